@@ -1,0 +1,161 @@
+#include "detector_session.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+void SleepMilliseconds(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+const std::string ProgramPrompt = "PROG(" + std::to_string(ImageSize) + ")>";
+
+}  // namespace
+
+DetectorSession::Wait DetectorSession::PollForPrompt(std::string& received,
+                                                     const std::string& prompt,
+                                                     std::size_t searchFrom,
+                                                     unsigned long connection) {
+    for (int count = 1;; ++count) {
+        SleepMilliseconds(PollIntervalMilliseconds);
+        received += port_.Read(comHandle_);
+        window_.StepProgress();
+        window_.ProcessPendingEvents();
+        if (!StillOpen(connection)) return Wait::PortClosed;
+        if (received.size() >= searchFrom && received.find(prompt, searchFrom) != std::string::npos)
+            return Wait::PromptArrived;
+        if (count > MaxPollCount) return Wait::TimedOut;
+    }
+}
+
+void DetectorSession::Flush() { port_.Read(comHandle_); }
+
+void DetectorSession::Fail(ExchangeMessage message, unsigned long connection) {
+    window_.ShowMessage(message);
+    if (StillOpen(connection)) Disconnect();
+}
+
+void DetectorSession::SetLoadAndProgramEnabled(bool enabled) {
+    window_.EnableControl(ExchangeControl::LoadButton, enabled);
+    window_.EnableControl(ExchangeControl::ProgramButton, enabled);
+}
+
+void DetectorSession::Disconnect() {
+    window_.EnableControl(ExchangeControl::ConnectButton, true);
+    port_.Close(comHandle_);
+    comHandle_ = InvalidCommHandle;
+    ++connection_;
+    window_.SetConnectCaption(ConnectCaption::Connect);
+    SetLoadAndProgramEnabled(false);
+    window_.EnableControl(ExchangeControl::ComPort, true);
+    window_.EnableControl(ExchangeControl::Pages, false);
+}
+
+void DetectorSession::ConnectExchange(const std::string& portName) {
+    comHandle_ = port_.Open(portName, true);
+    const unsigned long connection = ++connection_;
+    bool failed = port_.OpenFailed();
+    if (!failed) failed = !port_.Setup(comHandle_, "57600", "N", "8", "1", true);
+    if (failed) {
+        window_.ShowMessage(ExchangeMessage::OpenFailed);
+        Disconnect();
+        return;
+    }
+
+    window_.EnableControl(ExchangeControl::ConnectButton, false);
+    Flush();
+    window_.ShowMessage(ExchangeMessage::ResetRequest);
+    if (!StillOpen(connection)) return;
+    window_.SetProgressMinimum(0);
+    window_.SetProgressMaximum(MaxPollCount);
+    window_.SetProgressColour(WaitingColour);
+
+    std::string reply;
+    Wait wait = PollForPrompt(reply, "?", 0, connection);
+    if (wait == Wait::PortClosed) return;
+    window_.SetProgressPosition(0);
+    if (wait == Wait::TimedOut) return Fail(ExchangeMessage::NoAnswer, connection);
+
+    Flush();
+    if (!port_.Write(comHandle_, "S", true)) return Fail(ExchangeMessage::SendDataFailed, connection);
+    reply.clear();
+    wait = PollForPrompt(reply, "SETUP>", 0, connection);
+    if (wait == Wait::PortClosed) return;
+    if (wait == Wait::TimedOut) {
+        window_.SetProgressPosition(0);
+        return Fail(ExchangeMessage::NoAnswer, connection);
+    }
+
+    window_.SetProgressColour(ConnectedColour);
+    window_.SetProgressPosition(window_.ProgressMaximum());
+    window_.ShowMessage(ExchangeMessage::ConnectionSuccess);
+    if (!StillOpen(connection)) return;
+    window_.SetProgressPosition(0);
+    window_.EnableControl(ExchangeControl::ConnectButton, true);
+    window_.SetConnectCaption(ConnectCaption::Disconnect);
+    SetLoadAndProgramEnabled(true);
+    window_.EnableControl(ExchangeControl::ComPort, false);
+    window_.EnableControl(ExchangeControl::Pages, true);
+}
+
+void DetectorSession::LoadExchange() {
+    const unsigned long connection = connection_;
+    window_.SetProgressPosition(0);
+    Flush();
+    if (!port_.Write(comHandle_, "R", true))
+        return Fail(ExchangeMessage::SendCommandFailed, connection);
+
+    SetLoadAndProgramEnabled(false);
+    window_.SetProgressMaximum(static_cast<int>(ImageSize));
+    window_.SetProgressPosition(0);
+    configData_.clear();
+    // Image bytes may spell the closing prompt; only what follows the image can end the wait.
+    if (PollForPrompt(configData_, "END>", ReplySize, connection) == Wait::PortClosed) return;
+    window_.SetProgressPosition(static_cast<int>(ImageSize));
+    window_.ProcessPendingEvents();
+    if (!StillOpen(connection)) return;
+
+    LevelSet levels = window_.Levels();
+    if (DecodeReply(configData_, levels)) {
+        window_.ShowLevels(levels);
+    } else {
+        window_.ShowMessage(ExchangeMessage::NoAnswer);
+        if (!StillOpen(connection)) return;
+    }
+    SetLoadAndProgramEnabled(true);
+    window_.ProcessPendingEvents();
+}
+
+void DetectorSession::ProgramExchange() {
+    const unsigned long connection = connection_;
+    window_.SetProgressPosition(0);
+    configData_ = EncodeImage(window_.Levels());
+    Flush();
+    if (!port_.Write(comHandle_, "P", true))
+        return Fail(ExchangeMessage::SendCommandFailed, connection);
+
+    SetLoadAndProgramEnabled(false);
+    window_.SetProgressMaximum(static_cast<int>(ImageSize));
+    window_.SetProgressPosition(0);
+    std::string reply;
+    const Wait wait = PollForPrompt(reply, ProgramPrompt, 0, connection);
+    if (wait == Wait::PortClosed) return;
+    if (wait == Wait::TimedOut) {
+        window_.SetProgressPosition(0);
+        return Fail(ExchangeMessage::NoAnswer, connection);
+    }
+
+    window_.SetProgressMaximum(static_cast<int>(ImageSize));
+    window_.SetProgressPosition(0);
+    for (const char byte : configData_) {
+        // A failed byte shows the serial unit's own box; the rest still go out.
+        port_.Write(comHandle_, std::string(1, byte), false);
+        SleepMilliseconds(ImageByteGapMilliseconds);
+        window_.StepProgress();
+        window_.ProcessPendingEvents();
+        if (!StillOpen(connection)) return;
+    }
+    SetLoadAndProgramEnabled(true);
+    window_.ProcessPendingEvents();
+}

@@ -1,0 +1,55 @@
+// The three exchanges with the detector (connect, load, program) and Disconnect, run on the
+// user-interface thread against a port and the window's effects.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "commu.h"
+#include "port.h"
+#include "window_effects.h"
+
+class DetectorSession {
+public:
+    DetectorSession(Port& port, WindowEffects& window) : port_(port), window_(window) {}
+
+    // Opens the port, asks the user to reset the detector, waits for "?" and then "SETUP>".
+    void ConnectExchange(const std::string& portName);
+    // Sends "R", waits for the image and "END>", and shows the decoded levels.
+    void LoadExchange();
+    // Encodes the levels, sends "P", waits for "PROG(36)>", then sends the 36 image bytes.
+    void ProgramExchange();
+    // Closes the port (failures ignored) and returns the window to its disconnected state.
+    void Disconnect();
+
+    bool Connected() const { return comHandle_ != InvalidCommHandle; }
+    CommHandle comHandle() const { return comHandle_; }
+    const std::string& configData() const { return configData_; }
+
+    static constexpr int PollIntervalMilliseconds = 10;
+    static constexpr int MaxPollCount = 500;  // a wait ends when its counter exceeds this
+    static constexpr int ImageByteGapMilliseconds = 5;
+
+private:
+    enum class Wait { PromptArrived, TimedOut, PortClosed };
+
+    // Reads every 10 ms until the prompt stands in what arrived (searched from `searchFrom`),
+    // or until 501 reads brought nothing, or until the port was closed under the wait.
+    Wait PollForPrompt(std::string& received, const std::string& prompt, std::size_t searchFrom,
+                       unsigned long connection);
+    // Throws away what waits on the port.
+    void Flush();
+    // False once the port this exchange started on was closed (or replaced) meanwhile.
+    bool StillOpen(unsigned long connection) const {
+        return connection == connection_ && Connected();
+    }
+    // Shows the failure and disconnects, unless the port was already closed under the exchange.
+    void Fail(ExchangeMessage message, unsigned long connection);
+    void SetLoadAndProgramEnabled(bool enabled);
+
+    Port& port_;
+    WindowEffects& window_;
+    CommHandle comHandle_ = InvalidCommHandle;
+    std::string configData_;
+    unsigned long connection_ = 0;  // counts opens and closes
+};

@@ -1,0 +1,35 @@
+// The port the exchanges talk through: the serial unit's routines on a handle.
+#pragma once
+
+#include <string>
+
+#include "commu.h"
+
+class Port {
+public:
+    virtual ~Port() = default;
+    virtual CommHandle Open(const std::string& name, bool quiet) = 0;
+    // Whether the last Open failed (the serial unit's CommError, read right after opening).
+    virtual bool OpenFailed() const = 0;
+    virtual bool Setup(CommHandle handle, const std::string& baud, const std::string& parity,
+                       const std::string& dataBits, const std::string& stopBits, bool quiet) = 0;
+    virtual bool Write(CommHandle handle, const std::string& text, bool quiet) = 0;
+    virtual std::string Read(CommHandle handle) = 0;
+    virtual void Close(CommHandle handle) = 0;
+};
+
+// The real serial unit.
+class SerialPort : public Port {
+public:
+    CommHandle Open(const std::string& name, bool quiet) override { return OpenCommPort(name, quiet); }
+    bool OpenFailed() const override { return CommError; }
+    bool Setup(CommHandle handle, const std::string& baud, const std::string& parity,
+               const std::string& dataBits, const std::string& stopBits, bool quiet) override {
+        return SetupCommPort(handle, baud, parity, dataBits, stopBits, quiet);
+    }
+    bool Write(CommHandle handle, const std::string& text, bool quiet) override {
+        return WriteCommText(handle, text, quiet);
+    }
+    std::string Read(CommHandle handle) override { return ReadCommText(handle); }
+    void Close(CommHandle handle) override { CloseCommPort(handle); }
+};

@@ -1,0 +1,270 @@
+#include "detector_sim.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "configuration_image.h"
+
+namespace {
+
+std::string HexOf(const std::string& bytes) {
+    std::string text;
+    char digits[4];
+    for (const char byte : bytes) {
+        std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned char>(byte));
+        if (!text.empty()) text += ' ';
+        text += digits;
+    }
+    return text;
+}
+
+[[noreturn]] void ThrowSystemError(const std::string& what) {
+    throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+}  // namespace
+
+std::string FactoryImage() { return EncodeImage(PresetLevels()); }
+
+std::optional<std::string> ParseImageHex(const std::string& text) {
+    std::string digits;
+    for (const char c : text) {
+        if (std::isxdigit(static_cast<unsigned char>(c))) digits += c;
+        else if (c != ',' && c != ' ' && c != ':') return std::nullopt;
+    }
+    if (digits.size() != 2 * ImageSize) return std::nullopt;
+    std::string image;
+    for (std::size_t i = 0; i < digits.size(); i += 2)
+        image += static_cast<char>(std::stoi(digits.substr(i, 2), nullptr, 16));
+    return image;
+}
+
+DetectorSim::DetectorSim(DetectorSimOptions options) : options_(std::move(options)) {
+    image_ = options_.image.empty() ? FactoryImage() : options_.image;
+    if (image_.size() != ImageSize) throw std::invalid_argument("the image must have 36 bytes");
+
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (master_ < 0) ThrowSystemError("posix_openpt");
+    char name[128];
+    if (grantpt(master_) != 0 || unlockpt(master_) != 0 || ptsname_r(master_, name, sizeof name) != 0)
+        ThrowSystemError("pseudo-terminal");
+    linePath_ = name;
+    // Opening and closing the line once puts the master into its hung-up state, so that the
+    // simulator can tell when the configurator opens the line. The line's settings are left as
+    // they are: making it raw is the configurator's job.
+    const int line = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (line >= 0) close(line);
+
+    if (!options_.symlinkPath.empty()) {
+        struct stat existing {};
+        if (lstat(options_.symlinkPath.c_str(), &existing) == 0) {
+            if (!S_ISLNK(existing.st_mode))
+                throw std::runtime_error(options_.symlinkPath + " exists and is no symbolic link");
+            unlink(options_.symlinkPath.c_str());
+        }
+        if (symlink(name, options_.symlinkPath.c_str()) != 0) ThrowSystemError("symlink");
+    }
+}
+
+DetectorSim::~DetectorSim() {
+    Stop();
+    if (master_ >= 0) close(master_);
+    if (!options_.symlinkPath.empty()) unlink(options_.symlinkPath.c_str());
+}
+
+void DetectorSim::Start() {
+    if (thread_.joinable()) return;
+    stop_ = false;
+    thread_ = std::thread([this] { Serve(); });
+}
+
+void DetectorSim::Stop() {
+    stop_ = true;
+    resetDone_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+void DetectorSim::ResetNow() {
+    if (!thread_.joinable()) {
+        DoReset();
+        return;
+    }
+    std::unique_lock lock(mutex_);
+    const unsigned long wanted = resetsDone_ + 1;
+    resetDue_ = Clock::now();
+    resetDone_.wait(lock, [&] { return resetsDone_ >= wanted || hungUp_ || stop_; });
+}
+
+void DetectorSim::ResetAfter(std::chrono::milliseconds delay) {
+    std::lock_guard lock(mutex_);
+    resetDue_ = Clock::now() + delay;
+}
+
+void DetectorSim::SetReporter(std::function<void(const std::string&)> reporter) {
+    std::lock_guard lock(mutex_);
+    reporter_ = std::move(reporter);
+}
+
+std::string DetectorSim::Image() const {
+    std::lock_guard lock(mutex_);
+    return image_;
+}
+
+std::vector<DetectorSim::ReceivedByte> DetectorSim::ImageBytesReceived() const {
+    std::lock_guard lock(mutex_);
+    return imageBytes_;
+}
+
+std::string DetectorSim::CommandsReceived() const {
+    std::lock_guard lock(mutex_);
+    return commands_;
+}
+
+void DetectorSim::Report(const std::string& line) {
+    std::function<void(const std::string&)> reporter;
+    {
+        std::lock_guard lock(mutex_);
+        reporter = reporter_;
+    }
+    if (reporter) reporter(line);
+}
+
+void DetectorSim::WatchForOpen(bool& wasOpen) {
+    if (wasOpen) return;
+    wasOpen = true;
+    Report("line opened");
+    if (options_.resetAfterOpen) ResetAfter(*options_.resetAfterOpen);
+}
+
+void DetectorSim::Serve() {
+    bool wasOpen = false;
+    while (!stop_ && !hungUp_) {
+        bool resetNow = false;
+        {
+            std::lock_guard lock(mutex_);
+            if (resetDue_ && Clock::now() >= *resetDue_) {
+                resetDue_.reset();
+                resetNow = true;
+            }
+        }
+        if (resetNow) {
+            DoReset();
+            std::lock_guard lock(mutex_);
+            ++resetsDone_;
+            resetDone_.notify_all();
+            continue;
+        }
+
+        pollfd request{master_, POLLIN, 0};
+        poll(&request, 1, 5);
+        if (request.revents & POLLHUP) {
+            // Nobody has the line open; the master reports that at once, so wait a little.
+            if (wasOpen) Report("line closed");
+            wasOpen = false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        WatchForOpen(wasOpen);
+        if (!(request.revents & POLLIN)) continue;
+        unsigned char buffer[256];
+        const ssize_t count = read(master_, buffer, sizeof buffer);
+        for (ssize_t i = 0; i < count && !hungUp_; ++i) HandleByte(buffer[i]);
+    }
+}
+
+void DetectorSim::HandleByte(unsigned char byte) {
+    if (state_ == State::TakingImage) {
+        taking_ += static_cast<char>(byte);
+        {
+            std::lock_guard lock(mutex_);
+            imageBytes_.push_back({byte, Clock::now()});
+        }
+        if (HangupAt(DetectorSimOptions::Hangup::DuringProgramImage) &&
+            taking_.size() == ImageSize / 2)
+            return HangUp();
+        if (taking_.size() < ImageSize) return;
+        {
+            std::lock_guard lock(mutex_);
+            image_ = taking_;
+        }
+        state_ = State::Setup;
+        Report("took image " + HexOf(taking_));
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        commands_ += static_cast<char>(byte);
+    }
+    if (options_.silent || state_ == State::Running) return;
+    if (byte == 'S') {
+        state_ = State::Setup;
+        SendPrompt("SETUP>");
+        Report("setup mode");
+        if (HangupAt(DetectorSimOptions::Hangup::AfterSetup)) HangUp();
+    } else if (byte == 'R' && state_ == State::Setup) {
+        const std::string image = Image();
+        Send(options_.replyLead);
+        if (HangupAt(DetectorSimOptions::Hangup::DuringLoadReply)) {
+            Send(image.substr(0, ImageSize / 2));
+            return HangUp();
+        }
+        Send(image);
+        SendPrompt("END>");
+        Report("sent image " + HexOf(image));
+    } else if (byte == 'P' && state_ == State::Setup) {
+        SendPrompt("PROG(36)>");
+        state_ = State::TakingImage;
+        taking_.clear();
+    }
+}
+
+void DetectorSim::DoReset() {
+    state_ = State::AwaitingSetup;
+    Report("reset");
+    if (options_.silent) return;
+    SendPrompt(options_.startupText);
+    if (HangupAt(DetectorSimOptions::Hangup::AfterReset)) HangUp();
+}
+
+void DetectorSim::SendPrompt(const std::string& prompt) {
+    Send(options_.garbageBeforePrompt);
+    if (options_.splitPauseMilliseconds <= 0 || prompt.size() < 2) return Send(prompt);
+    const std::size_t half = prompt.size() / 2;
+    Send(prompt.substr(0, half));
+    std::this_thread::sleep_for(std::chrono::milliseconds(options_.splitPauseMilliseconds));
+    Send(prompt.substr(half));
+}
+
+void DetectorSim::Send(const std::string& bytes) {
+    if (master_ < 0 || bytes.empty()) return;
+    if (options_.baudRate == 0) {
+        [[maybe_unused]] const ssize_t ignored = write(master_, bytes.data(), bytes.size());
+        return;
+    }
+    // Ten bit times a byte: a start bit, eight data bits and a stop bit. A byte nobody reads in
+    // time is lost, as on a real line.
+    const auto byteTime = std::chrono::nanoseconds(10'000'000'000LL / options_.baudRate);
+    auto due = Clock::now();
+    for (const char byte : bytes) {
+        due += byteTime;
+        std::this_thread::sleep_until(due);
+        [[maybe_unused]] const ssize_t ignored = write(master_, &byte, 1);
+    }
+}
+
+void DetectorSim::HangUp() {
+    close(master_);
+    master_ = -1;
+    hungUp_ = true;
+    Report("hung up");
+    resetDone_.notify_all();
+}
