@@ -109,6 +109,16 @@ void DetectorSim::ResetAfter(std::chrono::milliseconds delay) {
     resetDue_ = Clock::now() + delay;
 }
 
+void DetectorSim::HangUpNow() {
+    if (!thread_.joinable()) {
+        if (!hungUp_) HangUp();
+        return;
+    }
+    std::unique_lock lock(mutex_);
+    hangUpRequested_ = true;
+    resetDone_.wait(lock, [&] { return hungUp_ || stop_; });
+}
+
 void DetectorSim::SetReporter(std::function<void(const std::string&)> reporter) {
     std::lock_guard lock(mutex_);
     reporter_ = std::move(reporter);
@@ -149,12 +159,18 @@ void DetectorSim::Serve() {
     bool wasOpen = false;
     while (!stop_ && !hungUp_) {
         bool resetNow = false;
+        bool hangUpNow = false;
         {
             std::lock_guard lock(mutex_);
+            hangUpNow = hangUpRequested_;
             if (resetDue_ && Clock::now() >= *resetDue_) {
                 resetDue_.reset();
                 resetNow = true;
             }
+        }
+        if (hangUpNow) {
+            HangUp();
+            break;
         }
         if (resetNow) {
             DoReset();
@@ -205,11 +221,12 @@ void DetectorSim::HandleByte(unsigned char byte) {
         commands_ += static_cast<char>(byte);
     }
     if (options_.silent || state_ == State::Running) return;
+    if (options_.ignoredCommands.find(static_cast<char>(byte)) != std::string::npos) return;
     if (byte == 'S') {
         state_ = State::Setup;
         SendPrompt("SETUP>");
         Report("setup mode");
-        if (HangupAt(DetectorSimOptions::Hangup::AfterSetup)) HangUp();
+        if (HangupAt(DetectorSimOptions::Hangup::AfterSetup)) HangUpSoon();
     } else if (byte == 'R' && state_ == State::Setup) {
         const std::string image = Image();
         Send(options_.replyLead);
@@ -232,7 +249,7 @@ void DetectorSim::DoReset() {
     Report("reset");
     if (options_.silent) return;
     SendPrompt(options_.startupText);
-    if (HangupAt(DetectorSimOptions::Hangup::AfterReset)) HangUp();
+    if (HangupAt(DetectorSimOptions::Hangup::AfterReset)) HangUpSoon();
 }
 
 void DetectorSim::SendPrompt(const std::string& prompt) {
@@ -261,10 +278,19 @@ void DetectorSim::Send(const std::string& bytes) {
     }
 }
 
+void DetectorSim::HangUpSoon() {
+    // What the line holds when it hangs up is lost; give the configurator time to read it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    HangUp();
+}
+
 void DetectorSim::HangUp() {
     close(master_);
     master_ = -1;
-    hungUp_ = true;
+    {
+        std::lock_guard lock(mutex_);
+        hungUp_ = true;
+    }
     Report("hung up");
     resetDone_.notify_all();
 }

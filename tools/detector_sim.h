@@ -21,9 +21,11 @@ struct DetectorSimOptions {
     std::string startupText = "\r\nInductive loop detector\r\nFirmware 1.0\r\nEnter setup?";
     std::string replyLead = "CFG: ";  // the 5 characters before the image
     bool silent = false;                   // answers nothing
+    std::string ignoredCommands;           // commands it takes but does not answer
     int splitPauseMilliseconds = 0;        // sends every prompt in two halves this far apart
     std::string garbageBeforePrompt;       // sent before every prompt
-    Hangup hangup = Hangup::Never;         // closes the line at this step
+    Hangup hangup = Hangup::Never;         // closes the line at this step (after a reset or
+                                           // setup, once the prompt has had time to arrive)
     std::optional<std::chrono::milliseconds> resetAfterOpen;  // resets by itself after an open
     unsigned long baudRate = 57600;        // 0 sends without pacing
     std::string symlinkPath;               // kept pointing at the line while the simulator runs
@@ -53,6 +55,8 @@ public:
     void ResetNow();
     // Presses the reset button after a delay, without waiting.
     void ResetAfter(std::chrono::milliseconds delay);
+    // Pulls the cable: closes the line; returns once it is closed.
+    void HangUpNow();
 
     // Called with a line of text for each thing the detector did.
     void SetReporter(std::function<void(const std::string&)> reporter);
@@ -73,6 +77,7 @@ private:
     void SendPrompt(const std::string& prompt);
     void Send(const std::string& bytes);
     void HangUp();
+    void HangUpSoon();
     bool HangupAt(DetectorSimOptions::Hangup step) const { return options_.hangup == step; }
     void Report(const std::string& line);
     void WatchForOpen(bool& wasOpen);
@@ -85,12 +90,13 @@ private:
     std::atomic<bool> hungUp_{false};
     State state_ = State::Running;
     std::string taking_;
-    std::optional<Clock::time_point> resetDue_;
 
     mutable std::mutex mutex_;
     std::condition_variable resetDone_;
     unsigned long resetsRequested_ = 0;
     unsigned long resetsDone_ = 0;
+    std::optional<Clock::time_point> resetDue_;
+    bool hangUpRequested_ = false;
     std::string image_;
     std::vector<ReceivedByte> imageBytes_;
     std::string commands_;

@@ -1,0 +1,291 @@
+// The three exchanges, through the real serial unit, against the simulated detector.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <regex>
+
+#include "detector_sim.h"
+#include "exchange_fakes.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Log = std::vector<std::string>;
+
+const Log DisconnectEffects = {"enable ConnectButton", "caption Connect", "disable Load",
+                               "disable Program",      "enable ComPort",  "disable Pages"};
+
+Log Concat(Log first, const Log& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+std::string ImageWith(std::initializer_list<std::pair<int, int>> changes) {
+    std::string image = FactoryImage();
+    for (const auto& [offset, value] : changes) image[offset] = static_cast<char>(value);
+    return image;
+}
+
+class Exchanges : public ::testing::Test {
+protected:
+    void StartDetector(DetectorSimOptions options = {}) {
+        sim = std::make_unique<DetectorSim>(std::move(options));
+        window.log.clear();
+        sim->Start();
+        // The user confirms the box, then presses the detector's reset button.
+        window.onMessage = [this](ExchangeMessage message) {
+            if (message == ExchangeMessage::ResetRequest) sim->ResetAfter(30ms);
+        };
+        SetCommReporter([this](const std::string& text) { unitBoxes.push_back(text); });
+        CommError = false;
+    }
+    void TearDown() override {
+        SetCommReporter(nullptr);
+        if (session.Connected()) session.Disconnect();
+    }
+    void Connect() {
+        session.ConnectExchange(sim->LinePath());
+        ASSERT_TRUE(session.Connected()) << ::testing::PrintToString(window.log);
+        window.log.clear();
+        window.steps = 0;
+        port.writes.clear();
+    }
+    std::unique_ptr<DetectorSim> sim;
+    RecordingWindow window;
+    RecordingPort port;
+    DetectorSession session{port, window};
+    std::vector<std::string> unitBoxes;
+};
+
+const Log ConnectSuccess = {
+    "disable ConnectButton", "message ResetRequest", "min 0", "max 500", "colour 255,0,0", "steps",
+    "pos 0", "steps", "colour 0,128,0", "pos 500", "message ConnectionSuccess", "pos 0",
+    "enable ConnectButton", "caption Disconnect", "enable Load", "enable Program",
+    "disable ComPort", "enable Pages"};
+
+TEST_F(Exchanges, ConnectWaitsForTheQuestionMarkThenForSetup) {
+    StartDetector();
+    session.ConnectExchange(sim->LinePath());
+    EXPECT_EQ(window.log, ConnectSuccess);
+    EXPECT_TRUE(session.Connected());
+    EXPECT_EQ(sim->CommandsReceived(), "S");
+    ASSERT_EQ(window.stepsPerWait.size(), 2u);
+    EXPECT_GE(window.stepsPerWait[0], 3) << "the reset came 30 ms after the box";
+    EXPECT_EQ(window.Position(), 0);
+    EXPECT_TRUE(unitBoxes.empty());
+}
+
+TEST_F(Exchanges, ConnectCopesWithSplitPromptsGarbageAndEarlyQuestionMarks) {
+    DetectorSimOptions options;
+    options.splitPauseMilliseconds = 40;  // four polls apart
+    options.garbageBeforePrompt = std::string("\x01\xff\0#~", 5);
+    options.startupText = "Ready? (ignored after the flush)\r\nSetup?";
+    StartDetector(options);
+    session.ConnectExchange(sim->LinePath());
+    EXPECT_EQ(window.log, ConnectSuccess);
+    EXPECT_EQ(sim->CommandsReceived(), "S");
+}
+
+TEST_F(Exchanges, AResetBeforeTheBoxIsConfirmedEndsTheFirstWaitAtOnce) {
+    StartDetector();
+    window.onMessage = [this](ExchangeMessage message) {
+        if (message == ExchangeMessage::ResetRequest) sim->ResetNow();
+    };
+    session.ConnectExchange(sim->LinePath());
+    EXPECT_EQ(window.log, ConnectSuccess);
+    ASSERT_EQ(window.stepsPerWait.size(), 2u);
+    EXPECT_EQ(window.stepsPerWait[0], 1) << "the first wait ended at its first read";
+}
+
+TEST_F(Exchanges, ConnectFailuresShowTheirMessageAndDisconnect) {
+    const struct {
+        const char* name;
+        bool badPort;
+        Log expected;
+    } cases[] = {
+        {"port that opens nothing", true,
+         Concat({"message OpenFailed"}, DisconnectEffects)},
+        {"line gone before S", false,
+         Concat({"disable ConnectButton", "message ResetRequest", "min 0", "max 500",
+                 "colour 255,0,0", "steps", "pos 0", "message SendDataFailed"},
+                DisconnectEffects)},
+    };
+    for (const auto& c : cases) {
+        StartDetector();
+        // The cable is pulled as soon as the detector's "?" has come in, before "S" goes out.
+        window.onEvents = [this] {
+            if (session.Connected() && port.received.find('?') != std::string::npos)
+                sim->HangUpNow();
+        };
+        session.ConnectExchange(c.badPort ? "COMabc" : sim->LinePath());
+        EXPECT_EQ(window.log, c.expected) << c.name;
+        EXPECT_FALSE(session.Connected()) << c.name;
+        EXPECT_TRUE(unitBoxes.empty()) << c.name << ": the unit's own boxes stay quiet";
+    }
+}
+
+TEST_F(Exchanges, ASilentDeviceIsGivenUpAfter501Reads) {
+    DetectorSimOptions options;
+    options.silent = true;
+    StartDetector(options);
+    const auto start = std::chrono::steady_clock::now();
+    session.ConnectExchange(sim->LinePath());
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(window.log, Concat({"disable ConnectButton", "message ResetRequest", "min 0",
+                                  "max 500", "colour 255,0,0", "steps", "pos 0",
+                                  "message NoAnswer"},
+                                 DisconnectEffects));
+    EXPECT_EQ(window.steps, 501);
+    EXPECT_EQ(port.reads, 1 + 501) << "one flush, then the wait";
+    EXPECT_GE(waited, 5010ms);
+    EXPECT_LT(waited, 7000ms);
+    EXPECT_FALSE(session.Connected());
+}
+
+TEST_F(Exchanges, LoadShowsTheDetectorsImage) {
+    const struct {
+        const char* name;
+        std::string image;
+    } cases[] = {
+        {"levels of its own", ImageWith({{0, 3}, {17, 222}, {33, 1}})},
+        {"image bytes that spell END>", ImageWith({{17, 'E'}, {18, 'N'}, {19, 'D'}, {20, '>'}})},
+        {"a zero byte", ImageWith({{5, 0}})},
+    };
+    for (const auto& c : cases) {
+        DetectorSimOptions options;
+        options.image = c.image;
+        StartDetector(options);
+        Connect();
+        session.LoadExchange();
+        EXPECT_EQ(window.log, (Log{"pos 0", "disable Load", "disable Program", "max 36", "pos 0",
+                                   "steps", "pos 36", "levels", "enable Load", "enable Program"}))
+            << c.name;
+        EXPECT_EQ(EncodeImage(window.levels), c.image) << c.name;
+        EXPECT_EQ(session.configData().substr(5, 36), c.image) << c.name;
+        session.Disconnect();
+    }
+}
+
+TEST_F(Exchanges, LoadWithAReplyCutShortKeepsTheLevelsAndStaysConnected) {
+    DetectorSimOptions options;
+    options.hangup = DetectorSimOptions::Hangup::DuringLoadReply;
+    StartDetector(options);
+    Connect();
+    window.levels.ppc[1] = "<77>";
+    session.LoadExchange();
+    EXPECT_EQ(window.log, (Log{"pos 0", "disable Load", "disable Program", "max 36", "pos 0",
+                               "steps", "pos 36", "message NoAnswer", "enable Load",
+                               "enable Program"}));
+    EXPECT_EQ(window.steps, 501);
+    EXPECT_EQ(window.levels.ppc[1], "<77>");
+    EXPECT_TRUE(session.Connected());
+}
+
+TEST_F(Exchanges, ProgramSendsTheImageByteByByte) {
+    StartDetector();
+    Connect();
+    window.levels.sensitivity[2] = "<111><66>";
+    window.levels.activeIndex = 2;
+    const std::string expected = EncodeImage(window.levels);
+    session.ProgramExchange();
+
+    EXPECT_EQ(window.log, (Log{"pos 0", "disable Load", "disable Program", "max 36", "pos 0",
+                               "steps", "max 36", "pos 0", "steps", "enable Load",
+                               "enable Program"}));
+    for (int i = 0; i < 100 && sim->Image() != expected; ++i) std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(sim->Image(), expected);
+    const auto received = sim->ImageBytesReceived();
+    ASSERT_EQ(received.size(), 36u);
+    for (std::size_t i = 0; i < 36; ++i)
+        EXPECT_EQ(received[i].value, static_cast<unsigned char>(expected[i])) << i;
+
+    ASSERT_EQ(port.writes.size(), 1u + 36u);
+    EXPECT_EQ(port.writes[0].text, "P");
+    for (std::size_t i = 2; i < port.writes.size(); ++i)
+        EXPECT_GE(port.writes[i].when - port.writes[i - 1].when, 5ms) << i;
+    EXPECT_TRUE(unitBoxes.empty());
+    EXPECT_EQ(session.configData(), expected);
+}
+
+TEST_F(Exchanges, ProgramFailures) {
+    {
+        SCOPED_TRACE("no prompt within 501 reads");
+        DetectorSimOptions options;
+        options.ignoredCommands = "P";
+        StartDetector(options);
+        Connect();
+        session.ProgramExchange();
+        EXPECT_EQ(window.log,
+                  Concat({"pos 0", "disable Load", "disable Program", "max 36", "pos 0", "steps",
+                          "pos 0", "message NoAnswer"},
+                         DisconnectEffects));
+        EXPECT_EQ(window.steps, 501);
+        EXPECT_FALSE(session.Connected());
+    }
+    {
+        SCOPED_TRACE("P not written");
+        DetectorSimOptions options;
+        options.hangup = DetectorSimOptions::Hangup::AfterSetup;
+        StartDetector(options);
+        Connect();
+        for (int i = 0; i < 100 && !sim->HungUp(); ++i) std::this_thread::sleep_for(5ms);
+        session.ProgramExchange();
+        EXPECT_EQ(window.log,
+                  Concat({"pos 0", "message SendCommandFailed"}, DisconnectEffects));
+        EXPECT_TRUE(unitBoxes.empty());
+    }
+}
+
+TEST_F(Exchanges, AHangUpDuringProgramShowsTheUnitsBoxForEachLostByte) {
+    DetectorSimOptions options;
+    options.hangup = DetectorSimOptions::Hangup::DuringProgramImage;
+    StartDetector(options);
+    Connect();
+    session.ProgramExchange();
+    EXPECT_EQ(port.writes.size(), 1u + 36u) << "every byte is still tried";
+    EXPECT_GE(unitBoxes.size(), 10u);
+    EXPECT_LE(unitBoxes.size(), 18u);
+    for (const auto& text : unitBoxes)
+        EXPECT_TRUE(std::regex_match(text, std::regex("error writing to serial port: 5 \\(.+\\)")))
+            << text;
+    ASSERT_GE(window.log.size(), 2u);
+    EXPECT_EQ(Log(window.log.end() - 2, window.log.end()), (Log{"enable Load", "enable Program"}));
+    EXPECT_TRUE(session.Connected());
+}
+
+TEST_F(Exchanges, DisconnectDuringAnExchangeStopsItWithoutTouchingThePort) {
+    for (const bool load : {true, false}) {
+        SCOPED_TRACE(load ? "Load" : "Program");
+        StartDetector();
+        Connect();
+        int passes = 0;
+        window.onEvents = [&] {
+            if (++passes == 3) session.Disconnect();
+        };
+        if (load) session.LoadExchange();
+        else session.ProgramExchange();
+        window.onEvents = nullptr;
+        EXPECT_FALSE(port.usedAfterClose);
+        EXPECT_FALSE(session.Connected());
+        const Log tail(window.log.end() - static_cast<long>(DisconnectEffects.size()),
+                       window.log.end());
+        EXPECT_EQ(tail, DisconnectEffects) << "nothing after the Disconnect";
+        EXPECT_EQ(passes, 3);
+    }
+}
+
+TEST_F(Exchanges, DisconnectDuringTheConnectWaitStopsIt) {
+    StartDetector();
+    window.onMessage = nullptr;  // nobody presses reset
+    int passes = 0;
+    window.onEvents = [&] {
+        if (++passes == 10) session.Disconnect();
+    };
+    session.ConnectExchange(sim->LinePath());
+    EXPECT_EQ(passes, 10);
+    EXPECT_FALSE(port.usedAfterClose);
+    EXPECT_FALSE(session.Connected());
+}
+
+}  // namespace
