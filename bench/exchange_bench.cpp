@@ -1,0 +1,137 @@
+// Times Connect, Load and Program against the simulated detector on a pseudo-terminal, paced at
+// 57600 baud, and the CPU the user-interface thread burns while it waits for the detector.
+//   exchange_bench [runs]    (20 runs by default)
+#include <sys/resource.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "detector_session.h"
+#include "detector_sim.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Milliseconds = std::chrono::duration<double, std::milli>;
+
+constexpr double ByteMilliseconds = 10.0 * 1000.0 / 57600.0;  // ten bit times a byte
+
+// A window that does nothing but note when the connection was reported.
+class QuietWindow : public WindowEffects {
+public:
+    void SetProgressMinimum(int) override {}
+    void SetProgressMaximum(int value) override { maximum_ = value; }
+    void SetProgressPosition(int) override {}
+    int ProgressMaximum() const override { return maximum_; }
+    void StepProgress() override {}
+    void SetProgressColour(BarColour) override {}
+    void EnableControl(ExchangeControl, bool) override {}
+    void SetConnectCaption(ConnectCaption) override {}
+    void ShowMessage(ExchangeMessage message) override {
+        if (message == ExchangeMessage::ResetRequest && sim) sim->ResetNow();
+        if (message == ExchangeMessage::ConnectionSuccess) connectedAt = Clock::now();
+    }
+    void ProcessPendingEvents() override {}
+    LevelSet Levels() const override { return PresetLevels(); }
+    void ShowLevels(const LevelSet&) override {}
+
+    DetectorSim* sim = nullptr;
+    Clock::time_point connectedAt;
+
+private:
+    int maximum_ = 0;
+};
+
+// The serial unit, noting when "S" went out.
+class TimingPort : public SerialPort {
+public:
+    bool Write(CommHandle handle, const std::string& text, bool quiet) override {
+        if (text == "S") setupSentAt = Clock::now();
+        return SerialPort::Write(handle, text, quiet);
+    }
+    Clock::time_point setupSentAt;
+};
+
+double ThreadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+template <typename Action>
+double TimeMilliseconds(Action action) {
+    const auto start = Clock::now();
+    action();
+    return Milliseconds(Clock::now() - start).count();
+}
+
+void PrintRow(const char* name, const std::vector<double>& times, double floor, const char* target) {
+    const double median = Median(times);
+    std::printf("%-22s %9.2f %9.2f %7.3f   %s\n", name, median, floor, median / floor, target);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    DetectorSim sim;
+    sim.Start();
+    QuietWindow window;
+    window.sim = &sim;
+    TimingPort port;
+    DetectorSession session(port, window);
+
+    std::vector<double> connectTimes, connectSecondWaits, loadTimes, programTimes;
+    for (int run = 0; run < runs; ++run) {
+        connectTimes.push_back(TimeMilliseconds([&] { session.ConnectExchange(sim.LinePath()); }));
+        if (!session.Connected()) {
+            std::fprintf(stderr, "the simulated detector did not connect\n");
+            return 1;
+        }
+        connectSecondWaits.push_back(Milliseconds(window.connectedAt - port.setupSentAt).count());
+        loadTimes.push_back(TimeMilliseconds([&] { session.LoadExchange(); }));
+        programTimes.push_back(TimeMilliseconds([&] { session.ProgramExchange(); }));
+        session.Disconnect();
+    }
+
+    // The floors: the bytes on the wire plus the sleeps the exchange must make.
+    const double poll = DetectorSession::PollIntervalMilliseconds;
+    const double connectFloor = poll + (1 + 6) * ByteMilliseconds;              // S, SETUP>
+    const double loadFloor = poll + (1 + 5 + 36 + 4) * ByteMilliseconds;        // R, reply, END>
+    const double programFloor = poll + 36 * DetectorSession::ImageByteGapMilliseconds +
+                                (1 + 9 + 36) * ByteMilliseconds;                // P, PROG(36)>, image
+    std::printf("%d runs against detector-sim at 57600 baud; medians in milliseconds\n", runs);
+    std::printf("%-22s %9s %9s %7s   %s\n", "exchange", "median", "floor", "ratio", "target");
+    PrintRow("connect, second wait", connectSecondWaits, connectFloor, "floor + 12 ms");
+    PrintRow("load", loadTimes, loadFloor, "floor + 12 ms");
+    PrintRow("program", programTimes, programFloor, "1.05 x floor");
+    std::printf("%-22s %9.2f   (includes the simulated reset)\n", "connect, whole", Median(connectTimes));
+
+    // CPU while waiting: one Load against a detector that has stopped answering.
+    DetectorSimOptions silentOptions;
+    silentOptions.silent = true;
+    DetectorSim silent(silentOptions);
+    silent.Start();
+    QuietWindow silentWindow;
+    DetectorSession waiting(port, silentWindow);
+    silentWindow.sim = &silent;
+    const double cpuBefore = ThreadCpuMilliseconds();
+    const auto start = Clock::now();
+    waiting.ConnectExchange(silent.LinePath());  // gives up after its 501 reads
+    const double wall = Milliseconds(Clock::now() - start).count();
+    const double cpu = ThreadCpuMilliseconds() - cpuBefore;
+    std::printf("waiting on a silent detector: %.0f ms wall, %.1f ms CPU, %.2f%% of a core (target < 2%%)\n",
+                wall, cpu, 100.0 * cpu / wall);
+    return 0;
+}
