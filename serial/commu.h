@@ -31,6 +31,8 @@ bool WriteCommText(CommHandle handle, const std::string& text, bool quiet);
 std::string ReadCommText(CommHandle handle);
 // Closes the handle; failures are ignored, and the invalid handle is accepted.
 void CloseCommPort(CommHandle handle);
+// The device OpenCommPort opens for a port name (for example /dev/ttyS5 for COM6 on Linux).
+std::string CommPortDevice(const std::string& name);
 
 // Helpers shared by both operating systems' files.
 namespace commu_detail {

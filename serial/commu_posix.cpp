@@ -50,8 +50,10 @@ std::string commu_detail::SystemErrorText(unsigned long code) {
     return TrimSystemText(strerror_r(number, buffer, sizeof buffer));
 }
 
+std::string CommPortDevice(const std::string& name) { return DevicePathForPort(CutPortName(name)); }
+
 CommHandle OpenCommPort(const std::string& name, bool quiet) {
-    const std::string path = DevicePathForPort(CutPortName(name));
+    const std::string path = CommPortDevice(name);
     const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return OpenFailed(name, errno, quiet);
     if (const int code = LockExclusively(fd); code != 0) {

@@ -1,0 +1,7 @@
+#include "local_texts.h"
+
+#include <QTranslator>
+
+bool LoadLocalTexts(QTranslator& translator) {
+    return translator.load(QStringLiteral(":/i18n/config_local.qm"));
+}

@@ -1,0 +1,466 @@
+#include "main.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSlider>
+
+#include "level_entry.h"
+#include "presence_duration.h"
+
+#ifndef LOOPSET_MAKER_ADDRESS
+#define LOOPSET_MAKER_ADDRESS "www.example.com"
+#endif
+
+TfrmMain* frmMain = nullptr;
+
+// The button images live in this library's resources, which a program must pull in by name.
+static void InitWindowResources() { Q_INIT_RESOURCE(window); }
+
+namespace {
+
+constexpr int ListItemHeight = 13;
+
+std::vector<int> SelectedNumbers(const QListWidget* list) {
+    const QListWidgetItem* item = list->currentItem();
+    return item ? EntryNumbers(item->text().toStdString()) : std::vector<int>{};
+}
+
+void ReplaceSelectedEntry(QListWidget* list, const std::vector<int>& values) {
+    if (QListWidgetItem* item = list->currentItem())
+        item->setText(QString::fromStdString(MakeEntry(values)));
+}
+
+QString ValueText(const QSlider* slider) {
+    return QString::number(slider->value()) + QLatin1Char('/') + QString::number(slider->maximum());
+}
+
+// "Detect threshold", "8 Sensitivity levels", "COM port": what a label says, as a name.
+QString NameFromLabel(const QString& text) {
+    QString name = text.trimmed();
+    name.remove(QLatin1Char('&'));
+    while (name.endsWith(QLatin1Char(':'))) name.chop(1);
+    return name.trimmed();
+}
+
+}  // namespace
+
+QString ApplicationTitleFor(const QString& programPath) {
+    QString name = QFileInfo(programPath).fileName();
+    name = name.left(name.indexOf(QLatin1Char('.')) < 0 ? name.size() : name.indexOf(QLatin1Char('.')));
+    return name.left(1) + name.mid(1).toLower();
+}
+
+QString ExceptionBoxText(const QString& message) {
+    if (message.isEmpty() || message.back().unicode() <= '.') return message;
+    return message + QLatin1Char('.');
+}
+
+TfrmMain::TfrmMain(Edition edition, QWidget* parent) : QWidget(parent), edition_(edition) {
+    frmMain = this;
+    setupUi(this);
+    SetUpLook();
+    SetUpIcons();
+    SetUpAccessibleNames();
+    ConnectHandlers();
+    SetCommReporter([this](const std::string& text) {
+        QMessageBox box(QMessageBox::NoIcon, windowTitle(), QString::fromLocal8Bit(text),
+                        QMessageBox::Ok, this);
+        box.exec();
+    });
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain() {
+    SetCommReporter(nullptr);
+    if (frmMain == this) frmMain = nullptr;
+}
+
+void TfrmMain::SetUpLook() {
+    setWindowTitle(QStringLiteral("Loopset v1.0  - ") + QStringLiteral(LOOPSET_MAKER_ADDRESS));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(424, 434);
+
+    QPalette title = Panel1->palette();
+    title.setColor(QPalette::Window, QColor(128, 128, 128));
+    Panel1->setPalette(title);
+    QPalette white = Label1->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    Label1->setPalette(white);
+
+    // Labels take the width of their text in the edition's words; value labels keep their box.
+    for (QLabel* label : {Label1, txtCOMPORTLabel, Label2, Label3, Label4, Label5, Label6, Label7,
+                          Label8, Label9, lblIzborOsjetljivost, lblIzborFiltriranje, lblIzborPPCa,
+                          lblPPCvrijeme})
+        label->adjustSize();
+    if (edition_ == Edition::Local) cbOsjetljivost->move(336, cbOsjetljivost->y());
+
+    udCOMPORT->setBuddy(txtCOMPORT);
+    udCOMPORT->setRange(0, 100);
+    udCOMPORT->setPosition(6);
+    txtCOMPORTLabel->setBuddy(txtCOMPORT);
+
+    for (QListWidget* list : {lbNivoiOsjetljivosti, lbNivoiFiltriranja, lbNivoiPPCa})
+        for (int row = 0; row < list->count(); ++row)
+            list->item(row)->setSizeHint(QSize(0, ListItemHeight));
+    StatusBar1->setSizeGripEnabled(false);
+    txtCOMPORT->setFocus();
+    UpdatePortToolTip();
+}
+
+void TfrmMain::SetUpIcons() {
+    InitWindowResources();
+    const auto icon = [](const QString& name) {
+        QIcon result(QStringLiteral(":/icons/%1.png").arg(name));
+        result.addFile(QStringLiteral(":/icons/%1-disabled.png").arg(name), QSize(), QIcon::Disabled);
+        return result;
+    };
+    btnConnDisconn->setIcon(icon(QStringLiteral("junction")));
+    btnUcitaj->setIcon(icon(QStringLiteral("arrow-up")));
+    btnSnimi->setIcon(icon(QStringLiteral("arrow-down")));
+    btnClose->setIcon(icon(QStringLiteral("door")));
+}
+
+void TfrmMain::SetUpAccessibleNames() {
+    const std::pair<QWidget*, QString> named[] = {
+        {txtCOMPORT, txtCOMPORTLabel->text()},
+        {udCOMPORT, txtCOMPORTLabel->text()},
+        {ProgressBar, tr("Progress")},
+        {lbNivoiOsjetljivosti, GroupBox1->title()},
+        {tbNivoOsjetljivostiPrag1, Label5->text()},
+        {tbNivoOsjetljivostiPrag2, Label2->text()},
+        {cbOsjetljivost, Label9->text()},
+        {lbNivoiFiltriranja, GroupBox2->title()},
+        {tbFiltriranjePrag1, Label4->text()},
+        {tbFiltriranjePrag2, Label6->text()},
+        {tbFiltriranjePrag3, Label7->text()},
+        {tbFiltriranjePrag4, Label8->text()},
+        {lbNivoiPPCa, GroupBox3->title()},
+        {tbPPCPrag1, Label3->text()},
+    };
+    for (const auto& [widget, label] : named) widget->setAccessibleName(NameFromLabel(label));
+}
+
+void TfrmMain::ConnectSlider(QSlider* slider, void (TfrmMain::*handler)()) {
+    connect(slider, &QSlider::valueChanged, this, handler);
+    // A move by the user notifies even when the slider stands at the end of its range.
+    connect(slider, &QSlider::actionTriggered, this, [this, slider, handler](int action) {
+        if (action != QAbstractSlider::SliderNoAction && slider->sliderPosition() == slider->value())
+            (this->*handler)();
+    });
+}
+
+void TfrmMain::ConnectList(QListWidget* list, void (TfrmMain::*handler)()) {
+    connect(list, &QListWidget::currentRowChanged, this, handler);
+    connect(list, &QListWidget::clicked, this, [this, list, handler](const QModelIndex& index) {
+        if (index.row() == rowAtPress_ && index.row() == list->currentRow()) (this->*handler)();
+    });
+    list->viewport()->installEventFilter(this);
+}
+
+void TfrmMain::ConnectHandlers() {
+    connect(btnConnDisconn, &QToolButton::clicked, this, &TfrmMain::btnConnDisconnClick);
+    connect(btnUcitaj, &QPushButton::clicked, this, &TfrmMain::btnUcitajClick);
+    connect(btnSnimi, &QPushButton::clicked, this, &TfrmMain::btnSnimiClick);
+    connect(btnClose, &QPushButton::clicked, this, &TfrmMain::btnCloseClick);
+    ConnectSlider(tbNivoOsjetljivostiPrag1, &TfrmMain::tbNivoOsjetljivostiPrag1Change);
+    ConnectSlider(tbNivoOsjetljivostiPrag2, &TfrmMain::tbNivoOsjetljivostiPrag2Change);
+    ConnectSlider(tbFiltriranjePrag1, &TfrmMain::tbFiltriranjePrag1Change);
+    ConnectSlider(tbFiltriranjePrag2, &TfrmMain::tbFiltriranjePrag2Change);
+    ConnectSlider(tbFiltriranjePrag3, &TfrmMain::tbFiltriranjePrag3Change);
+    ConnectSlider(tbFiltriranjePrag4, &TfrmMain::tbFiltriranjePrag4Change);
+    ConnectSlider(tbPPCPrag1, &TfrmMain::tbPPCPrag1Change);
+    ConnectList(lbNivoiOsjetljivosti, &TfrmMain::lbNivoiOsjetljivostiClick);
+    ConnectList(lbNivoiFiltriranja, &TfrmMain::lbNivoiFiltriranjaClick);
+    ConnectList(lbNivoiPPCa, &TfrmMain::lbNivoiPPCaClick);
+    // Picking a level in the box replaces an active level the detector sent outside 1 to 8.
+    connect(cbOsjetljivost, &QComboBox::activated, this, [this] { keptActiveLevel_.reset(); });
+    connect(txtCOMPORT, &QLineEdit::textChanged, this, &TfrmMain::UpdatePortToolTip);
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        for (const QListWidget* list : {lbNivoiOsjetljivosti, lbNivoiFiltriranja, lbNivoiPPCa})
+            if (watched == list->viewport()) rowAtPress_ = list->currentRow();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmMain::FormCreate() {
+    PageControl1->setCurrentWidget(TabSheet1);
+    for (QListWidget* list : {lbNivoiOsjetljivosti, lbNivoiFiltriranja, lbNivoiPPCa}) {
+        const QSignalBlocker quiet(list);
+        list->setCurrentRow(0);
+    }
+    lbNivoiOsjetljivostiClick();
+    lbNivoiFiltriranjaClick();
+    lbNivoiPPCaClick();
+}
+
+// Connecting, loading and programming.
+
+template <typename Exchange>
+void TfrmMain::RunExchange(Exchange exchange) {
+    struct Running {
+        TfrmMain& window;
+        explicit Running(TfrmMain& w) : window(w) { ++window.exchangesRunning_; }
+        ~Running() { --window.exchangesRunning_; }
+    };
+    {
+        const Running running(*this);
+        exchange();
+    }
+    if (!exchangeRunning() && closePending_) close();
+}
+
+void TfrmMain::btnConnDisconnClick() {
+    if (session_.Connected()) {
+        Disconnect();
+        return;
+    }
+    // The port is opened with the text as it stands now; later edits do not change it.
+    const std::string name = PortName();
+    RunExchange([&] { session_.ConnectExchange(name); });
+}
+
+void TfrmMain::btnUcitajClick() {
+    RunExchange([&] { session_.LoadExchange(); });
+}
+
+void TfrmMain::btnSnimiClick() {
+    RunExchange([&] { session_.ProgramExchange(); });
+}
+
+void TfrmMain::btnCloseClick() {
+    Disconnect();
+    close();
+}
+
+void TfrmMain::Disconnect() { session_.Disconnect(); }
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    // The running exchange returns first; it stops at its next step once its port is closed.
+    if (exchangeRunning()) {
+        closePending_ = true;
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!centred_) CenterOnDesktop();
+    centred_ = true;
+}
+
+void TfrmMain::CenterOnDesktop() {
+    const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!display) return;
+    const QRect desktop = display->virtualGeometry();
+    const QSize outer = frameGeometry().size().expandedTo(size());
+    move(desktop.left() + std::max(0, (desktop.width() - outer.width()) / 2),
+         desktop.top() + std::max(0, (desktop.height() - outer.height()) / 2));
+}
+
+std::string TfrmMain::PortName() const {
+    const QString text = txtCOMPORT->text();
+    if (text.contains(QLatin1Char('/'))) return QFile::encodeName(text).toStdString();
+    return "COM" + text.toLocal8Bit().toStdString();
+}
+
+void TfrmMain::UpdatePortToolTip() {
+    const QString device = QString::fromLocal8Bit(CommPortDevice(PortName()));
+    txtCOMPORT->setToolTip(tr("Opens %1. COM1 to COM32 are /dev/ttyS0 to /dev/ttyS31, COM33 to "
+                              "COM64 /dev/ttyUSB0 to 31, COM65 to COM96 /dev/ttyACM0 to 31; a "
+                              "device path is opened as it stands.")
+                               .arg(device));
+}
+
+// Level editing.
+
+void TfrmMain::lbNivoiOsjetljivostiClick() {
+    // Every number is taken out before the first slider moves: the sliders' handlers rewrite
+    // this same entry.
+    const std::vector<int> numbers = SelectedNumbers(lbNivoiOsjetljivosti);
+    tbNivoOsjetljivostiPrag1->setValue(numbers.at(0));
+    tbNivoOsjetljivostiPrag2->setValue(numbers.at(1));
+    lblIzborOsjetljivost->setText(tr("Sensitivity ") +
+                                  QString::number(lbNivoiOsjetljivosti->currentRow() + 1));
+    lblIzborOsjetljivost->adjustSize();
+}
+
+void TfrmMain::lbNivoiFiltriranjaClick() {
+    const std::vector<int> numbers = SelectedNumbers(lbNivoiFiltriranja);
+    tbFiltriranjePrag1->setValue(numbers.at(0));
+    tbFiltriranjePrag2->setValue(numbers.at(1));
+    tbFiltriranjePrag3->setValue(numbers.at(2));
+    tbFiltriranjePrag4->setValue(numbers.at(3));
+    lblIzborFiltriranje->setText(QStringLiteral("Filter ") +
+                                 QString::number(lbNivoiFiltriranja->currentRow() + 1));
+    lblIzborFiltriranje->adjustSize();
+}
+
+void TfrmMain::lbNivoiPPCaClick() {
+    const std::vector<int> numbers = SelectedNumbers(lbNivoiPPCa);
+    tbPPCPrag1->setValue(numbers.at(0));
+    lblIzborPPCa->setText(QStringLiteral("PPC ") + QString::number(lbNivoiPPCa->currentRow() + 1));
+    lblIzborPPCa->adjustSize();
+    ShowPresenceDuration();
+}
+
+void TfrmMain::tbNivoOsjetljivostiPrag1Change() {
+    lblNivoOsjetljivostiPrag1->setText(ValueText(tbNivoOsjetljivostiPrag1));
+    WriteSensitivityEntry();
+}
+
+void TfrmMain::tbNivoOsjetljivostiPrag2Change() {
+    lblNivoOsjetljivostiPrag2->setText(ValueText(tbNivoOsjetljivostiPrag2));
+    WriteSensitivityEntry();
+}
+
+void TfrmMain::tbFiltriranjePrag1Change() {
+    lblFiltriranjePrag1->setText(ValueText(tbFiltriranjePrag1));
+    WriteFilteringEntry();
+}
+
+void TfrmMain::tbFiltriranjePrag2Change() {
+    lblFiltriranjePrag2->setText(ValueText(tbFiltriranjePrag2));
+    WriteFilteringEntry();
+}
+
+void TfrmMain::tbFiltriranjePrag3Change() {
+    lblFiltriranjePrag3->setText(ValueText(tbFiltriranjePrag3));
+    WriteFilteringEntry();
+}
+
+void TfrmMain::tbFiltriranjePrag4Change() {
+    lblFiltriranjePrag4->setText(ValueText(tbFiltriranjePrag4));
+    WriteFilteringEntry();
+}
+
+void TfrmMain::tbPPCPrag1Change() {
+    lblPPCPrag->setText(ValueText(tbPPCPrag1));
+    WritePpcEntry();
+    ShowPresenceDuration();
+}
+
+void TfrmMain::WriteSensitivityEntry() {
+    ReplaceSelectedEntry(lbNivoiOsjetljivosti,
+                         {tbNivoOsjetljivostiPrag1->value(), tbNivoOsjetljivostiPrag2->value()});
+}
+
+void TfrmMain::WriteFilteringEntry() {
+    ReplaceSelectedEntry(lbNivoiFiltriranja,
+                         {tbFiltriranjePrag1->value(), tbFiltriranjePrag2->value(),
+                          tbFiltriranjePrag3->value(), tbFiltriranjePrag4->value()});
+}
+
+void TfrmMain::WritePpcEntry() { ReplaceSelectedEntry(lbNivoiPPCa, {tbPPCPrag1->value()}); }
+
+void TfrmMain::ShowPresenceDuration() {
+    const int seconds = PresenceDuration(tbPPCPrag1->value());
+    lblPPCvrijeme->setText(tr("Duration = ") + QString::fromStdString(SecondsToHMS(seconds)));
+    lblPPCvrijeme->adjustSize();
+}
+
+// Window effects.
+
+void TfrmMain::SetProgressMinimum(int value) { ProgressBar->setMinimum(value); }
+void TfrmMain::SetProgressMaximum(int value) { ProgressBar->setMaximum(value); }
+void TfrmMain::SetProgressPosition(int value) { ProgressBar->setValue(value); }
+int TfrmMain::ProgressMaximum() const { return ProgressBar->maximum(); }
+
+void TfrmMain::StepProgress() {
+    ProgressBar->setValue(
+        SteppedPosition(ProgressBar->value(), ProgressBar->minimum(), ProgressBar->maximum()));
+}
+
+void TfrmMain::SetProgressColour(BarColour colour) {
+    QPalette bar = ProgressBar->palette();
+    bar.setColor(QPalette::Highlight, QColor(colour.red, colour.green, colour.blue));
+    ProgressBar->setPalette(bar);
+}
+
+void TfrmMain::EnableControl(ExchangeControl control, bool enabled) {
+    switch (control) {
+        case ExchangeControl::ConnectButton: btnConnDisconn->setEnabled(enabled); break;
+        case ExchangeControl::LoadButton: btnUcitaj->setEnabled(enabled); break;
+        case ExchangeControl::ProgramButton: btnSnimi->setEnabled(enabled); break;
+        case ExchangeControl::ComPort:
+            txtCOMPORT->setEnabled(enabled);
+            txtCOMPORTLabel->setEnabled(enabled);
+            udCOMPORT->setEnabled(enabled);
+            break;
+        case ExchangeControl::Pages: PageControl1->setEnabled(enabled); break;
+    }
+}
+
+void TfrmMain::SetConnectCaption(ConnectCaption caption) {
+    btnConnDisconn->setText(caption == ConnectCaption::Connect ? tr("Connect") : tr("Disconnect"));
+}
+
+void TfrmMain::ShowMessage(ExchangeMessage message) {
+    const QString error = tr("Error");
+    struct Box {
+        QMessageBox::Icon icon;
+        QString title;
+        QString text;
+    };
+    const auto box = [&]() -> Box {
+        switch (message) {
+            case ExchangeMessage::OpenFailed:
+                return {QMessageBox::Critical, tr("Parameters"),
+                        tr("I can not open COM port! Check parameters.")};
+            case ExchangeMessage::ResetRequest:
+                return {QMessageBox::Information, QStringLiteral("Konekcija"),
+                        tr("Press OK button, and then RESET button on the device.")};
+            case ExchangeMessage::NoAnswer:
+                return {QMessageBox::Critical, error, tr("Device did not respond correctly. Try again.")};
+            case ExchangeMessage::SendDataFailed:
+                return {QMessageBox::Critical, error, tr("Error during sending data on COM port.")};
+            case ExchangeMessage::SendCommandFailed:
+                return {QMessageBox::Critical, error, tr("Error while sending command to COM port.")};
+            case ExchangeMessage::ConnectionSuccess:
+                return {QMessageBox::Information, tr("Connection"), tr("Connection success !")};
+        }
+        return {};
+    }();
+    QMessageBox shown(box.icon, box.title, box.text, QMessageBox::Ok, this);
+    shown.exec();
+}
+
+void TfrmMain::ProcessPendingEvents() { QCoreApplication::processEvents(); }
+
+LevelSet TfrmMain::Levels() const {
+    LevelSet levels;
+    const auto read = [](const QListWidget* list, auto& entries) {
+        for (std::size_t row = 0; row < entries.size(); ++row)
+            entries[row] = list->item(static_cast<int>(row))->text().toStdString();
+    };
+    read(lbNivoiFiltriranja, levels.filtering);
+    read(lbNivoiOsjetljivosti, levels.sensitivity);
+    read(lbNivoiPPCa, levels.ppc);
+    levels.activeIndex = cbOsjetljivost->currentIndex();
+    levels.keptActiveLevel = keptActiveLevel_;
+    return levels;
+}
+
+void TfrmMain::ShowLevels(const LevelSet& levels) {
+    const auto write = [](QListWidget* list, const auto& entries) {
+        for (std::size_t row = 0; row < entries.size(); ++row)
+            list->item(static_cast<int>(row))->setText(QString::fromStdString(entries[row]));
+    };
+    write(lbNivoiFiltriranja, levels.filtering);
+    write(lbNivoiOsjetljivosti, levels.sensitivity);
+    write(lbNivoiPPCa, levels.ppc);
+    cbOsjetljivost->setCurrentIndex(levels.activeIndex);
+    keptActiveLevel_ = levels.keptActiveLevel;
+}

@@ -1,0 +1,113 @@
+// The configurator's one window: connects to the detector, loads and programs its image, and
+// edits every level with lists and sliders.
+#pragma once
+
+#include <QMessageBox>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+#include "detector_session.h"
+#include "port.h"
+#include "ui_main.h"
+#include "window_effects.h"
+
+class QListWidget;
+class QSlider;
+
+enum class Edition { English, Local };
+
+class TfrmMain : public QWidget, public Ui::TfrmMain, private WindowEffects {
+    Q_OBJECT
+public:
+    explicit TfrmMain(Edition edition = Edition::English, QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    Edition edition() const { return edition_; }
+    CommHandle comHandle() const { return session_.comHandle(); }
+    const std::string& configData() const { return session_.configData(); }
+    // Whether Connect, Load or Program is running (their waits process events).
+    bool exchangeRunning() const { return exchangesRunning_ > 0; }
+
+public slots:
+    void FormCreate();
+    void btnConnDisconnClick();
+    void btnUcitajClick();
+    void btnSnimiClick();
+    void tbNivoOsjetljivostiPrag1Change();
+    void tbNivoOsjetljivostiPrag2Change();
+    void tbFiltriranjePrag1Change();
+    void tbFiltriranjePrag2Change();
+    void tbFiltriranjePrag3Change();
+    void tbFiltriranjePrag4Change();
+    void lbNivoiOsjetljivostiClick();
+    void lbNivoiFiltriranjaClick();
+    void lbNivoiPPCaClick();
+    void tbPPCPrag1Change();
+    void btnCloseClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Disconnect();
+
+    // Set-up of what the form description cannot say.
+    void SetUpLook();
+    void SetUpIcons();
+    void SetUpAccessibleNames();
+    void ConnectHandlers();
+    void ConnectSlider(QSlider* slider, void (TfrmMain::*handler)());
+    void ConnectList(QListWidget* list, void (TfrmMain::*handler)());
+    void CenterOnDesktop();
+
+    // Runs an exchange; a close requested meanwhile takes effect when it has returned.
+    template <typename Exchange>
+    void RunExchange(Exchange exchange);
+
+    std::string PortName() const;
+    void UpdatePortToolTip();
+    void WriteSensitivityEntry();
+    void WriteFilteringEntry();
+    void WritePpcEntry();
+    void ShowPresenceDuration();
+
+    // Window effects for the exchanges.
+    void SetProgressMinimum(int value) override;
+    void SetProgressMaximum(int value) override;
+    void SetProgressPosition(int value) override;
+    int ProgressMaximum() const override;
+    void StepProgress() override;
+    void SetProgressColour(BarColour colour) override;
+    void EnableControl(ExchangeControl control, bool enabled) override;
+    void SetConnectCaption(ConnectCaption caption) override;
+    void ShowMessage(ExchangeMessage message) override;
+    void ProcessPendingEvents() override;
+    LevelSet Levels() const override;
+    void ShowLevels(const LevelSet& levels) override;
+
+    Edition edition_;
+    SerialPort port_;
+    DetectorSession session_{port_, *this};
+    std::optional<unsigned char> keptActiveLevel_;
+    int exchangesRunning_ = 0;
+    bool closePending_ = false;
+    bool centred_ = false;
+    // The row a list had when a mouse button went down on it: a click on that same row selects
+    // it again, which runs its handler too.
+    int rowAtPress_ = -1;
+};
+
+// The one window of the program.
+extern TfrmMain* frmMain;
+
+// The application's title: the program file's name without folder and without anything from
+// its first "." on, every letter after the first in lower case.
+QString ApplicationTitleFor(const QString& programPath);
+
+// An exception's message as the error box shows it: with a "." appended unless it is empty or
+// ends in "." or a character before it.
+QString ExceptionBoxText(const QString& message);

@@ -1,0 +1,143 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1">
+<context>
+    <name>TfrmMain</name>
+    <message>
+        <source>Configurator for Inductive Loop Detector</source>
+        <translation>Konfigurator za senzor induktivne petlje</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Konektuj se</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Diskonektuj se</translation>
+    </message>
+    <message>
+        <source>&amp;Load</source>
+        <translation>&amp;Učitaj</translation>
+    </message>
+    <message>
+        <source>&amp;Program</source>
+        <translation>&amp;Programiraj</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>&amp;Izlaz</translation>
+    </message>
+    <message>
+        <source>Sensitivity</source>
+        <translation>Osjetljivost</translation>
+    </message>
+    <message>
+        <source> 8 Sensitivity levels: </source>
+        <translation> 8 Nivoa osjetljivosti: </translation>
+    </message>
+    <message>
+        <source>Sensitivity 1</source>
+        <translation>Osjetljivost 1</translation>
+    </message>
+    <message>
+        <source>Sensitivity </source>
+        <translation>Osjetljivost </translation>
+    </message>
+    <message>
+        <source>Detect threshold</source>
+        <translation>Prag za detekciju:</translation>
+    </message>
+    <message>
+        <source>Undetect threshold:</source>
+        <translation>Prag za od-detekciju:</translation>
+    </message>
+    <message>
+        <source>Current sensitivity level on device:</source>
+        <translation>Podešena osjetljivost na uređaju:</translation>
+    </message>
+    <message>
+        <source>Filtering</source>
+        <translation>Filtriranje</translation>
+    </message>
+    <message>
+        <source> 4 Filtering levels: </source>
+        <translation> 4 Nivoa filtriranja: </translation>
+    </message>
+    <message>
+        <source>Negative drift compensation speed:</source>
+        <translation>Brzina negativne kompenzacije drifta:</translation>
+    </message>
+    <message>
+        <source>Positive drift compensation speed:</source>
+        <translation>Brzina pozitivne kompenzacije drifta:</translation>
+    </message>
+    <message>
+        <source>Detection filter:</source>
+        <translation>Filter detekcije:</translation>
+    </message>
+    <message>
+        <source>Mean value (average) calculation:</source>
+        <translation>Računanje srednje vrijednosti:</translation>
+    </message>
+    <message>
+        <source> 3 Cancellation timers: </source>
+        <translation> 3 Vremena od-detekcije: </translation>
+    </message>
+    <message>
+        <source>Presence duration:</source>
+        <translation>Trajanje automatske od-detekcije:</translation>
+    </message>
+    <message>
+        <source>Duration = ?</source>
+        <translation>Trajanje = ?</translation>
+    </message>
+    <message>
+        <source>Duration = </source>
+        <translation>Trajanje = </translation>
+    </message>
+    <message>
+        <source>I can not open COM port! Check parameters.</source>
+        <translation>Ne mogu da otvorim COM port! Provjerite parametre.</translation>
+    </message>
+    <message>
+        <source>Parameters</source>
+        <translation>Parametri</translation>
+    </message>
+    <message>
+        <source>Press OK button, and then RESET button on the device.</source>
+        <translation>Pritisnite OK dugme, pa onda RESET dugme na uređaju.</translation>
+    </message>
+    <message>
+        <source>Device did not respond correctly. Try again.</source>
+        <translation>Uređaj nije odgovorio sa ispravnim rezultatom. Pokušajte ponovo.</translation>
+    </message>
+    <message>
+        <source>Error during sending data on COM port.</source>
+        <translation>Greška prilikom slanja komande na COM port.</translation>
+    </message>
+    <message>
+        <source>Error while sending command to COM port.</source>
+        <translation>Greška prilikom slanja komande na COM port.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Greška</translation>
+    </message>
+    <message>
+        <source>Connection success !</source>
+        <translation>Konekcija na uređaj uspješna !</translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Konekcija</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Napredak</translation>
+    </message>
+    <message>
+        <source>Opens %1. COM1 to COM32 are /dev/ttyS0 to /dev/ttyS31, COM33 to COM64 /dev/ttyUSB0 to 31, COM65 to COM96 /dev/ttyACM0 to 31; a device path is opened as it stands.</source>
+        <translation>Otvara %1. COM1 do COM32 su /dev/ttyS0 do /dev/ttyS31, COM33 do COM64 /dev/ttyUSB0 do 31, COM65 do COM96 /dev/ttyACM0 do 31; putanja uređaja se otvara onakva kakva je.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,65 @@
+#include "updown.h"
+
+#include <algorithm>
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+
+UpDown::UpDown(QWidget* parent)
+    : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
+    for (QToolButton* arrow : {up_, down_}) {
+        arrow->setFocusPolicy(Qt::NoFocus);
+        arrow->setAutoRepeat(true);
+        arrow->setIconSize(QSize(7, 7));
+    }
+    up_->setArrowType(Qt::UpArrow);
+    down_->setArrowType(Qt::DownArrow);
+    up_->setObjectName(QStringLiteral("up"));
+    down_->setObjectName(QStringLiteral("down"));
+    connect(up_, &QToolButton::clicked, this, &UpDown::stepUp);
+    connect(down_, &QToolButton::clicked, this, &UpDown::stepDown);
+}
+
+void UpDown::setBuddy(QLineEdit* edit) {
+    if (buddy_) buddy_->removeEventFilter(this);
+    buddy_ = edit;
+    if (buddy_) buddy_->installEventFilter(this);
+}
+
+void UpDown::setRange(int minimum, int maximum) {
+    minimum_ = minimum;
+    maximum_ = maximum;
+    setPosition(position_);
+}
+
+void UpDown::setPosition(int position) {
+    position_ = std::clamp(position, minimum_, maximum_);
+    if (buddy_) buddy_->setText(QString::number(position_));
+}
+
+void UpDown::step(int direction) {
+    // The edit may have been typed into since the last step: step from what it shows.
+    bool isNumber = false;
+    const int shown = buddy_ ? buddy_->text().toInt(&isNumber) : position_;
+    const int from = isNumber ? std::clamp(shown, minimum_, maximum_) : position_;
+    setPosition(from + direction);
+}
+
+bool UpDown::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == buddy_ && event->type() == QEvent::KeyPress && isEnabled()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            step(key == Qt::Key_Up ? +1 : -1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void UpDown::resizeEvent(QResizeEvent*) {
+    const int upper = height() / 2;
+    up_->setGeometry(0, 0, width(), upper);
+    down_->setGeometry(0, upper, width(), height() - upper);
+}
