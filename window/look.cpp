@@ -7,20 +7,33 @@
 
 namespace {
 
-// The classic dialog font where the system has it; otherwise the nearest sans-serif by width.
-QString WindowFontFamily() {
+// The classic dialog font where the system has it. Otherwise an Arial-like sans-serif, whose
+// letters run about 3 % wider at 8 points: the labels were laid out for the classic font, so its
+// letters are set that much closer.
+QFont WindowFont() {
     const QStringList families = QFontDatabase::families();
-    for (const char* wanted : {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial",
-                               "DejaVu Sans"})
-        if (families.contains(QString::fromLatin1(wanted))) return QString::fromLatin1(wanted);
-    return QFont().family();
+    for (const char* classic : {"MS Sans Serif", "Microsoft Sans Serif"}) {
+        if (families.contains(QString::fromLatin1(classic))) {
+            QFont font(QString::fromLatin1(classic));
+            font.setPointSize(8);
+            return font;
+        }
+    }
+    QFont font;
+    for (const char* close : {"Liberation Sans", "Arial", "Arimo", "DejaVu Sans"}) {
+        if (families.contains(QString::fromLatin1(close))) {
+            font.setFamily(QString::fromLatin1(close));
+            break;
+        }
+    }
+    font.setPointSize(8);
+    font.setLetterSpacing(QFont::PercentageSpacing, 97);
+    return font;
 }
 
 }  // namespace
 
 void ApplyWindowLook(QApplication& application) {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) application.setStyle(fusion);
-    QFont font(WindowFontFamily());
-    font.setPointSize(8);
-    application.setFont(font);
+    application.setFont(WindowFont());
 }

@@ -18,7 +18,7 @@ class QSlider;
 
 enum class Edition { English, Local };
 
-class TfrmMain : public QWidget, public Ui::TfrmMain, private WindowEffects {
+class TfrmMain : public QWidget, public Ui::TfrmMain, public WindowEffects {
     Q_OBJECT
 public:
     explicit TfrmMain(Edition edition = Edition::English, QWidget* parent = nullptr);
@@ -47,6 +47,21 @@ public slots:
     void tbPPCPrag1Change();
     void btnCloseClick();
 
+public:
+    // Window effects for the exchanges.
+    void SetProgressMinimum(int value) override;
+    void SetProgressMaximum(int value) override;
+    void SetProgressPosition(int value) override;
+    int ProgressMaximum() const override;
+    void StepProgress() override;
+    void SetProgressColour(BarColour colour) override;
+    void EnableControl(ExchangeControl control, bool enabled) override;
+    void SetConnectCaption(ConnectCaption caption) override;
+    void ShowMessage(ExchangeMessage message) override;
+    void ProcessPendingEvents() override;
+    LevelSet Levels() const override;
+    void ShowLevels(const LevelSet& levels) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -74,20 +89,6 @@ private:
     void WriteFilteringEntry();
     void WritePpcEntry();
     void ShowPresenceDuration();
-
-    // Window effects for the exchanges.
-    void SetProgressMinimum(int value) override;
-    void SetProgressMaximum(int value) override;
-    void SetProgressPosition(int value) override;
-    int ProgressMaximum() const override;
-    void StepProgress() override;
-    void SetProgressColour(BarColour colour) override;
-    void EnableControl(ExchangeControl control, bool enabled) override;
-    void SetConnectCaption(ConnectCaption caption) override;
-    void ShowMessage(ExchangeMessage message) override;
-    void ProcessPendingEvents() override;
-    LevelSet Levels() const override;
-    void ShowLevels(const LevelSet& levels) override;
 
     Edition edition_;
     SerialPort port_;

@@ -1,0 +1,630 @@
+// The real window, driven offscreen: start-up, level editing, the exchanges against the
+// simulated detector, both editions' messages, and closing during an exchange.
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTimer>
+#include <QTranslator>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+#include "configurator_application.h"
+#include "detector_sim.h"
+#include "local_texts.h"
+#include "look.h"
+#include "main.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct ShownBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon;
+};
+
+// Confirms each message box as soon as it is up, noting what it said.
+class BoxAnswerer : public QObject {
+public:
+    BoxAnswerer() {
+        connect(&timer_, &QTimer::timeout, this, &BoxAnswerer::Answer);
+        timer_.start(5);
+    }
+    std::vector<ShownBox> boxes;
+    std::function<void(const ShownBox&)> onBox;
+
+private:
+    void Answer() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        const ShownBox shown{box->windowTitle(), box->text(), box->icon()};
+        boxes.push_back(shown);
+        box->done(QMessageBox::Ok);
+        if (onBox) onBox(shown);
+    }
+    QTimer timer_;
+};
+
+// Installs the edition's texts for as long as it lives, as the program does before its window.
+class EditionTexts {
+public:
+    explicit EditionTexts(Edition edition) {
+        if (edition == Edition::Local && LoadLocalTexts(translator_))
+            QCoreApplication::installTranslator(&translator_);
+    }
+    ~EditionTexts() { QCoreApplication::removeTranslator(&translator_); }
+
+private:
+    QTranslator translator_;
+};
+
+std::unique_ptr<TfrmMain> ShownWindow(Edition edition = Edition::English) {
+    auto window = std::make_unique<TfrmMain>(edition);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get())) qWarning("window not exposed");
+    return window;
+}
+
+void ClickRow(QListWidget* list, int row) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+}
+
+QStringList Entries(const QListWidget* list) {
+    QStringList entries;
+    for (int row = 0; row < list->count(); ++row) entries << list->item(row)->text();
+    return entries;
+}
+
+QColor BarColourOf(const QProgressBar* bar) { return bar->palette().color(QPalette::Highlight); }
+
+// The states of the window, as a line of the controls' enabled flags and the caption.
+QString State(const TfrmMain& w) {
+    return QStringLiteral("%1 %2 com:%3/%4 pages:%5 load:%6 program:%7 exit:%8")
+        .arg(w.btnConnDisconn->text())
+        .arg(w.btnConnDisconn->isEnabled())
+        .arg(w.txtCOMPORT->isEnabled())
+        .arg(w.udCOMPORT->isEnabled())
+        .arg(w.PageControl1->isEnabled())
+        .arg(w.btnUcitaj->isEnabled())
+        .arg(w.btnSnimi->isEnabled())
+        .arg(w.btnClose->isEnabled());
+}
+const QString Disconnected = QStringLiteral("Connect 1 com:1/1 pages:0 load:0 program:0 exit:1");
+const QString Connected = QStringLiteral("Disconnect 1 com:0/0 pages:1 load:1 program:1 exit:1");
+
+}  // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    // Connects the window to the simulated detector; the tester presses reset after the box.
+    void ConnectTo(TfrmMain& window, DetectorSim& sim, BoxAnswerer& answerer) {
+        answerer.onBox = [&sim](const ShownBox& box) {
+            if (box.title == QStringLiteral("Konekcija")) sim.ResetAfter(30ms);
+        };
+        window.txtCOMPORT->setText(QString::fromStdString(sim.LinePath()));
+        QTest::mouseClick(window.btnConnDisconn, Qt::LeftButton);
+    }
+
+private slots:
+    void startUpShowsTheFirstEntries_data() {
+        QTest::addColumn<Edition>("edition");
+        QTest::addColumn<QString>("sensitivityHeading");
+        QTest::addColumn<QString>("duration");
+        QTest::newRow("English") << Edition::English << "Sensitivity 1" << "Duration = 0:11:16";
+        QTest::newRow("local") << Edition::Local << "Osjetljivost 1" << "Trajanje = 0:11:16";
+    }
+    void startUpShowsTheFirstEntries() {
+        QFETCH(Edition, edition);
+        QFETCH(QString, sensitivityHeading);
+        QFETCH(QString, duration);
+        const EditionTexts texts(edition);
+        auto w = ShownWindow(edition);
+        QCOMPARE(w->lblNivoOsjetljivostiPrag1->text(), "200/255");
+        QCOMPARE(w->lblNivoOsjetljivostiPrag2->text(), "150/255");
+        QCOMPARE(w->lblFiltriranjePrag1->text(), "80/255");
+        QCOMPARE(w->lblFiltriranjePrag2->text(), "75/255");
+        QCOMPARE(w->lblFiltriranjePrag3->text(), "8/255");
+        QCOMPARE(w->lblFiltriranjePrag4->text(), "4/16");
+        QCOMPARE(w->lblPPCPrag->text(), "50/255");
+        QCOMPARE(w->lblIzborOsjetljivost->text(), sensitivityHeading);
+        QCOMPARE(w->lblIzborFiltriranje->text(), "Filter 1");
+        QCOMPARE(w->lblIzborPPCa->text(), "PPC 1");
+        QCOMPARE(w->lblPPCvrijeme->text(), duration);
+        QCOMPARE(Entries(w->lbNivoiOsjetljivosti),
+                 QStringList({"<200><150>", "<150><100>", "<100><64>", "<64><32>", "<32><16>",
+                              "<16><8>", "<8><4>", "<4><2>"}));
+        QCOMPARE(Entries(w->lbNivoiFiltriranja),
+                 QStringList({"<80><75><8><4>", "<60><55><9><4>", "<45><40><11><6>", "<30><25><15><8>"}));
+        QCOMPARE(Entries(w->lbNivoiPPCa), QStringList({"<50>", "<150>", "<255>"}));
+        QCOMPARE(w->cbOsjetljivost->currentText(), "8");
+        QCOMPARE(w->cbOsjetljivost->x(), edition == Edition::Local ? 336 : 344);
+        QCOMPARE(w->PageControl1->currentWidget(), w->TabSheet1);
+        QCOMPARE(w->PageControl1->tabText(2), "PPC");
+        QCOMPARE(w->txtCOMPORTLabel->text(), "COM port:");
+    }
+
+    void startUpFrameAndState() {
+        auto w = ShownWindow();
+        QCOMPARE(State(*w), Disconnected);
+        QCOMPARE(w->comHandle(), InvalidCommHandle);
+        QCOMPARE(w->size(), QSize(424, 434));
+        QCOMPARE(w->minimumSize(), w->maximumSize());
+        QVERIFY(w->windowTitle().startsWith("Loopset v1.0  - "));
+        QVERIFY(!(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QVERIFY(w->windowFlags() & Qt::WindowCloseButtonHint);
+        QCOMPARE(w->windowType(), Qt::Window);
+        QCOMPARE(w->txtCOMPORT->text(), "6");
+        QCOMPARE(QApplication::focusWidget(), w->txtCOMPORT);
+        QVERIFY(w->StatusBar1->currentMessage().isEmpty());
+        QCOMPARE(w->btnConnDisconn->focusPolicy(), Qt::NoFocus);
+        const QRect desktop = w->screen()->virtualGeometry();
+        QVERIFY(qAbs(w->frameGeometry().center().x() - desktop.center().x()) <= 1);
+        QVERIFY(qAbs(w->frameGeometry().center().y() - desktop.center().y()) <= 1);
+    }
+
+    void accessibleNamesComeFromTheLabels_data() {
+        QTest::addColumn<Edition>("edition");
+        QTest::addColumn<QString>("detect");
+        QTest::addColumn<QString>("levels");
+        QTest::newRow("English") << Edition::English << "Detect threshold" << "8 Sensitivity levels";
+        QTest::newRow("local") << Edition::Local << "Prag za detekciju" << "8 Nivoa osjetljivosti";
+    }
+    void accessibleNamesComeFromTheLabels() {
+        QFETCH(Edition, edition);
+        QFETCH(QString, detect);
+        QFETCH(QString, levels);
+        const EditionTexts texts(edition);
+        TfrmMain w(edition);
+        QCOMPARE(w.tbNivoOsjetljivostiPrag1->accessibleName(), detect);
+        QCOMPARE(w.lbNivoiOsjetljivosti->accessibleName(), levels);
+        QCOMPARE(w.txtCOMPORT->accessibleName(), "COM port");
+        QCOMPARE(w.udCOMPORT->accessibleName(), "COM port");
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 w.ProgressBar, w.cbOsjetljivost, w.lbNivoiFiltriranja, w.lbNivoiPPCa,
+                 w.tbNivoOsjetljivostiPrag2, w.tbFiltriranjePrag1, w.tbFiltriranjePrag2,
+                 w.tbFiltriranjePrag3, w.tbFiltriranjePrag4, w.tbPPCPrag1})
+            QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+    }
+
+    void selectingAnEntryRewritesItThroughTheSliders() {
+        auto w = ShownWindow();
+        w->PageControl1->setEnabled(true);
+
+        // Sliders already at the entry's numbers: nothing is rewritten, only the heading moves.
+        w->lbNivoiOsjetljivosti->item(3)->setText("<200><150>");
+        ClickRow(w->lbNivoiOsjetljivosti, 3);
+        QCOMPARE(w->lblIzborOsjetljivost->text(), "Sensitivity 4");
+        QCOMPARE(w->lbNivoiOsjetljivosti->item(3)->text(), "<200><150>");
+
+        // 100 and 64 while the sliders stand at 200 and 150.
+        ClickRow(w->lbNivoiOsjetljivosti, 2);
+        QCOMPARE(w->lblNivoOsjetljivostiPrag1->text(), "100/255");
+        QCOMPARE(w->lblNivoOsjetljivostiPrag2->text(), "64/255");
+        QCOMPARE(w->lbNivoiOsjetljivosti->item(2)->text(), "<100><64>");
+        QCOMPARE(w->lblIzborOsjetljivost->text(), "Sensitivity 3");
+
+        // Values outside a slider's range are clamped, and the moved sliders write them back.
+        w->lbNivoiFiltriranja->item(1)->setText("<60><55><9><20>");
+        ClickRow(w->lbNivoiFiltriranja, 1);
+        QCOMPARE(w->tbFiltriranjePrag4->value(), 16);
+        QCOMPARE(w->lblFiltriranjePrag4->text(), "16/16");
+        QCOMPARE(w->lbNivoiFiltriranja->item(1)->text(), "<60><55><9><16>");
+        QCOMPARE(w->lblIzborFiltriranje->text(), "Filter 2");
+
+        // When no slider moves, the out-of-range value stays.
+        w->lbNivoiFiltriranja->item(2)->setText("<60><55><9><20>");
+        ClickRow(w->lbNivoiFiltriranja, 2);
+        QCOMPARE(w->lbNivoiFiltriranja->item(2)->text(), "<60><55><9><20>");
+
+        // A click on the entry already selected runs the selection again.
+        w->lbNivoiPPCa->item(0)->setText("<300>");
+        ClickRow(w->lbNivoiPPCa, 0);
+        QCOMPARE(w->lbNivoiPPCa->item(0)->text(), "<255>");
+        QCOMPARE(w->lblPPCvrijeme->text(), "Duration = 0:55:42");
+    }
+
+    void keyboardSelectionAndSecondPpcEntry() {
+        auto w = ShownWindow();
+        w->PageControl1->setEnabled(true);
+        w->PageControl1->setCurrentWidget(w->TabSheet3);
+        w->lbNivoiPPCa->setFocus();
+        QTest::keyClick(w->lbNivoiPPCa, Qt::Key_Down);
+        QCOMPARE(w->lblIzborPPCa->text(), "PPC 2");
+        QCOMPARE(w->lblPPCvrijeme->text(), "Duration = 0:32:56");
+        QCOMPARE(w->lblPPCPrag->text(), "150/255");
+    }
+
+    void slidersWriteTheSelectedEntry_data() {
+        QTest::addColumn<QString>("slider");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("duration");
+        QTest::newRow("PPC to 255") << "tbPPCPrag1" << int(Qt::Key_End) << "255/255" << "<255>" << "Duration = 0:55:42";
+        QTest::newRow("PPC to 1") << "tbPPCPrag1" << int(Qt::Key_Home) << "1/255" << "<1>" << "Duration = 0:0:39";
+        QTest::newRow("mean to 16") << "tbFiltriranjePrag4" << int(Qt::Key_End) << "16/16" << "<80><75><8><16>" << "";
+        QTest::newRow("detect up") << "tbNivoOsjetljivostiPrag1" << int(Qt::Key_Right) << "201/255" << "<201><150>" << "";
+        QTest::newRow("undetect page") << "tbNivoOsjetljivostiPrag2" << int(Qt::Key_PageUp) << "152/255" << "<200><152>" << "";
+    }
+    void slidersWriteTheSelectedEntry() {
+        QFETCH(QString, slider);
+        QFETCH(int, key);
+        QFETCH(QString, label);
+        QFETCH(QString, entry);
+        QFETCH(QString, duration);
+        auto w = ShownWindow();
+        w->PageControl1->setEnabled(true);
+        auto* moved = w->findChild<QSlider*>(slider);
+        QVERIFY(moved);
+        w->PageControl1->setCurrentWidget(moved->parentWidget());
+        QTest::keyClick(moved, Qt::Key(key));
+        const QString page = moved->parentWidget()->objectName();
+        QListWidget* list = page == "TabSheet1" ? w->lbNivoiOsjetljivosti
+                            : page == "TabSheet2" ? w->lbNivoiFiltriranja : w->lbNivoiPPCa;
+        QCOMPARE(list->currentItem()->text(), entry);
+        QVERIFY(w->findChildren<QLabel*>().contains(nullptr) == false);
+        bool labelShown = false;
+        for (QLabel* shown : w->findChildren<QLabel*>()) labelShown = labelShown || shown->text() == label;
+        QVERIFY2(labelShown, qPrintable(label));
+        if (!duration.isEmpty()) QCOMPARE(w->lblPPCvrijeme->text(), duration);
+    }
+
+    void aUserMoveAtTheEndOfTheRangeStillRewritesTheEntry() {
+        auto w = ShownWindow();
+        w->PageControl1->setEnabled(true);
+        // A Load replaced the entries; the sliders still show the old ones.
+        LevelSet levels = w->Levels();
+        levels.sensitivity[0] = "<7><8>";
+        w->ShowLevels(levels);
+        w->tbNivoOsjetljivostiPrag1->setValue(255);
+        w->lbNivoiOsjetljivosti->item(0)->setText("<7><8>");
+        QTest::keyClick(w->tbNivoOsjetljivostiPrag1, Qt::Key_Right);  // already at 255
+        QCOMPARE(w->lbNivoiOsjetljivosti->item(0)->text(), "<255><150>");
+    }
+
+    void upDownStepsTheComPortNumber() {
+        auto w = ShownWindow();
+        auto* up = w->udCOMPORT->findChild<QToolButton*>("up");
+        auto* down = w->udCOMPORT->findChild<QToolButton*>("down");
+        QTest::mouseClick(up, Qt::LeftButton);
+        QCOMPARE(w->txtCOMPORT->text(), "7");
+        QTest::keyClick(w->txtCOMPORT, Qt::Key_Down);
+        QTest::keyClick(w->txtCOMPORT, Qt::Key_Down);
+        QCOMPARE(w->txtCOMPORT->text(), "5");
+        w->txtCOMPORT->setText("100");
+        QTest::mouseClick(up, Qt::LeftButton);
+        QCOMPARE(w->txtCOMPORT->text(), "100");
+        w->txtCOMPORT->setText("0");
+        QTest::mouseClick(down, Qt::LeftButton);
+        QCOMPARE(w->txtCOMPORT->text(), "0");
+        w->txtCOMPORT->setText("42");
+        QTest::keyClick(w->txtCOMPORT, Qt::Key_Up);
+        QCOMPARE(w->txtCOMPORT->text(), "43");
+        QVERIFY(w->txtCOMPORT->toolTip().contains("/dev/ttyUSB10"));
+        w->txtCOMPORT->setText("/dev/serial/by-id/usb-adapter");
+        QVERIFY(w->txtCOMPORT->toolTip().contains("/dev/serial/by-id/usb-adapter"));
+    }
+
+    void connectLoadProgramDisconnectExit() {
+        std::string image = FactoryImage();
+        image[0] = 3;
+        image[17] = 111;
+        DetectorSimOptions options;
+        options.image = image;
+        DetectorSim sim(options);
+        sim.Start();
+        BoxAnswerer answerer;
+        auto w = ShownWindow();
+
+        ConnectTo(*w, sim, answerer);
+        QCOMPARE(State(*w), Connected);
+        QCOMPARE(answerer.boxes.size(), size_t(2));
+        QCOMPARE(answerer.boxes[0].title, "Konekcija");
+        QCOMPARE(answerer.boxes[0].icon, QMessageBox::Information);
+        QCOMPARE(answerer.boxes[1].text, "Connection success !");
+        QCOMPARE(answerer.boxes[1].title, "Connection");
+        QCOMPARE(BarColourOf(w->ProgressBar), QColor(0, 128, 0));
+        QCOMPARE(w->ProgressBar->value(), 0);
+
+        QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
+        QCOMPARE(State(*w), Connected);
+        QCOMPARE(w->lbNivoiOsjetljivosti->item(0)->text(), "<111><150>");
+        QCOMPARE(w->cbOsjetljivost->currentText(), "3");
+        QCOMPARE(w->lblNivoOsjetljivostiPrag1->text(), "200/255");  // Load leaves the sliders alone
+        QCOMPARE(w->ProgressBar->value(), 36);
+
+        w->PageControl1->setCurrentWidget(w->TabSheet1);
+        ClickRow(w->lbNivoiOsjetljivosti, 0);
+        QTest::keyClick(w->tbNivoOsjetljivostiPrag2, Qt::Key_Home);
+        QCOMPARE(w->lbNivoiOsjetljivosti->item(0)->text(), "<111><1>");
+        QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
+        QCOMPARE(State(*w), Connected);
+        std::string expected = image;
+        expected[18] = 1;
+        QTRY_COMPARE(sim.Image(), expected);
+        QCOMPARE(answerer.boxes.size(), size_t(2));
+
+        QTest::mouseClick(w->btnConnDisconn, Qt::LeftButton);
+        QCOMPARE(State(*w), Disconnected);
+        QCOMPARE(w->comHandle(), InvalidCommHandle);
+        QCOMPARE(answerer.boxes.size(), size_t(2));  // disconnecting says nothing
+
+        QTest::mouseClick(w->btnClose, Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+    }
+
+    void anActiveLevelOutsideTheBoxGoesBackUntilOneIsPicked() {
+        std::string image = FactoryImage();
+        image[0] = 12;
+        DetectorSimOptions options;
+        options.image = image;
+        DetectorSim sim(options);
+        sim.Start();
+        BoxAnswerer answerer;
+        auto w = ShownWindow();
+        ConnectTo(*w, sim, answerer);
+        QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
+        QCOMPARE(w->cbOsjetljivost->currentIndex(), -1);
+        QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
+        QTRY_COMPARE(int(sim.Image()[0]), 12);
+
+        w->cbOsjetljivost->setFocus();
+        QTest::keyClick(w->cbOsjetljivost, Qt::Key_Home);  // the user picks "1"
+        QCOMPARE(w->cbOsjetljivost->currentText(), "1");
+        QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
+        QTRY_COMPARE(int(sim.Image()[0]), 1);
+    }
+
+    void everyMessageInBothEditions_data() {
+        QTest::addColumn<Edition>("edition");
+        QTest::addColumn<ExchangeMessage>("message");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QMessageBox::Icon>("icon");
+        const auto stop = QMessageBox::Critical;
+        const auto info = QMessageBox::Information;
+        const struct {
+            ExchangeMessage message;
+            const char *name, *enTitle, *enText, *localTitle, *localText;
+            QMessageBox::Icon icon;
+        } rows[] = {
+            {ExchangeMessage::OpenFailed, "open failed", "Parameters",
+             "I can not open COM port! Check parameters.", "Parametri",
+             "Ne mogu da otvorim COM port! Provjerite parametre.", stop},
+            {ExchangeMessage::ResetRequest, "reset request", "Konekcija",
+             "Press OK button, and then RESET button on the device.", "Konekcija",
+             "Pritisnite OK dugme, pa onda RESET dugme na uređaju.", info},
+            {ExchangeMessage::NoAnswer, "no answer", "Error",
+             "Device did not respond correctly. Try again.", "Greška",
+             "Uređaj nije odgovorio sa ispravnim rezultatom. Pokušajte ponovo.", stop},
+            {ExchangeMessage::SendDataFailed, "S not written", "Error",
+             "Error during sending data on COM port.", "Greška",
+             "Greška prilikom slanja komande na COM port.", stop},
+            {ExchangeMessage::SendCommandFailed, "R or P not written", "Error",
+             "Error while sending command to COM port.", "Greška",
+             "Greška prilikom slanja komande na COM port.", stop},
+            {ExchangeMessage::ConnectionSuccess, "connected", "Connection", "Connection success !",
+             "Konekcija", "Konekcija na uređaj uspješna !", info},
+        };
+        for (const auto& row : rows) {
+            QTest::addRow("English, %s", row.name)
+                << Edition::English << row.message << QString(row.enTitle) << QString(row.enText) << row.icon;
+            QTest::addRow("local, %s", row.name)
+                << Edition::Local << row.message << QString::fromUtf8(row.localTitle)
+                << QString::fromUtf8(row.localText) << row.icon;
+        }
+    }
+    void everyMessageInBothEditions() {
+        QFETCH(Edition, edition);
+        QFETCH(ExchangeMessage, message);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QFETCH(QMessageBox::Icon, icon);
+        const EditionTexts texts(edition);
+        auto w = ShownWindow(edition);
+        BoxAnswerer answerer;
+        w->ShowMessage(message);
+        QCOMPARE(answerer.boxes.size(), size_t(1));
+        QCOMPARE(answerer.boxes[0].title, title);
+        QCOMPARE(answerer.boxes[0].text, text);
+        QCOMPARE(answerer.boxes[0].icon, icon);
+    }
+
+    void localEditionCaptionsAndAccelerators() {
+        const EditionTexts texts(Edition::Local);
+        auto w = ShownWindow(Edition::Local);
+        QCOMPARE(w->btnConnDisconn->text(), "Konektuj se");
+        QCOMPARE(w->btnUcitaj->text(), QString::fromUtf8("&Učitaj"));
+        QCOMPARE(w->btnSnimi->text(), "&Programiraj");
+        QCOMPARE(w->btnClose->text(), "&Izlaz");
+        QCOMPARE(w->Label9->text(), QString::fromUtf8("Podešena osjetljivost na uređaju:"));
+        QCOMPARE(w->windowTitle().left(16), "Loopset v1.0  - ");
+        w->PageControl1->setEnabled(true);
+        ClickRow(w->lbNivoiOsjetljivosti, 2);
+        QCOMPARE(w->lblIzborOsjetljivost->text(), "Osjetljivost 3");
+        w->PageControl1->setCurrentWidget(w->TabSheet2);
+        ClickRow(w->lbNivoiFiltriranja, 1);
+        QCOMPARE(w->lblIzborFiltriranje->text(), "Filter 2");
+        w->SetConnectCaption(ConnectCaption::Disconnect);
+        QCOMPARE(w->btnConnDisconn->text(), "Diskonektuj se");
+        QVERIFY(w->Label1->width() <= w->Panel1->width() - 8);
+    }
+
+    // Labels take the width of their words; none may run into the box or value beside it.
+    void noTextRunsIntoItsNeighbour_data() {
+        QTest::addColumn<Edition>("edition");
+        QTest::newRow("English") << Edition::English;
+        QTest::newRow("local") << Edition::Local;
+    }
+    void noTextRunsIntoItsNeighbour() {
+        QFETCH(Edition, edition);
+        const EditionTexts texts(edition);
+        auto w = ShownWindow(edition);
+        const auto textRight = [](const QLabel* label) {
+            return label->x() + label->fontMetrics().horizontalAdvance(label->text());
+        };
+        // Value labels are right-aligned: their text starts at the right of their box.
+        const auto valueLeft = [](const QLabel* value) {
+            return value->geometry().right() - value->fontMetrics().horizontalAdvance("255/255");
+        };
+        QVERIFY(w->Label9->geometry().right() < w->cbOsjetljivost->x());
+        const std::pair<QLabel*, QLabel*> rows[] = {
+            {w->Label5, w->lblNivoOsjetljivostiPrag1}, {w->Label2, w->lblNivoOsjetljivostiPrag2},
+            {w->Label4, w->lblFiltriranjePrag1},       {w->Label6, w->lblFiltriranjePrag2},
+            {w->Label7, w->lblFiltriranjePrag3},       {w->Label8, w->lblFiltriranjePrag4},
+            {w->Label3, w->lblPPCPrag},
+        };
+        for (const auto& [label, value] : rows)
+            QVERIFY2(textRight(label) < valueLeft(value), qPrintable(label->objectName()));
+        for (QLabel* label : w->findChildren<QLabel*>())
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width() ||
+                         label->text().isEmpty(),
+                     qPrintable(label->objectName() + ": " + label->text()));
+    }
+
+    void aPortThatOpensNothingLeavesTheBarAlone() {
+        auto w = ShownWindow();
+        BoxAnswerer answerer;
+        w->SetProgressColour(ConnectedColour);
+        w->txtCOMPORT->setText(" 6");
+        QTest::mouseClick(w->btnConnDisconn, Qt::LeftButton);
+        QCOMPARE(answerer.boxes.size(), size_t(1));  // the serial unit's own box stays quiet
+        QCOMPARE(answerer.boxes[0].text, "I can not open COM port! Check parameters.");
+        QCOMPARE(answerer.boxes[0].icon, QMessageBox::Critical);
+        QCOMPARE(State(*w), Disconnected);
+        QCOMPARE(BarColourOf(w->ProgressBar), QColor(0, 128, 0));
+    }
+
+    void aSilentDeviceLeavesTheBarRedAndTheWindowDisconnected() {
+        DetectorSimOptions options;
+        options.silent = true;
+        DetectorSim sim(options);
+        sim.Start();
+        BoxAnswerer answerer;
+        auto w = ShownWindow();
+        ConnectTo(*w, sim, answerer);
+        QCOMPARE(answerer.boxes.size(), size_t(2));
+        QCOMPARE(answerer.boxes[1].text, "Device did not respond correctly. Try again.");
+        QCOMPARE(BarColourOf(w->ProgressBar), QColor(255, 0, 0));
+        QCOMPARE(w->ProgressBar->value(), 0);
+        QCOMPARE(State(*w), Disconnected);
+    }
+
+    void theWindowAnswersWhileAnExchangeWaits() {
+        DetectorSimOptions options;
+        options.ignoredCommands = "R";
+        DetectorSim sim(options);
+        sim.Start();
+        BoxAnswerer answerer;
+        auto w = ShownWindow();
+        ConnectTo(*w, sim, answerer);
+        QCOMPARE(State(*w), Connected);
+
+        // Disconnect pressed while Load waits stops the Load at once.
+        QString stateDuringLoad;
+        QTimer::singleShot(100, w.get(), [&] {
+            stateDuringLoad = State(*w);
+            QTest::mouseClick(w->btnConnDisconn, Qt::LeftButton);
+        });
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
+        QVERIFY(clock.elapsed() < 1000);
+        QCOMPARE(stateDuringLoad, "Disconnect 1 com:0/0 pages:1 load:0 program:0 exit:1");
+        QCOMPARE(State(*w), Disconnected);
+    }
+
+    void exitDuringLoadClosesWhenTheLoadHasStopped() {
+        DetectorSimOptions options;
+        options.ignoredCommands = "R";
+        DetectorSim sim(options);
+        sim.Start();
+        BoxAnswerer answerer;
+        auto w = ShownWindow();
+        ConnectTo(*w, sim, answerer);
+        bool visibleAfterExit = false;
+        QTimer::singleShot(100, w.get(), [&] {
+            QTest::mouseClick(w->btnClose, Qt::LeftButton);
+            visibleAfterExit = w->isVisible();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
+        QVERIFY(clock.elapsed() < 1000);
+        QVERIFY(visibleAfterExit);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(w->comHandle(), InvalidCommHandle);
+    }
+
+    void closeBoxDuringLoadClosesWhenTheLoadHasFinished() {
+        DetectorSimOptions options;
+        options.splitPauseMilliseconds = 300;  // the closing prompt comes late
+        std::string image = FactoryImage();
+        image[33] = 99;
+        options.image = image;
+        DetectorSim sim(options);
+        sim.Start();
+        BoxAnswerer answerer;
+        auto w = ShownWindow();
+        ConnectTo(*w, sim, answerer);
+        bool visibleAfterClose = false;
+        QTimer::singleShot(100, w.get(), [&] {
+            w->close();
+            visibleAfterClose = w->isVisible();
+        });
+        QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
+        QVERIFY(visibleAfterClose);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(w->lbNivoiPPCa->item(0)->text(), "<99>");  // the Load ran to its end
+        QVERIFY2(w->comHandle() != InvalidCommHandle, "the close box does not disconnect");
+    }
+
+    void anEscapedExceptionShowsTheErrorBoxAndTheProgramGoesOn() {
+        DetectorSim sim;
+        sim.Start();
+        BoxAnswerer answerer;
+        auto w = ShownWindow();
+        ConnectTo(*w, sim, answerer);
+        w->lbNivoiOsjetljivosti->item(4)->setText("<abc>");
+        QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
+        QCOMPARE(answerer.boxes.size(), size_t(3));
+        QCOMPARE(answerer.boxes[2].title, QCoreApplication::applicationName());
+        QCOMPARE(answerer.boxes[2].text, "'abc' is not a valid integer value.");
+        QCOMPARE(answerer.boxes[2].icon, QMessageBox::Critical);
+        QCOMPARE(State(*w), Connected);
+        QVERIFY(!w->exchangeRunning());
+        QVERIFY2(sim.CommandsReceived().find('P') == std::string::npos, "nothing was sent");
+    }
+
+    void applicationTitleAndErrorTexts() {
+        QCOMPARE(ApplicationTitleFor("/opt/loopset/config"), "config");
+        QCOMPARE(ApplicationTitleFor("/opt/loopset/Config.bin"), "Config");
+        QCOMPARE(ApplicationTitleFor("/opt/LOOPSET.tool.exe"), "Loopset");
+        QCOMPARE(ApplicationTitleFor("/x/mIXED.Name.exe"), "mixed");
+        QCOMPARE(ExceptionBoxText("Bad value"), "Bad value.");
+        QCOMPARE(ExceptionBoxText("Done."), "Done.");
+        QCOMPARE(ExceptionBoxText("Stop!"), "Stop!");
+        QCOMPARE(ExceptionBoxText("list, "), "list, ");
+        QCOMPARE(ExceptionBoxText("path/"), "path/.");
+        QCOMPARE(ExceptionBoxText(""), "");
+    }
+};
+
+int main(int argc, char** argv) {
+    ConfiguratorApplication application(argc, argv);
+    ApplyWindowLook(application);
+    WindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "window_test.moc"
