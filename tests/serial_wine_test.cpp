@@ -1,0 +1,120 @@
+// The Windows serial unit under Wine, against a simulated detector linked in as a COM port.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <regex>
+#include <thread>
+#include <vector>
+
+#include "commu.h"
+#include "wine_support.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// Wine does not enforce exclusive access to a serial device; Windows does.
+bool UnderWine() {
+    const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+class Win32SerialUnit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CommError = false;
+        SetCommReporter([this](const std::string& text) { shown.push_back(text); });
+    }
+    void TearDown() override {
+        SetCommReporter(nullptr);
+        CloseCommPort(handle);
+    }
+    // Reads until the text arrived after `from` characters, or two seconds passed.
+    std::string ReadUntil(const std::string& wanted, std::size_t from = 0) {
+        std::string received;
+        const auto deadline = Clock::now() + 2s;
+        while (Clock::now() < deadline &&
+               (received.size() < from || received.find(wanted, from) == std::string::npos)) {
+            received += ReadCommText(handle);
+            std::this_thread::sleep_for(2ms);
+        }
+        return received;
+    }
+
+    CommHandle handle = InvalidCommHandle;
+    std::vector<std::string> shown;
+};
+
+TEST_F(Win32SerialUnit, OpenFailuresNameThePortAsPassed) {
+    EXPECT_EQ(OpenCommPort("COM99", true), InvalidCommHandle);
+    EXPECT_TRUE(CommError);
+    EXPECT_TRUE(std::regex_match(CommErrorText, std::regex("Serial open Error COM99 : [0-9]+ \\(.*\\)")))
+        << CommErrorText;
+
+    const std::string longName = PeerPort + std::string(90, 'x');
+    EXPECT_EQ(OpenCommPort(longName, false), InvalidCommHandle);
+    EXPECT_EQ(CommErrorText.rfind("Serial open Error " + longName + " : ", 0), 0u) << CommErrorText;
+    ASSERT_EQ(shown.size(), 1u) << "only the loud failure is shown";
+    EXPECT_EQ(shown[0], CommErrorText);
+}
+
+TEST_F(Win32SerialUnit, OpensExclusivelyAndRejectsBadSettings) {
+    handle = OpenCommPort(PeerPort, true);
+    ASSERT_NE(handle, InvalidCommHandle) << CommErrorText;
+    EXPECT_FALSE(CommError);
+    if (!UnderWine()) {
+        EXPECT_EQ(OpenCommPort(PeerPort, true), InvalidCommHandle) << "a second open while it is open";
+        EXPECT_TRUE(std::regex_match(CommErrorText, std::regex("Serial open Error COM[0-9]+ : 5 \\(.*\\)")))
+            << CommErrorText;
+    }
+
+    EXPECT_FALSE(SetupCommPort(handle, "57600", "X", "8", "1", true));
+    EXPECT_EQ(CommErrorText.rfind("error on buildcommdcb: 87 (", 0), 0u) << CommErrorText;
+    EXPECT_TRUE(SetupCommPort(handle, "57600", "N", "8", "1", true)) << CommErrorText;
+    EXPECT_FALSE(CommError);
+
+    EXPECT_FALSE(WriteCommText(InvalidCommHandle, "S", false));
+    EXPECT_TRUE(std::regex_match(CommErrorText, std::regex("error writing to serial port: 6 \\(.*\\)")))
+        << CommErrorText;
+    EXPECT_EQ(shown.size(), 1u);
+}
+
+// Every byte value goes to the detector and comes back from it unchanged: its image is
+// programmed with 36 values at a time and read back.
+TEST_F(Win32SerialUnit, EveryByteValueTravelsBothWays) {
+    handle = OpenCommPort(PeerPort, true);
+    ASSERT_NE(handle, InvalidCommHandle) << CommErrorText;
+    ASSERT_TRUE(SetupCommPort(handle, "57600", "N", "8", "1", true)) << CommErrorText;
+
+    const auto start = Clock::now();
+    EXPECT_EQ(ReadCommText(handle), "");
+    EXPECT_LT(Clock::now() - start, 20ms) << "a read with nothing waiting returns at once";
+
+    ASSERT_NE(ReadUntil("?").find('?'), std::string::npos) << "the detector resets after the open";
+    ASSERT_TRUE(WriteCommText(handle, "S", true));
+    ASSERT_NE(ReadUntil("SETUP>").find("SETUP>"), std::string::npos);
+
+    // The detector's own image holds 0x00, 0x11, 0x13 and 0x7F.
+    ASSERT_TRUE(WriteCommText(handle, "R", true));
+    std::string reply = ReadUntil("END>", 41);
+    ASSERT_GE(reply.size(), 41u);
+    EXPECT_EQ(reply.substr(5, 36), DetectorImage);
+
+    for (int round = 0; round * 36 < 256; ++round) {
+        std::string image;
+        for (int i = 0; i < 36; ++i) image += static_cast<char>((round * 36 + i) % 256);
+        ASSERT_TRUE(WriteCommText(handle, "P", true));
+        ASSERT_NE(ReadUntil("PROG(36)>").find("PROG(36)>"), std::string::npos) << round;
+        for (const char byte : image) ASSERT_TRUE(WriteCommText(handle, std::string(1, byte), false));
+        std::this_thread::sleep_for(20ms);
+        ASSERT_TRUE(WriteCommText(handle, "R", true));
+        reply = ReadUntil("END>", 41);
+        ASSERT_GE(reply.size(), 41u) << round;
+        EXPECT_EQ(reply.substr(5, 36), image) << round;
+    }
+    EXPECT_TRUE(shown.empty());
+}
+
+}  // namespace

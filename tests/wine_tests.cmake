@@ -1,0 +1,41 @@
+# The Windows executables' tests, run under Wine against simulated detectors on Linux
+# pseudo-terminals linked into the Wine prefix as COM ports. COM1 to COM4 are never used: Wine
+# maps COM1 to /dev/ttyS0 by itself, which on the build machines is the console.
+set(LOOPSET_DETECTOR_SIM "" CACHE FILEPATH "The Linux build's detector-sim, which the Windows tests talk to")
+if(NOT LOOPSET_DETECTOR_SIM)
+  message(FATAL_ERROR "Set LOOPSET_DETECTOR_SIM to a Linux build's tools/detector-sim")
+endif()
+
+set(wine_prefix ${CMAKE_BINARY_DIR}/wineprefix)
+set(wine_state ${CMAKE_BINARY_DIR}/wine-state)
+set(wine_environment
+  "WINEPREFIX=${wine_prefix}" "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml=" "DISPLAY=")
+set(detector_image "03504B0804111309042D280B061E190F08C89696006440402020101008080404027F96FF")
+
+add_test(NAME wine_start
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine/fixture start ${wine_prefix} ${LOOPSET_DETECTOR_SIM} ${wine_state}
+          "COM10:--reset-after 100 --image ${detector_image}"
+          "COM11:--reset-after 100 --silent"
+          "COM12:--reset-after 100 --image ${detector_image}")
+add_test(NAME wine_stop
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine/fixture stop ${wine_prefix} ${LOOPSET_DETECTOR_SIM} ${wine_state})
+set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 400)
+set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
+
+add_executable(serial_wine_tests serial_wine_test.cpp)
+target_link_libraries(serial_wine_tests PRIVATE loopset_serial GTest::gtest_main)
+add_executable(exchange_wine_tests exchanges_wine_test.cpp)
+target_link_libraries(exchange_wine_tests PRIVATE loopset_detector GTest::gtest_main)
+foreach(target serial_wine_tests exchange_wine_tests)
+  target_compile_definitions(${target} PRIVATE
+    LOOPSET_WINE_DETECTOR_PORT="COM10"
+    LOOPSET_WINE_SILENT_PORT="COM11"
+    LOOPSET_WINE_PEER_PORT="COM12"
+    LOOPSET_WINE_DETECTOR_IMAGE="${detector_image}")
+endforeach()
+
+foreach(target core_tests serial_wine_tests exchange_wine_tests)
+  add_test(NAME ${target} COMMAND ${target})
+  set_tests_properties(${target} PROPERTIES
+    FIXTURES_REQUIRED wine TIMEOUT 120 ENVIRONMENT "${wine_environment}")
+endforeach()
