@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -278,10 +279,7 @@ std::string TfrmMain::PortName() const {
 
 void TfrmMain::UpdatePortToolTip() {
     const QString device = QString::fromLocal8Bit(CommPortDevice(PortName()));
-    txtCOMPORT->setToolTip(tr("Opens %1. COM1 to COM32 are /dev/ttyS0 to /dev/ttyS31, COM33 to "
-                              "COM64 /dev/ttyUSB0 to 31, COM65 to COM96 /dev/ttyACM0 to 31; a "
-                              "device path is opened as it stands.")
-                               .arg(device));
+    txtCOMPORT->setToolTip(tr("Opens %1.").arg(device));
 }
 
 // Level editing.

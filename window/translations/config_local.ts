@@ -136,8 +136,8 @@
         <translation>Napredak</translation>
     </message>
     <message>
-        <source>Opens %1. COM1 to COM32 are /dev/ttyS0 to /dev/ttyS31, COM33 to COM64 /dev/ttyUSB0 to 31, COM65 to COM96 /dev/ttyACM0 to 31; a device path is opened as it stands.</source>
-        <translation>Otvara %1. COM1 do COM32 su /dev/ttyS0 do /dev/ttyS31, COM33 do COM64 /dev/ttyUSB0 do 31, COM65 do COM96 /dev/ttyACM0 do 31; putanja uređaja se otvara onakva kakva je.</translation>
+        <source>Opens %1.</source>
+        <translation>Otvara %1.</translation>
     </message>
 </context>
 </TS>
