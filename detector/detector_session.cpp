@@ -41,6 +41,19 @@ void DetectorSession::SetLoadAndProgramEnabled(bool enabled) {
     window_.EnableControl(ExchangeControl::ProgramButton, enabled);
 }
 
+bool DetectorSession::SendCommand(const char* command, unsigned long connection) {
+    Flush();
+    if (port_.Write(comHandle_, command, true)) return true;
+    Fail(ExchangeMessage::SendCommandFailed, connection);
+    return false;
+}
+
+void DetectorSession::StartImageWait() {
+    SetLoadAndProgramEnabled(false);
+    window_.SetProgressMaximum(static_cast<int>(ImageSize));
+    window_.SetProgressPosition(0);
+}
+
 void DetectorSession::Disconnect() {
     window_.EnableControl(ExchangeControl::ConnectButton, true);
     port_.Close(comHandle_);
@@ -102,13 +115,9 @@ void DetectorSession::ConnectExchange(const std::string& portName) {
 void DetectorSession::LoadExchange() {
     const unsigned long connection = connection_;
     window_.SetProgressPosition(0);
-    Flush();
-    if (!port_.Write(comHandle_, "R", true))
-        return Fail(ExchangeMessage::SendCommandFailed, connection);
+    if (!SendCommand("R", connection)) return;
 
-    SetLoadAndProgramEnabled(false);
-    window_.SetProgressMaximum(static_cast<int>(ImageSize));
-    window_.SetProgressPosition(0);
+    StartImageWait();
     configData_.clear();
     // Image bytes may spell the closing prompt; only what follows the image can end the wait.
     if (PollForPrompt(configData_, "END>", ReplySize, connection) == Wait::PortClosed) return;
@@ -131,13 +140,9 @@ void DetectorSession::ProgramExchange() {
     const unsigned long connection = connection_;
     window_.SetProgressPosition(0);
     configData_ = EncodeImage(window_.Levels());
-    Flush();
-    if (!port_.Write(comHandle_, "P", true))
-        return Fail(ExchangeMessage::SendCommandFailed, connection);
+    if (!SendCommand("P", connection)) return;
 
-    SetLoadAndProgramEnabled(false);
-    window_.SetProgressMaximum(static_cast<int>(ImageSize));
-    window_.SetProgressPosition(0);
+    StartImageWait();
     std::string reply;
     const Wait wait = PollForPrompt(reply, ProgramPrompt, 0, connection);
     if (wait == Wait::PortClosed) return;

@@ -46,6 +46,11 @@ private:
     // Shows the failure and disconnects, unless the port was already closed under the exchange.
     void Fail(ExchangeMessage message, unsigned long connection);
     void SetLoadAndProgramEnabled(bool enabled);
+    // Throws away what waits and sends Load's or Program's command letter; false (after the
+    // failure message and Disconnect) when it could not be written.
+    bool SendCommand(const char* command, unsigned long connection);
+    // Load and Program are disabled while the bar counts the image's 36 bytes.
+    void StartImageWait();
 
     Port& port_;
     WindowEffects& window_;

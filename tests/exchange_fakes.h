@@ -34,6 +34,11 @@ inline const char* Name(ExchangeMessage message) {
     return "?";
 }
 
+// What Disconnect does to the window, in its order.
+inline const std::vector<std::string> DisconnectEffects = {
+    "enable ConnectButton", "caption Connect", "disable Load",
+    "disable Program",      "enable ComPort",  "disable Pages"};
+
 class RecordingWindow : public WindowEffects {
 public:
     void SetProgressMinimum(int value) override { minimum_ = value; Log("min " + std::to_string(value)); }

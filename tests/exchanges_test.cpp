@@ -13,9 +13,6 @@ namespace {
 using namespace std::chrono_literals;
 using Log = std::vector<std::string>;
 
-const Log DisconnectEffects = {"enable ConnectButton", "caption Connect", "disable Load",
-                               "disable Program",      "enable ComPort",  "disable Pages"};
-
 Log Concat(Log first, const Log& second) {
     first.insert(first.end(), second.begin(), second.end());
     return first;

@@ -9,9 +9,6 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-const Log DisconnectEffects = {"enable ConnectButton", "caption Connect", "disable Load",
-                               "disable Program",      "enable ComPort",  "disable Pages"};
-
 class WineExchanges : public ::testing::Test {
 protected:
     void SetUp() override { SetCommReporter([this](const std::string& text) { unitBoxes.push_back(text); }); }
