@@ -310,6 +310,9 @@ private slots:
         w->txtCOMPORT->setText("42");
         QTest::keyClick(w->txtCOMPORT, Qt::Key_Up);
         QCOMPARE(w->txtCOMPORT->text(), "43");
+        QTest::keyClick(w->udCOMPORT, Qt::Key_Up);  // the arrows themselves, reached by Tab
+        QCOMPARE(w->txtCOMPORT->text(), "44");
+        QTest::keyClick(w->txtCOMPORT, Qt::Key_Down);
         QVERIFY(w->txtCOMPORT->toolTip().contains("/dev/ttyUSB10"));
         w->txtCOMPORT->setText("/dev/serial/by-id/usb-adapter");
         QVERIFY(w->txtCOMPORT->toolTip().contains("/dev/serial/by-id/usb-adapter"));

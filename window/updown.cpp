@@ -47,15 +47,21 @@ void UpDown::step(int direction) {
     setPosition(from + direction);
 }
 
+bool UpDown::stepForKey(int key) {
+    if (key != Qt::Key_Up && key != Qt::Key_Down) return false;
+    step(key == Qt::Key_Up ? +1 : -1);
+    return true;
+}
+
 bool UpDown::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == buddy_ && event->type() == QEvent::KeyPress && isEnabled()) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            step(key == Qt::Key_Up ? +1 : -1);
-            return true;
-        }
-    }
+    if (watched == buddy_ && event->type() == QEvent::KeyPress && isEnabled() &&
+        stepForKey(static_cast<QKeyEvent*>(event)->key()))
+        return true;
     return QWidget::eventFilter(watched, event);
+}
+
+void UpDown::keyPressEvent(QKeyEvent* event) {
+    if (!stepForKey(event->key())) QWidget::keyPressEvent(event);
 }
 
 void UpDown::resizeEvent(QResizeEvent*) {

@@ -23,10 +23,13 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void step(int direction);
+    // Steps for the up and down arrow keys; false for any other key.
+    bool stepForKey(int key);
 
     QToolButton* up_;
     QToolButton* down_;
