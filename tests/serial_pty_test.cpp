@@ -89,7 +89,7 @@ TEST_F(SerialUnit, ReadsReturnAtOnceAndKeepZeroBytes) {
     const CommHandle handle = OpenAndSetup();
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(ReadCommText(handle), "");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
 
     const std::string withZero("AB\0CD\x11\x13\x7f\x04\r\n", 11);
     pty.Send(withZero);

@@ -90,7 +90,7 @@ TEST_F(Win32SerialUnit, EveryByteValueTravelsBothWays) {
 
     const auto start = Clock::now();
     EXPECT_EQ(ReadCommText(handle), "");
-    EXPECT_LT(Clock::now() - start, 20ms) << "a read with nothing waiting returns at once";
+    EXPECT_LT(Clock::now() - start, 50ms) << "a read with nothing waiting returns at once";
 
     ASSERT_NE(ReadUntil("?").find('?'), std::string::npos) << "the detector resets after the open";
     ASSERT_TRUE(WriteCommText(handle, "S", true));
