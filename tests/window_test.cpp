@@ -102,18 +102,26 @@ const QString Connected = QStringLiteral("Disconnect 1 com:0/0 pages:1 load:1 pr
 
 }  // namespace
 
-class WindowTest : public QObject {
-    Q_OBJECT
+// A simulated detector and the window, with every box answered.
+struct WindowOnDetector {
+    explicit WindowOnDetector(DetectorSimOptions options = {}) : sim(std::move(options)) { sim.Start(); }
 
-private:
-    // Connects the window to the simulated detector; the tester presses reset after the box.
-    void ConnectTo(TfrmMain& window, DetectorSim& sim, BoxAnswerer& answerer) {
-        answerer.onBox = [&sim](const ShownBox& box) {
+    // Connects as a technician does: the detector's reset button is pressed after the request.
+    void Connect() {
+        answerer.onBox = [this](const ShownBox& box) {
             if (box.title == QStringLiteral("Konekcija")) sim.ResetAfter(30ms);
         };
-        window.txtCOMPORT->setText(QString::fromStdString(sim.LinePath()));
-        QTest::mouseClick(window.btnConnDisconn, Qt::LeftButton);
+        w->txtCOMPORT->setText(QString::fromStdString(sim.LinePath()));
+        QTest::mouseClick(w->btnConnDisconn, Qt::LeftButton);
     }
+
+    DetectorSim sim;
+    BoxAnswerer answerer;
+    std::unique_ptr<TfrmMain> w = ShownWindow();
+};
+
+class WindowTest : public QObject {
+    Q_OBJECT
 
 private slots:
     void startUpShowsTheFirstEntries_data() {
@@ -324,12 +332,9 @@ private slots:
         image[17] = 111;
         DetectorSimOptions options;
         options.image = image;
-        DetectorSim sim(options);
-        sim.Start();
-        BoxAnswerer answerer;
-        auto w = ShownWindow();
-
-        ConnectTo(*w, sim, answerer);
+        WindowOnDetector rig(options);
+        rig.Connect();
+        auto& [sim, answerer, w] = rig;
         QCOMPARE(State(*w), Connected);
         QCOMPARE(answerer.boxes.size(), size_t(2));
         QCOMPARE(answerer.boxes[0].title, "Konekcija");
@@ -371,11 +376,9 @@ private slots:
         image[0] = 12;
         DetectorSimOptions options;
         options.image = image;
-        DetectorSim sim(options);
-        sim.Start();
-        BoxAnswerer answerer;
-        auto w = ShownWindow();
-        ConnectTo(*w, sim, answerer);
+        WindowOnDetector rig(options);
+        rig.Connect();
+        auto& [sim, answerer, w] = rig;
         QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
         QCOMPARE(w->cbOsjetljivost->currentIndex(), -1);
         QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
@@ -511,11 +514,9 @@ private slots:
     void aSilentDeviceLeavesTheBarRedAndTheWindowDisconnected() {
         DetectorSimOptions options;
         options.silent = true;
-        DetectorSim sim(options);
-        sim.Start();
-        BoxAnswerer answerer;
-        auto w = ShownWindow();
-        ConnectTo(*w, sim, answerer);
+        WindowOnDetector rig(options);
+        rig.Connect();
+        auto& [sim, answerer, w] = rig;
         QCOMPARE(answerer.boxes.size(), size_t(2));
         QCOMPARE(answerer.boxes[1].text, "Device did not respond correctly. Try again.");
         QCOMPARE(BarColourOf(w->ProgressBar), QColor(255, 0, 0));
@@ -526,11 +527,9 @@ private slots:
     void theWindowAnswersWhileAnExchangeWaits() {
         DetectorSimOptions options;
         options.ignoredCommands = "R";
-        DetectorSim sim(options);
-        sim.Start();
-        BoxAnswerer answerer;
-        auto w = ShownWindow();
-        ConnectTo(*w, sim, answerer);
+        WindowOnDetector rig(options);
+        rig.Connect();
+        auto& [sim, answerer, w] = rig;
         QCOMPARE(State(*w), Connected);
 
         // Disconnect pressed while Load waits stops the Load at once.
@@ -550,11 +549,9 @@ private slots:
     void exitDuringLoadClosesWhenTheLoadHasStopped() {
         DetectorSimOptions options;
         options.ignoredCommands = "R";
-        DetectorSim sim(options);
-        sim.Start();
-        BoxAnswerer answerer;
-        auto w = ShownWindow();
-        ConnectTo(*w, sim, answerer);
+        WindowOnDetector rig(options);
+        rig.Connect();
+        auto& [sim, answerer, w] = rig;
         bool visibleAfterExit = false;
         QTimer::singleShot(100, w.get(), [&] {
             QTest::mouseClick(w->btnClose, Qt::LeftButton);
@@ -575,11 +572,9 @@ private slots:
         std::string image = FactoryImage();
         image[33] = 99;
         options.image = image;
-        DetectorSim sim(options);
-        sim.Start();
-        BoxAnswerer answerer;
-        auto w = ShownWindow();
-        ConnectTo(*w, sim, answerer);
+        WindowOnDetector rig(options);
+        rig.Connect();
+        auto& [sim, answerer, w] = rig;
         bool visibleAfterClose = false;
         QTimer::singleShot(100, w.get(), [&] {
             w->close();
@@ -593,11 +588,9 @@ private slots:
     }
 
     void anEscapedExceptionShowsTheErrorBoxAndTheProgramGoesOn() {
-        DetectorSim sim;
-        sim.Start();
-        BoxAnswerer answerer;
-        auto w = ShownWindow();
-        ConnectTo(*w, sim, answerer);
+        WindowOnDetector rig;
+        rig.Connect();
+        auto& [sim, answerer, w] = rig;
         w->lbNivoiOsjetljivosti->item(4)->setText("<abc>");
         QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
         QCOMPARE(answerer.boxes.size(), size_t(3));
