@@ -255,18 +255,20 @@ private slots:
     void slidersWriteTheSelectedEntry_data() {
         QTest::addColumn<QString>("slider");
         QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("valueLabel");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("duration");
-        QTest::newRow("PPC to 255") << "tbPPCPrag1" << int(Qt::Key_End) << "255/255" << "<255>" << "Duration = 0:55:42";
-        QTest::newRow("PPC to 1") << "tbPPCPrag1" << int(Qt::Key_Home) << "1/255" << "<1>" << "Duration = 0:0:39";
-        QTest::newRow("mean to 16") << "tbFiltriranjePrag4" << int(Qt::Key_End) << "16/16" << "<80><75><8><16>" << "";
-        QTest::newRow("detect up") << "tbNivoOsjetljivostiPrag1" << int(Qt::Key_Right) << "201/255" << "<201><150>" << "";
-        QTest::newRow("undetect page") << "tbNivoOsjetljivostiPrag2" << int(Qt::Key_PageUp) << "152/255" << "<200><152>" << "";
+        QTest::newRow("PPC to 255") << "tbPPCPrag1" << int(Qt::Key_End) << "lblPPCPrag" << "255/255" << "<255>" << "Duration = 0:55:42";
+        QTest::newRow("PPC to 1") << "tbPPCPrag1" << int(Qt::Key_Home) << "lblPPCPrag" << "1/255" << "<1>" << "Duration = 0:0:39";
+        QTest::newRow("mean to 16") << "tbFiltriranjePrag4" << int(Qt::Key_End) << "lblFiltriranjePrag4" << "16/16" << "<80><75><8><16>" << "";
+        QTest::newRow("detect up") << "tbNivoOsjetljivostiPrag1" << int(Qt::Key_Right) << "lblNivoOsjetljivostiPrag1" << "201/255" << "<201><150>" << "";
+        QTest::newRow("undetect page") << "tbNivoOsjetljivostiPrag2" << int(Qt::Key_PageUp) << "lblNivoOsjetljivostiPrag2" << "152/255" << "<200><152>" << "";
     }
     void slidersWriteTheSelectedEntry() {
         QFETCH(QString, slider);
         QFETCH(int, key);
+        QFETCH(QString, valueLabel);
         QFETCH(QString, label);
         QFETCH(QString, entry);
         QFETCH(QString, duration);
@@ -280,10 +282,9 @@ private slots:
         QListWidget* list = page == "TabSheet1" ? w->lbNivoiOsjetljivosti
                             : page == "TabSheet2" ? w->lbNivoiFiltriranja : w->lbNivoiPPCa;
         QCOMPARE(list->currentItem()->text(), entry);
-        QVERIFY(w->findChildren<QLabel*>().contains(nullptr) == false);
-        bool labelShown = false;
-        for (QLabel* shown : w->findChildren<QLabel*>()) labelShown = labelShown || shown->text() == label;
-        QVERIFY2(labelShown, qPrintable(label));
+        auto* shown = w->findChild<QLabel*>(valueLabel);
+        QVERIFY(shown);
+        QCOMPARE(shown->text(), label);
         if (!duration.isEmpty()) QCOMPARE(w->lblPPCvrijeme->text(), duration);
     }
 
