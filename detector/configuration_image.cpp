@@ -48,6 +48,13 @@ bool DecodeReply(const std::string& reply, LevelSet& levels) {
     return true;
 }
 
+bool ReplyMisaligned(const std::string& reply) {
+    const std::string end = ReplyEnd;
+    if (const auto at = reply.find(end, ReplySize); at != std::string::npos) return at != ReplySize;
+    // A prompt that came before the image was complete: the lead was short.
+    return reply.size() >= ReplySize && reply.ends_with(end);
+}
+
 std::string EncodeImage(const LevelSet& levels) {
     std::string image(1, static_cast<char>(levels.keptActiveLevel.value_or(
                              static_cast<unsigned char>(levels.activeIndex + 1))));

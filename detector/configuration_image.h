@@ -10,6 +10,8 @@ inline constexpr std::size_t ImageSize = 36;
 // The detector sends five characters before its image.
 inline constexpr std::size_t ReplyLeadSize = 5;
 inline constexpr std::size_t ReplySize = ReplyLeadSize + ImageSize;
+// The detector's closing prompt after its image.
+inline constexpr const char* ReplyEnd = "END>";
 
 // What the window's three lists and its active-level box hold.
 struct LevelSet {
@@ -29,6 +31,11 @@ LevelSet PresetLevels();
 // Decodes the detector's reply to "R" (5 characters, the 36-byte image, then anything) into the
 // levels. A reply shorter than 41 characters changes nothing and gives false.
 bool DecodeReply(const std::string& reply, LevelSet& levels);
+
+// Whether the closing prompt of a reply arrived somewhere other than right after the image (at
+// character 41): a stray byte in front, or one missing, shifts every value by a place. A reply
+// without the closing prompt is not misaligned.
+bool ReplyMisaligned(const std::string& reply);
 
 // The 36-character image: active level, 4 filtering, 8 sensitivity and 3 PPC entries' bytes.
 std::string EncodeImage(const LevelSet& levels);

@@ -120,13 +120,13 @@ void DetectorSession::LoadExchange() {
     StartImageWait();
     configData_.clear();
     // Image bytes may spell the closing prompt; only what follows the image can end the wait.
-    if (PollForPrompt(configData_, "END>", ReplySize, connection) == Wait::PortClosed) return;
+    if (PollForPrompt(configData_, ReplyEnd, ReplySize, connection) == Wait::PortClosed) return;
     window_.SetProgressPosition(static_cast<int>(ImageSize));
     window_.ProcessPendingEvents();
     if (!StillOpen(connection)) return;
 
     LevelSet levels = window_.Levels();
-    if (DecodeReply(configData_, levels)) {
+    if (!ReplyMisaligned(configData_) && DecodeReply(configData_, levels)) {
         window_.ShowLevels(levels);
     } else {
         window_.ShowMessage(ExchangeMessage::NoAnswer);
@@ -154,8 +154,13 @@ void DetectorSession::ProgramExchange() {
     window_.SetProgressMaximum(static_cast<int>(ImageSize));
     window_.SetProgressPosition(0);
     for (const char byte : configData_) {
-        // A failed byte shows the serial unit's own box; the rest still go out.
-        port_.Write(comHandle_, std::string(1, byte), false);
+        // A failed byte shows the serial unit's own box once. The detector now holds part of an
+        // image and would take the next command letter as an image byte: disconnect, so that
+        // the next step is Connect, whose reset clears it.
+        if (!port_.Write(comHandle_, std::string(1, byte), false)) {
+            if (StillOpen(connection)) Disconnect();
+            return;
+        }
         SleepMilliseconds(ImageByteGapMilliseconds);
         window_.StepProgress();
         window_.ProcessPendingEvents();

@@ -35,6 +35,9 @@ void ReportFailure(std::string text, bool quiet) {
     CommError = true;
 }
 
-std::string CutPortName(const std::string& name) { return name.substr(0, 79); }
+std::string CutPortName(const std::string& name) {
+    if (name.find('/') != std::string::npos) return name;
+    return name.substr(0, 79);
+}
 
 }  // namespace commu_detail

@@ -47,6 +47,7 @@ std::string SystemErrorText(unsigned long code);
 std::string FailureText(const std::string& prefix, unsigned long code);
 // Records the failure, shows it unless quiet, then sets CommError.
 void ReportFailure(std::string text, bool quiet);
-// The first 79 characters of a port name: the longest name the unit passes to the system.
+// The first 79 characters of a port name: the longest name the unit passes to the system. A
+// name with a "/" is a device path and stays whole (/dev/serial/by-id paths run past 80).
 std::string CutPortName(const std::string& name);
 }  // namespace commu_detail

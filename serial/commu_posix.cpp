@@ -107,9 +107,9 @@ bool SetupCommPort(CommHandle handle, const std::string& baud, const std::string
 namespace {
 
 // Waits until the line can take more bytes. Returns 0, or the error code that ends the write.
-int WaitUntilWritable(int fd) {
+int WaitUntilWritable(int fd, int milliseconds) {
     pollfd request{fd, POLLOUT, 0};
-    const int ready = poll(&request, 1, WriteStallMilliseconds);
+    const int ready = poll(&request, 1, milliseconds);
     if (ready == 0) return ETIMEDOUT;
     if (ready < 0) return errno == EINTR ? 0 : errno;
     if (request.revents & (POLLERR | POLLNVAL)) return EIO;
@@ -121,18 +121,28 @@ int WaitUntilWritable(int fd) {
 }  // namespace
 
 bool WriteCommText(CommHandle handle, const std::string& text, bool quiet) {
+    using Clock = std::chrono::steady_clock;
     const int fd = Descriptor(handle);
     std::size_t written = 0;
+    auto lastProgress = Clock::now();
     while (written < text.size()) {
         const ssize_t count = write(fd, text.data() + written, text.size() - written);
         if (count > 0) {
             written += static_cast<std::size_t>(count);
+            lastProgress = Clock::now();
             continue;
         }
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0 && errno != EAGAIN)
+        if (count < 0 && errno != EINTR && errno != EAGAIN)
             return StepFailed("error writing to serial port: ", errno, quiet);
-        if (const int code = WaitUntilWritable(fd); code != 0)
+        // A write that takes nothing, however it says so, is no progress.
+        const auto stalled = std::chrono::duration_cast<std::chrono::milliseconds>(
+            Clock::now() - lastProgress);
+        if (stalled.count() >= WriteStallMilliseconds)
+            return StepFailed("error writing to serial port: ", ETIMEDOUT, quiet);
+        if (count < 0 && errno == EINTR) continue;
+        if (count == 0) poll(nullptr, 0, 1);
+        const int remaining = WriteStallMilliseconds - static_cast<int>(stalled.count());
+        if (const int code = WaitUntilWritable(fd, remaining); code != 0)
             return StepFailed("error writing to serial port: ", code, quiet);
     }
     return true;
@@ -145,9 +155,33 @@ std::string ReadCommText(CommHandle handle) {
     return std::string(buffer, static_cast<std::size_t>(count));
 }
 
+namespace {
+
+// Gives what is still in the output queue the time it needs at the line's speed, then throws
+// away whatever is left, so that close() has nothing to wait for. Linux otherwise waits up to
+// the driver's closing wait (30 s) for output that hardware flow control holds back.
+void DrainBriefly(int fd) {
+    using Clock = std::chrono::steady_clock;
+    int queued = 0;
+    termios line{};
+    if (ioctl(fd, TIOCOUTQ, &queued) == 0 && queued > 0 && tcgetattr(fd, &line) == 0) {
+        const auto deadline =
+            Clock::now() + std::chrono::milliseconds(DrainMilliseconds(
+                               static_cast<unsigned long>(queued), BaudRateOf(cfgetospeed(&line))));
+        while (queued > 0 && Clock::now() < deadline) {
+            poll(nullptr, 0, 5);
+            if (ioctl(fd, TIOCOUTQ, &queued) != 0) break;
+        }
+    }
+    tcflush(fd, TCOFLUSH);
+}
+
+}  // namespace
+
 void CloseCommPort(CommHandle handle) {
     if (handle == InvalidCommHandle) return;
     const int fd = Descriptor(handle);
+    DrainBriefly(fd);
     ioctl(fd, TIOCNXCL);
     close(fd);
 }

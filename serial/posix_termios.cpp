@@ -1,21 +1,42 @@
 #include "posix_termios.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
+namespace {
+
+constexpr std::array<std::pair<unsigned long, speed_t>, 25> Speeds{{
+    {50, B50},         {75, B75},         {110, B110},       {134, B134},
+    {150, B150},       {200, B200},       {300, B300},       {600, B600},
+    {1200, B1200},     {1800, B1800},     {2400, B2400},     {4800, B4800},
+    {9600, B9600},     {19200, B19200},   {38400, B38400},   {57600, B57600},
+    {115200, B115200}, {230400, B230400}, {460800, B460800}, {500000, B500000},
+    {576000, B576000}, {921600, B921600}, {1000000, B1000000}, {1152000, B1152000},
+    {2000000, B2000000},
+}};
+
+}  // namespace
+
 std::optional<speed_t> SpeedConstant(unsigned long baudRate) {
-    static constexpr std::array<std::pair<unsigned long, speed_t>, 25> speeds{{
-        {50, B50},         {75, B75},         {110, B110},       {134, B134},
-        {150, B150},       {200, B200},       {300, B300},       {600, B600},
-        {1200, B1200},     {1800, B1800},     {2400, B2400},     {4800, B4800},
-        {9600, B9600},     {19200, B19200},   {38400, B38400},   {57600, B57600},
-        {115200, B115200}, {230400, B230400}, {460800, B460800}, {500000, B500000},
-        {576000, B576000}, {921600, B921600}, {1000000, B1000000}, {1152000, B1152000},
-        {2000000, B2000000},
-    }};
-    for (const auto& [rate, constant] : speeds)
+    for (const auto& [rate, constant] : Speeds)
         if (rate == baudRate) return constant;
     return std::nullopt;
+}
+
+unsigned long BaudRateOf(speed_t speed) {
+    for (const auto& [rate, constant] : Speeds)
+        if (constant == speed) return rate;
+    return 0;
+}
+
+int DrainMilliseconds(unsigned long queuedBytes, unsigned long baudRate) {
+    constexpr unsigned long MarginMilliseconds = 100;
+    constexpr unsigned long LimitMilliseconds = 1000;
+    // Ten bit times a byte: start bit, eight data bits, stop bit.
+    const unsigned long needed =
+        baudRate == 0 ? LimitMilliseconds : (queuedBytes * 10 * 1000 + baudRate - 1) / baudRate;
+    return static_cast<int>(std::min(needed + MarginMilliseconds, LimitMilliseconds));
 }
 
 namespace {

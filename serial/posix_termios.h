@@ -13,6 +13,14 @@
 // The termios speed constant for a baud rate; nothing when the system has none for it.
 std::optional<speed_t> SpeedConstant(unsigned long baudRate);
 
+// The baud rate of a termios speed constant; 0 when it is none of the usual ones.
+unsigned long BaudRateOf(speed_t speed);
+
+// How long closing waits for `queuedBytes` still in the output queue to go out at the line's
+// speed: the bytes' time on the wire plus a short margin, never more than a second. Output held
+// back by hardware flow control would otherwise keep close() waiting for up to 30 s.
+int DrainMilliseconds(unsigned long queuedBytes, unsigned long baudRate);
+
 // Changes baud rate, data bits, parity and stop bits of the record and nothing else; false when
 // the system cannot express them (then the record is unchanged).
 bool ApplyLineSettings(termios& record, const LineSettings& settings);

@@ -1,7 +1,10 @@
 // The three exchanges, through the real serial unit, against the simulated detector.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <regex>
 
@@ -96,29 +99,43 @@ TEST_F(Exchanges, AResetBeforeTheBoxIsConfirmedEndsTheFirstWaitAtOnce) {
 }
 
 TEST_F(Exchanges, ConnectFailuresShowTheirMessageAndDisconnect) {
+    const Log resetAndFirstWait = {"disable ConnectButton", "message ResetRequest", "min 0",
+                                   "max 500", "colour 255,0,0", "steps", "pos 0"};
     const struct {
         const char* name;
         bool badPort;
+        bool hangUpAfterQuestionMark;
+        std::string ignoredCommands;
         Log expected;
     } cases[] = {
-        {"port that opens nothing", true,
-         Concat({"message OpenFailed"}, DisconnectEffects)},
-        {"line gone before S", false,
-         Concat({"disable ConnectButton", "message ResetRequest", "min 0", "max 500",
-                 "colour 255,0,0", "steps", "pos 0", "message SendDataFailed"},
+        {"port that opens nothing", true, false, "", Concat({"message OpenFailed"}, DisconnectEffects)},
+        {"line gone before S", false, true, "",
+         Concat(Concat(resetAndFirstWait, {"message SendDataFailed"}), DisconnectEffects)},
+        {"no SETUP> within 501 reads", false, false, "S",
+         Concat(Concat(resetAndFirstWait, {"steps", "pos 0", "message NoAnswer"}),
                 DisconnectEffects)},
     };
     for (const auto& c : cases) {
-        StartDetector();
+        DetectorSimOptions options;
+        options.ignoredCommands = c.ignoredCommands;
+        StartDetector(options);
         // The cable is pulled as soon as the detector's "?" has come in, before "S" goes out.
-        window.onEvents = [this] {
-            if (session.Connected() && port.received.find('?') != std::string::npos)
+        window.onEvents = [&] {
+            if (c.hangUpAfterQuestionMark && session.Connected() &&
+                port.received.find('?') != std::string::npos)
                 sim->HangUpNow();
         };
+        window.steps = 0;
         session.ConnectExchange(c.badPort ? "COMabc" : sim->LinePath());
         EXPECT_EQ(window.log, c.expected) << c.name;
         EXPECT_FALSE(session.Connected()) << c.name;
         EXPECT_TRUE(unitBoxes.empty()) << c.name << ": the unit's own boxes stay quiet";
+        if (!c.ignoredCommands.empty()) {
+            EXPECT_EQ(sim->CommandsReceived(), "S") << c.name;
+            ASSERT_EQ(window.stepsPerWait.size(), 2u) << c.name;
+            EXPECT_EQ(window.stepsPerWait[1], 501) << c.name;
+        }
+        window.stepsPerWait.clear();
     }
 }
 
@@ -147,6 +164,8 @@ TEST_F(Exchanges, LoadShowsTheDetectorsImage) {
     } cases[] = {
         {"levels of its own", ImageWith({{0, 3}, {17, 222}, {33, 1}})},
         {"image bytes that spell END>", ImageWith({{17, 'E'}, {18, 'N'}, {19, 'D'}, {20, '>'}})},
+        {"END> as the image's last bytes, then at 41",
+         ImageWith({{32, 'E'}, {33, 'N'}, {34, 'D'}, {35, '>'}})},
         {"a zero byte", ImageWith({{5, 0}})},
     };
     for (const auto& c : cases) {
@@ -177,6 +196,26 @@ TEST_F(Exchanges, LoadWithAReplyCutShortKeepsTheLevelsAndStaysConnected) {
     EXPECT_EQ(window.steps, 501);
     EXPECT_EQ(window.levels.ppc[1], "<77>");
     EXPECT_TRUE(session.Connected());
+}
+
+TEST_F(Exchanges, AMisalignedReplyChangesNothingAndStaysConnected) {
+    // One stray byte too many, or one too few, in front of the image shifts every value.
+    for (const std::string lead : {"CFG:  ", "CFG:"}) {
+        SCOPED_TRACE(std::to_string(lead.size()) + "-character lead");
+        DetectorSimOptions options;
+        options.replyLead = lead;
+        options.image = ImageWith({{0, 3}, {17, 222}});
+        StartDetector(options);
+        Connect();
+        const LevelSet before = window.levels;
+        session.LoadExchange();
+        EXPECT_EQ(window.log, (Log{"pos 0", "disable Load", "disable Program", "max 36", "pos 0",
+                                   "steps", "pos 36", "message NoAnswer", "enable Load",
+                                   "enable Program"}));
+        EXPECT_EQ(EncodeImage(window.levels), EncodeImage(before));
+        EXPECT_TRUE(session.Connected());
+        session.Disconnect();
+    }
 }
 
 TEST_F(Exchanges, ProgramSendsTheImageByteByByte) {
@@ -234,21 +273,50 @@ TEST_F(Exchanges, ProgramFailures) {
     }
 }
 
-TEST_F(Exchanges, AHangUpDuringProgramShowsTheUnitsBoxForEachLostByte) {
+TEST_F(Exchanges, AHangUpDuringProgramShowsOneBoxAndDisconnects) {
     DetectorSimOptions options;
     options.hangup = DetectorSimOptions::Hangup::DuringProgramImage;
     StartDetector(options);
     Connect();
     session.ProgramExchange();
-    EXPECT_EQ(port.writes.size(), 1u + 36u) << "every byte is still tried";
-    EXPECT_GE(unitBoxes.size(), 1u);
-    EXPECT_LE(unitBoxes.size(), 18u);
-    for (const auto& text : unitBoxes)
-        EXPECT_TRUE(std::regex_match(text, std::regex("error writing to serial port: 5 \\(.+\\)")))
-            << text;
-    ASSERT_GE(window.log.size(), 2u);
-    EXPECT_EQ(Log(window.log.end() - 2, window.log.end()), (Log{"enable Load", "enable Program"}));
-    EXPECT_TRUE(session.Connected());
+    // The detector took half the image, then the line went; the first byte that could not be
+    // written is the last one tried.
+    EXPECT_EQ(sim->ImageBytesReceived().size(), 18u);
+    ASSERT_GE(port.writes.size(), 1u + 19u);
+    EXPECT_LE(port.writes.size(), 1u + 21u) << "no byte is tried after the failed one";
+    ASSERT_EQ(unitBoxes.size(), 1u);
+    EXPECT_TRUE(std::regex_match(unitBoxes[0], std::regex("error writing to serial port: 5 \\(.+\\)")))
+        << unitBoxes[0];
+    const Log tail(window.log.end() - static_cast<long>(DisconnectEffects.size()), window.log.end());
+    EXPECT_EQ(tail, DisconnectEffects);
+    EXPECT_FALSE(session.Connected());
+    EXPECT_FALSE(port.usedAfterClose);
+}
+
+TEST_F(Exchanges, ADevicePathOfAnyLengthConnectsLoadsAndPrograms) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("loopset-by-id-" + std::to_string(getpid()));
+    DetectorSimOptions options;
+    options.symlinkPath =
+        (folder / ("usb-Silicon_Labs_CP2102_USB_to_UART_Bridge_Controller_0001-if00-port0-" +
+                   std::string(40, 'x')))
+            .string();
+    std::filesystem::create_directories(folder);
+    ASSERT_GT(options.symlinkPath.size(), 100u);
+    options.image = ImageWith({{0, 2}, {33, 9}});
+    StartDetector(options);
+    session.ConnectExchange(options.symlinkPath);
+    ASSERT_TRUE(session.Connected()) << ::testing::PrintToString(window.log);
+    session.LoadExchange();
+    EXPECT_EQ(EncodeImage(window.levels), options.image);
+    window.levels.ppc[0] = "<77>";
+    session.ProgramExchange();
+    for (int i = 0; i < 100 && sim->Image() != EncodeImage(window.levels); ++i)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(sim->Image(), EncodeImage(window.levels));
+    session.Disconnect();
+    sim.reset();
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(Exchanges, DisconnectDuringAnExchangeStopsItWithoutTouchingThePort) {

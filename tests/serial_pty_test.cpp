@@ -157,13 +157,14 @@ TEST_F(SerialUnit, OpenFailuresNameThePortAsPassed) {
     EXPECT_EQ(Open(longName), InvalidCommHandle);
     EXPECT_EQ(CommErrorText.rfind("Serial open Error " + longName + " : ", 0), 0u) << CommErrorText;
 
+    // A device path opens whole, however long: /dev/serial/by-id names run past 80 characters.
     const auto folder = std::filesystem::temp_directory_path() / "loopset-serial-test";
     std::filesystem::create_directories(folder);
-    std::string link = folder.string() + "/";
-    link += std::string(79 - link.size(), 'l');
+    const std::string link = folder.string() + "/" + std::string(110, 'l');
     std::filesystem::remove(link);
     std::filesystem::create_symlink(pty.LinePath(), link);
-    EXPECT_NE(Open(link + "ignored-tail"), InvalidCommHandle) << CommErrorText;
+    EXPECT_NE(Open(link), InvalidCommHandle) << CommErrorText;
+    EXPECT_EQ(Open(link + "-tail"), InvalidCommHandle) << "nothing is cut off a path";
     std::filesystem::remove_all(folder);
     EXPECT_TRUE(shown.empty()) << "quiet failures show nothing";
 }
@@ -245,6 +246,26 @@ TEST_F(SerialUnit, AHangUpEndsReadsAndFailsWrites) {
     EXPECT_TRUE(std::regex_match(CommErrorText,
                                  std::regex("error writing to serial port: 5 \\(.+\\)")))
         << CommErrorText;
+}
+
+TEST_F(SerialUnit, AStalledLineFailsTheWriteAfterTwoSecondsAndClosesAtOnce) {
+    using Clock = std::chrono::steady_clock;
+    const CommHandle handle = OpenAndSetup();
+    // Nobody reads the other end: the line's queues fill up and stay full.
+    auto start = Clock::now();
+    EXPECT_FALSE(WriteCommText(handle, std::string(1 << 20, 'x'), true));
+    const auto stalled = Clock::now() - start;
+    EXPECT_TRUE(std::regex_match(CommErrorText,
+                                 std::regex("error writing to serial port: 110 \\(.+\\)")))
+        << CommErrorText;
+    // Two seconds without progress; the pseudo-terminal frees room in bursts now and then.
+    EXPECT_GE(stalled, std::chrono::milliseconds(2000));
+    EXPECT_LT(stalled, std::chrono::milliseconds(8000));
+
+    start = Clock::now();
+    CloseCommPort(handle);
+    opened.clear();
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1200));
 }
 
 }  // namespace

@@ -115,6 +115,27 @@ TEST(PortNames, ComNumbersMapToLinuxDevices) {
     for (const auto& c : cases) EXPECT_EQ(DevicePathForPort(c.name), c.device) << c.name;
 }
 
+TEST(PortNames, OnlyNamesWithoutASlashAreCutTo79Characters) {
+    const std::string byId = "/dev/serial/by-id/usb-Silicon_Labs_CP2102_USB_to_UART_Bridge_"
+                             "Controller_0001-if00-port0";
+    EXPECT_EQ(CommPortDevice(byId), byId);
+    EXPECT_EQ(CommPortDevice("COM" + std::string(100, '9')), "/dev/COM" + std::string(76, '9'));
+}
+
+TEST(Closing, WaitsForQueuedBytesAtTheLineSpeedPlusAMarginAndNeverASecond) {
+    const struct {
+        unsigned long bytes, baud;
+        int milliseconds;
+    } cases[] = {
+        {0, 57600, 100},    {36, 57600, 107},   {2048, 57600, 456},
+        {4095, 57600, 811}, {4096, 9600, 1000}, {1, 0, 1000},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DrainMilliseconds(c.bytes, c.baud), c.milliseconds) << c.bytes << " at " << c.baud;
+    EXPECT_EQ(BaudRateOf(B57600), 57600u);
+    EXPECT_EQ(BaudRateOf(B0), 0u);
+}
+
 TEST(QueueSizes, InputQueueHoldsTwoSecondsInWholeBlocks) {
     EXPECT_EQ(commu_detail::InputQueueSize(57600), 14336u);
     EXPECT_EQ(commu_detail::InputQueueSize(9600), 2048u);
