@@ -44,7 +44,8 @@ public:
     virtual void ProcessPendingEvents() = 0;
     // The levels as the window's lists and active-level box hold them now.
     virtual LevelSet Levels() const = 0;
-    // Replaces the entries and the active level; selections and sliders stay as they are.
+    // Replaces the entries and the active level; selections stay as they are, and the sliders
+    // show the selected entries without rewriting any entry.
     virtual void ShowLevels(const LevelSet& levels) = 0;
 };
 

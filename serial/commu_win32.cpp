@@ -18,13 +18,22 @@ bool StepFailed(const char* prefix, bool quiet) {
     return false;
 }
 
-// The image is binary: nothing on the way may drop, replace or hold back any of its bytes.
+// The image is binary: nothing on the way may drop, replace or hold back any of its bytes. A
+// line error (a framing error while the detector resets) must not fail every later read either.
 void MakeBinary(DCB& settings) {
     settings.fBinary = TRUE;
     settings.fOutX = FALSE;
     settings.fInX = FALSE;
     settings.fNull = FALSE;
     settings.fErrorChar = FALSE;
+    settings.fAbortOnError = FALSE;
+}
+
+// A port without write time-outs would let hardware flow control hold a write, and the window,
+// for ever: such a write fails after 2 s instead.
+void LimitWrites(COMMTIMEOUTS& timeouts) {
+    if (timeouts.WriteTotalTimeoutMultiplier == 0 && timeouts.WriteTotalTimeoutConstant == 0)
+        timeouts.WriteTotalTimeoutConstant = 2000;
 }
 
 }  // namespace
@@ -83,6 +92,7 @@ bool SetupCommPort(CommHandle port, const std::string& baud, const std::string& 
     timeouts.ReadIntervalTimeout = MAXDWORD;
     timeouts.ReadTotalTimeoutMultiplier = 0;
     timeouts.ReadTotalTimeoutConstant = 0;
+    LimitWrites(timeouts);
     if (!SetCommTimeouts(handle, &timeouts)) return StepFailed("error on setcommtimeouts: ", quiet);
     CommError = false;
     return true;

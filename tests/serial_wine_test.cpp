@@ -81,6 +81,36 @@ TEST_F(Win32SerialUnit, OpensExclusivelyAndRejectsBadSettings) {
     EXPECT_EQ(shown.size(), 1u);
 }
 
+// Settings the port had that would freeze or fail the exchanges: a line error that stops all
+// later reads, and writes without a time-out. Write time-outs the port had stay.
+TEST_F(Win32SerialUnit, SetupClearsAbortOnErrorAndLimitsWritesWithoutTimeOuts) {
+    handle = OpenCommPort(PeerPort, true);
+    ASSERT_NE(handle, InvalidCommHandle) << CommErrorText;
+    const HANDLE port = reinterpret_cast<HANDLE>(handle);
+    const struct {
+        DWORD multiplier, constant, expectedConstant;
+    } cases[] = {{0, 0, 2000}, {1, 500, 500}};
+    for (const auto& c : cases) {
+        DCB settings{};
+        settings.DCBlength = sizeof settings;
+        ASSERT_TRUE(GetCommState(port, &settings));
+        settings.fAbortOnError = TRUE;
+        ASSERT_TRUE(SetCommState(port, &settings));
+        COMMTIMEOUTS timeouts{};
+        timeouts.WriteTotalTimeoutMultiplier = c.multiplier;
+        timeouts.WriteTotalTimeoutConstant = c.constant;
+        ASSERT_TRUE(SetCommTimeouts(port, &timeouts));
+
+        ASSERT_TRUE(SetupCommPort(handle, "57600", "N", "8", "1", true)) << CommErrorText;
+        ASSERT_TRUE(GetCommState(port, &settings));
+        EXPECT_FALSE(settings.fAbortOnError);
+        ASSERT_TRUE(GetCommTimeouts(port, &timeouts));
+        EXPECT_EQ(timeouts.WriteTotalTimeoutMultiplier, c.multiplier);
+        EXPECT_EQ(timeouts.WriteTotalTimeoutConstant, c.expectedConstant);
+        EXPECT_EQ(timeouts.ReadIntervalTimeout, MAXDWORD);
+    }
+}
+
 // Every byte value goes to the detector and comes back from it unchanged: its image is
 // programmed with 36 values at a time and read back.
 TEST_F(Win32SerialUnit, EveryByteValueTravelsBothWays) {

@@ -298,7 +298,49 @@ private slots:
         w->tbNivoOsjetljivostiPrag1->setValue(255);
         w->lbNivoiOsjetljivosti->item(0)->setText("<7><8>");
         QTest::keyClick(w->tbNivoOsjetljivostiPrag1, Qt::Key_Right);  // already at 255
-        QCOMPARE(w->lbNivoiOsjetljivosti->item(0)->text(), "<255><150>");
+        QCOMPARE(w->lbNivoiOsjetljivosti->item(0)->text(), "<255><8>");
+    }
+
+    void afterALoadTheSlidersShowTheLoadedEntries() {
+        auto w = ShownWindow();
+        w->PageControl1->setEnabled(true);
+        ClickRow(w->lbNivoiOsjetljivosti, 1);  // sliders at 150 and 100
+        LevelSet levels = w->Levels();
+        levels.sensitivity[1] = "<90><300>";
+        levels.filtering[0] = "<80><75><8><20>";
+        levels.ppc[0] = "<150>";
+        w->ShowLevels(levels);
+        QCOMPARE(Entries(w->lbNivoiOsjetljivosti)[1], "<90><300>");
+        QCOMPARE(w->lblNivoOsjetljivostiPrag1->text(), "90/255");
+        QCOMPARE(w->lblNivoOsjetljivostiPrag2->text(), "255/255");
+        QCOMPARE(w->lblFiltriranjePrag4->text(), "16/16");
+        QCOMPARE(w->lbNivoiFiltriranja->item(0)->text(), "<80><75><8><20>");  // nothing rewritten
+        QCOMPARE(w->lblPPCPrag->text(), "150/255");
+        QCOMPARE(w->lblPPCvrijeme->text(), "Duration = 0:32:56");
+        QCOMPARE(w->lblIzborOsjetljivost->text(), "Sensitivity 2");  // headings stay
+
+        // One step of one slider writes the loaded value of the other, not a stale position.
+        QTest::keyClick(w->tbNivoOsjetljivostiPrag1, Qt::Key_Right);
+        QCOMPARE(w->lbNivoiOsjetljivosti->item(1)->text(), "<91><255>");
+        QTest::keyClick(w->tbFiltriranjePrag1, Qt::Key_Left);
+        QCOMPARE(w->lbNivoiFiltriranja->item(0)->text(), "<79><75><8><16>");
+    }
+
+    void aLevelListNeverLosesItsSelection() {
+        auto w = ShownWindow();
+        w->PageControl1->setEnabled(true);
+        QListWidget* list = w->lbNivoiOsjetljivosti;
+        ClickRow(list, 2);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          list->visualItemRect(list->item(2)).center());
+        QCOMPARE(list->selectedItems().size(), qsizetype(1));
+        QCOMPARE(list->selectedItems().first(), list->currentItem());
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(list->selectedItems().size(), qsizetype(1));
+        QCOMPARE(list->currentRow(), 2);
+        QTest::keyClick(w->tbNivoOsjetljivostiPrag1, Qt::Key_Right);
+        QCOMPARE(list->item(2)->text(), "<101><64>");
     }
 
     void upDownStepsTheComPortNumber() {
@@ -349,11 +391,10 @@ private slots:
         QCOMPARE(State(*w), Connected);
         QCOMPARE(w->lbNivoiOsjetljivosti->item(0)->text(), "<111><150>");
         QCOMPARE(w->cbOsjetljivost->currentText(), "3");
-        QCOMPARE(w->lblNivoOsjetljivostiPrag1->text(), "200/255");  // Load leaves the sliders alone
+        QCOMPARE(w->lblNivoOsjetljivostiPrag1->text(), "111/255");  // the sliders follow the Load
         QCOMPARE(w->ProgressBar->value(), 36);
 
         w->PageControl1->setCurrentWidget(w->TabSheet1);
-        ClickRow(w->lbNivoiOsjetljivosti, 0);
         QTest::keyClick(w->tbNivoOsjetljivostiPrag2, Qt::Key_Home);
         QCOMPARE(w->lbNivoiOsjetljivosti->item(0)->text(), "<111><1>");
         QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
@@ -370,6 +411,22 @@ private slots:
 
         QTest::mouseClick(w->btnClose, Qt::LeftButton);
         QVERIFY(!w->isVisible());
+    }
+
+    void aLineLostDuringProgramShowsOneBoxAndDisconnects() {
+        DetectorSimOptions options;
+        options.hangup = DetectorSimOptions::Hangup::DuringProgramImage;
+        WindowOnDetector rig(options);
+        rig.Connect();
+        auto& [sim, answerer, w] = rig;
+        QCOMPARE(State(*w), Connected);
+        QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
+        QCOMPARE(State(*w), Disconnected);
+        QCOMPARE(answerer.boxes.size(), size_t(3));
+        QCOMPARE(answerer.boxes[2].title, w->windowTitle());
+        QVERIFY2(answerer.boxes[2].text.startsWith("error writing to serial port: 5 ("),
+                 qPrintable(answerer.boxes[2].text));
+        QCOMPARE(sim.ImageBytesReceived().size(), size_t(18));
     }
 
     void anActiveLevelOutsideTheBoxGoesBackUntilOneIsPicked() {

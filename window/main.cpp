@@ -42,6 +42,26 @@ QString ValueText(const QSlider* slider) {
     return QString::number(slider->value()) + QLatin1Char('/') + QString::number(slider->maximum());
 }
 
+struct SliderAndLabel {
+    QSlider* slider;
+    QLabel* valueLabel;
+};
+
+// Puts a page's sliders at the selected entry's numbers (clamped to their ranges) and shows them
+// in their value labels, without a change notification: no entry is rewritten on the way.
+void ShowSelectedEntry(const QListWidget* list, std::initializer_list<SliderAndLabel> sliders) {
+    const std::vector<int> numbers = SelectedNumbers(list);
+    std::size_t field = 0;
+    for (const auto& [slider, valueLabel] : sliders) {
+        if (field < numbers.size()) {
+            const QSignalBlocker quiet(slider);
+            slider->setValue(numbers[field]);
+        }
+        ++field;
+        valueLabel->setText(ValueText(slider));
+    }
+}
+
 // "Detect threshold", "8 Sensitivity levels", "COM port": what a label says, as a name.
 QString NameFromLabel(const QString& text) {
     QString name = text.trimmed();
@@ -160,6 +180,12 @@ void TfrmMain::ConnectSlider(QSlider* slider, void (TfrmMain::*handler)()) {
 
 void TfrmMain::ConnectList(QListWidget* list, void (TfrmMain::*handler)()) {
     connect(list, &QListWidget::currentRowChanged, this, handler);
+    // Ctrl+click and Ctrl+Space would clear the highlight while the sliders go on writing the
+    // current entry: the current entry stays selected.
+    connect(list, &QListWidget::itemSelectionChanged, list, [list] {
+        if (list->selectedItems().isEmpty() && list->currentItem())
+            list->currentItem()->setSelected(true);
+    });
     connect(list, &QListWidget::clicked, this, [this, list, handler](const QModelIndex& index) {
         if (index.row() == rowAtPress_ && index.row() == list->currentRow()) (this->*handler)();
     });
@@ -461,4 +487,16 @@ void TfrmMain::ShowLevels(const LevelSet& levels) {
     write(lbNivoiPPCa, levels.ppc);
     cbOsjetljivost->setCurrentIndex(levels.activeIndex);
     keptActiveLevel_ = levels.keptActiveLevel;
+    ShowSelectedEntries();
+}
+
+void TfrmMain::ShowSelectedEntries() {
+    ShowSelectedEntry(lbNivoiOsjetljivosti, {{tbNivoOsjetljivostiPrag1, lblNivoOsjetljivostiPrag1},
+                                             {tbNivoOsjetljivostiPrag2, lblNivoOsjetljivostiPrag2}});
+    ShowSelectedEntry(lbNivoiFiltriranja, {{tbFiltriranjePrag1, lblFiltriranjePrag1},
+                                           {tbFiltriranjePrag2, lblFiltriranjePrag2},
+                                           {tbFiltriranjePrag3, lblFiltriranjePrag3},
+                                           {tbFiltriranjePrag4, lblFiltriranjePrag4}});
+    ShowSelectedEntry(lbNivoiPPCa, {{tbPPCPrag1, lblPPCPrag}});
+    ShowPresenceDuration();
 }

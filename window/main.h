@@ -89,6 +89,8 @@ private:
     void WriteFilteringEntry();
     void WritePpcEntry();
     void ShowPresenceDuration();
+    // After the entries were replaced: the sliders and labels show the selected entries.
+    void ShowSelectedEntries();
 
     Edition edition_;
     SerialPort port_;
