@@ -1,6 +1,8 @@
 // The configurator's entry: the application, its one window, and the event loop.
+#include <QCommandLineParser>
 #include <QTranslator>
 
+#include "command_line.h"
 #include "configurator_application.h"
 #include "look.h"
 #include "main.h"
@@ -21,6 +23,10 @@ constexpr Edition ThisEdition =
 
 int main(int argc, char** argv) {
     ConfiguratorApplication application(argc, argv);
+    application.setApplicationVersion(QStringLiteral(LOOPSET_VERSION));
+    QCommandLineParser commandLine;
+    AddWindowOptions(commandLine);
+    commandLine.process(application);
     ApplyWindowLook(application);
 #ifdef LOOPSET_LOCAL_EDITION
     // Installed before the window exists: the edition's texts are fixed for the whole run.
@@ -28,6 +34,7 @@ int main(int argc, char** argv) {
     if (LoadLocalTexts(localTexts)) application.installTranslator(&localTexts);
 #endif
     TfrmMain window(ThisEdition);
+    if (const QString port = StartPort(commandLine); !port.isEmpty()) window.txtCOMPORT->setText(port);
     window.show();
     return application.exec();
 }

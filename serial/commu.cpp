@@ -4,6 +4,7 @@
 
 bool CommError = false;
 std::string CommErrorText;
+unsigned long CommErrorCode = 0;
 
 namespace {
 CommReporter& Reporter() {
@@ -29,8 +30,9 @@ std::string FailureText(const std::string& prefix, unsigned long code) {
     return prefix + std::to_string(code) + " (" + SystemErrorText(code) + ")";
 }
 
-void ReportFailure(std::string text, bool quiet) {
-    CommErrorText = std::move(text);
+void ReportFailure(const std::string& prefix, unsigned long code, bool quiet) {
+    CommErrorText = FailureText(prefix, code);
+    CommErrorCode = code;
     if (!quiet && Reporter()) Reporter()(CommErrorText);
     CommError = true;
 }

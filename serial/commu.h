@@ -16,6 +16,8 @@ inline constexpr CommHandle InvalidCommHandle = -1;
 extern bool CommError;
 // The message of the most recent failure; kept through later successes.
 extern std::string CommErrorText;
+// The operating system's error code in CommErrorText, for callers that explain the failure.
+extern unsigned long CommErrorCode;
 
 // Shows a failure message to the user (a modal box titled with the window's caption).
 // With none installed, failures are only recorded.
@@ -45,8 +47,9 @@ std::string TrimSystemText(std::string text);
 std::string SystemErrorText(unsigned long code);
 // prefix + code + " (" + system text + ")": the shape of every failure message.
 std::string FailureText(const std::string& prefix, unsigned long code);
-// Records the failure, shows it unless quiet, then sets CommError.
-void ReportFailure(std::string text, bool quiet);
+// Records prefix + code + " (" + system text + ")" and the code, shows the text unless quiet,
+// then sets CommError.
+void ReportFailure(const std::string& prefix, unsigned long code, bool quiet);
 // The first 79 characters of a port name: the longest name the unit passes to the system. A
 // name with a "/" is a device path and stays whole (/dev/serial/by-id paths run past 80).
 std::string CutPortName(const std::string& name);

@@ -24,13 +24,12 @@ constexpr int WriteStallMilliseconds = 2000;
 int Descriptor(CommHandle handle) { return static_cast<int>(handle); }
 
 bool StepFailed(const char* prefix, int code, bool quiet) {
-    ReportFailure(FailureText(prefix, static_cast<unsigned long>(code)), quiet);
+    ReportFailure(prefix, static_cast<unsigned long>(code), quiet);
     return false;
 }
 
 CommHandle OpenFailed(const std::string& name, int code, bool quiet) {
-    ReportFailure(FailureText("Serial open Error " + name + " : ", static_cast<unsigned long>(code)),
-                  quiet);
+    ReportFailure("Serial open Error " + name + " : ", static_cast<unsigned long>(code), quiet);
     return InvalidCommHandle;
 }
 

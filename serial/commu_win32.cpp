@@ -14,7 +14,7 @@ HANDLE ToHandle(CommHandle handle) { return reinterpret_cast<HANDLE>(handle); }
 // Reports the failure of the call just made, with the system's last error code.
 bool StepFailed(const char* prefix, bool quiet) {
     const DWORD code = GetLastError();
-    ReportFailure(FailureText(prefix, code), quiet);
+    ReportFailure(prefix, code, quiet);
     return false;
 }
 
@@ -53,7 +53,7 @@ CommHandle OpenCommPort(const std::string& name, bool quiet) {
                                       nullptr, OPEN_EXISTING, 0, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
-        ReportFailure(FailureText("Serial open Error " + name + " : ", code), quiet);
+        ReportFailure("Serial open Error " + name + " : ", code, quiet);
         return InvalidCommHandle;
     }
     CommError = false;

@@ -7,6 +7,7 @@
 
 #include "commu.h"
 #include "line_settings.h"
+#include "port_diagnosis.h"
 #include "posix_termios.h"
 
 namespace {
@@ -134,6 +135,21 @@ TEST(Closing, WaitsForQueuedBytesAtTheLineSpeedPlusAMarginAndNeverASecond) {
         EXPECT_EQ(DrainMilliseconds(c.bytes, c.baud), c.milliseconds) << c.bytes << " at " << c.baud;
     EXPECT_EQ(BaudRateOf(B57600), 57600u);
     EXPECT_EQ(BaudRateOf(B0), 0u);
+}
+
+TEST(OpenFailures, ErrorCodesSayWhatToDo) {
+    const struct {
+        int code;
+        bool atSetup;
+        OpenFailureKind kind;
+    } cases[] = {
+        {ENOENT, false, OpenFailureKind::NoDevice},     {ENXIO, false, OpenFailureKind::NoDevice},
+        {EACCES, false, OpenFailureKind::NoPermission}, {EBUSY, false, OpenFailureKind::Busy},
+        {EWOULDBLOCK, false, OpenFailureKind::Busy},    {EIO, false, OpenFailureKind::Other},
+        {ENOTTY, true, OpenFailureKind::NotSerial},     {EINVAL, true, OpenFailureKind::NotSerial},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ClassifyOpenFailure(static_cast<unsigned long>(c.code), c.atSetup), c.kind) << c.code;
 }
 
 TEST(QueueSizes, InputQueueHoldsTwoSecondsInWholeBlocks) {

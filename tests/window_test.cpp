@@ -16,109 +16,9 @@
 #include <memory>
 
 #include "configurator_application.h"
-#include "detector_sim.h"
-#include "local_texts.h"
 #include "look.h"
-#include "main.h"
+#include "window_rig.h"
 
-using namespace std::chrono_literals;
-
-namespace {
-
-struct ShownBox {
-    QString title;
-    QString text;
-    QMessageBox::Icon icon;
-};
-
-// Confirms each message box as soon as it is up, noting what it said.
-class BoxAnswerer : public QObject {
-public:
-    BoxAnswerer() {
-        connect(&timer_, &QTimer::timeout, this, &BoxAnswerer::Answer);
-        timer_.start(5);
-    }
-    std::vector<ShownBox> boxes;
-    std::function<void(const ShownBox&)> onBox;
-
-private:
-    void Answer() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) return;
-        const ShownBox shown{box->windowTitle(), box->text(), box->icon()};
-        boxes.push_back(shown);
-        box->done(QMessageBox::Ok);
-        if (onBox) onBox(shown);
-    }
-    QTimer timer_;
-};
-
-// Installs the edition's texts for as long as it lives, as the program does before its window.
-class EditionTexts {
-public:
-    explicit EditionTexts(Edition edition) {
-        if (edition == Edition::Local && LoadLocalTexts(translator_))
-            QCoreApplication::installTranslator(&translator_);
-    }
-    ~EditionTexts() { QCoreApplication::removeTranslator(&translator_); }
-
-private:
-    QTranslator translator_;
-};
-
-std::unique_ptr<TfrmMain> ShownWindow(Edition edition = Edition::English) {
-    auto window = std::make_unique<TfrmMain>(edition);
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get())) qWarning("window not exposed");
-    return window;
-}
-
-void ClickRow(QListWidget* list, int row) {
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-}
-
-QStringList Entries(const QListWidget* list) {
-    QStringList entries;
-    for (int row = 0; row < list->count(); ++row) entries << list->item(row)->text();
-    return entries;
-}
-
-QColor BarColourOf(const QProgressBar* bar) { return bar->palette().color(QPalette::Highlight); }
-
-// The states of the window, as a line of the controls' enabled flags and the caption.
-QString State(const TfrmMain& w) {
-    return QStringLiteral("%1 %2 com:%3/%4 pages:%5 load:%6 program:%7 exit:%8")
-        .arg(w.btnConnDisconn->text())
-        .arg(w.btnConnDisconn->isEnabled())
-        .arg(w.txtCOMPORT->isEnabled())
-        .arg(w.udCOMPORT->isEnabled())
-        .arg(w.PageControl1->isEnabled())
-        .arg(w.btnUcitaj->isEnabled())
-        .arg(w.btnSnimi->isEnabled())
-        .arg(w.btnClose->isEnabled());
-}
-const QString Disconnected = QStringLiteral("Connect 1 com:1/1 pages:0 load:0 program:0 exit:1");
-const QString Connected = QStringLiteral("Disconnect 1 com:0/0 pages:1 load:1 program:1 exit:1");
-
-}  // namespace
-
-// A simulated detector and the window, with every box answered.
-struct WindowOnDetector {
-    explicit WindowOnDetector(DetectorSimOptions options = {}) : sim(std::move(options)) { sim.Start(); }
-
-    // Connects as a technician does: the detector's reset button is pressed after the request.
-    void Connect() {
-        answerer.onBox = [this](const ShownBox& box) {
-            if (box.title == QStringLiteral("Konekcija")) sim.ResetAfter(30ms);
-        };
-        w->txtCOMPORT->setText(QString::fromStdString(sim.LinePath()));
-        QTest::mouseClick(w->btnConnDisconn, Qt::LeftButton);
-    }
-
-    DetectorSim sim;
-    BoxAnswerer answerer;
-    std::unique_ptr<TfrmMain> w = ShownWindow();
-};
 
 class WindowTest : public QObject {
     Q_OBJECT
@@ -364,9 +264,9 @@ private slots:
         QTest::keyClick(w->udCOMPORT, Qt::Key_Up);  // the arrows themselves, reached by Tab
         QCOMPARE(w->txtCOMPORT->text(), "44");
         QTest::keyClick(w->txtCOMPORT, Qt::Key_Down);
-        QVERIFY(w->txtCOMPORT->toolTip().contains("/dev/ttyUSB10"));
+        QVERIFY(w->PortToolTipText().contains("/dev/ttyUSB10"));
         w->txtCOMPORT->setText("/dev/serial/by-id/usb-adapter");
-        QVERIFY(w->txtCOMPORT->toolTip().contains("/dev/serial/by-id/usb-adapter"));
+        QVERIFY(w->PortToolTipText().contains("/dev/serial/by-id/usb-adapter"));
     }
 
     void connectLoadProgramDisconnectExit() {

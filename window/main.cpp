@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -13,6 +15,8 @@
 #include <QSlider>
 
 #include "level_entry.h"
+#include "open_failure_text.h"
+#include "port_menu.h"
 #include "presence_duration.h"
 
 #ifndef LOOPSET_MAKER_ADDRESS
@@ -133,7 +137,9 @@ void TfrmMain::SetUpLook() {
             list->item(row)->setSizeHint(QSize(0, ListItemHeight));
     StatusBar1->setSizeGripEnabled(false);
     txtCOMPORT->setFocus();
-    UpdatePortToolTip();
+    // The ports are looked up when the menu or the tool tip is asked for, never at start.
+    txtCOMPORT->setContextMenuPolicy(Qt::CustomContextMenu);
+    txtCOMPORT->installEventFilter(this);
 }
 
 void TfrmMain::SetUpIcons() {
@@ -209,10 +215,21 @@ void TfrmMain::ConnectHandlers() {
     ConnectList(lbNivoiPPCa, &TfrmMain::lbNivoiPPCaClick);
     // Picking a level in the box replaces an active level the detector sent outside 1 to 8.
     connect(cbOsjetljivost, &QComboBox::activated, this, [this] { keptActiveLevel_.reset(); });
-    connect(txtCOMPORT, &QLineEdit::textChanged, this, &TfrmMain::UpdatePortToolTip);
+    connect(txtCOMPORT, &QLineEdit::customContextMenuRequested, this,
+            [this](const QPoint& where) { ShowPortMenu(txtCOMPORT->mapToGlobal(where)); });
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtCOMPORT && event->type() == QEvent::ToolTip)
+        txtCOMPORT->setToolTip(PortToolTipText());
+    if (watched == txtCOMPORT && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool altDown = key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier;
+        if (altDown || (key->key() == Qt::Key_F4 && key->modifiers() == Qt::NoModifier)) {
+            ShowPortMenu(txtCOMPORT->mapToGlobal(txtCOMPORT->rect().bottomLeft()));
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         for (const QListWidget* list : {lbNivoiOsjetljivosti, lbNivoiFiltriranja, lbNivoiPPCa})
             if (watched == list->viewport()) rowAtPress_ = list->currentRow();
@@ -253,8 +270,8 @@ void TfrmMain::btnConnDisconnClick() {
         return;
     }
     // The port is opened with the text as it stands now; later edits do not change it.
-    const std::string name = PortName();
-    RunExchange([&] { session_.ConnectExchange(name); });
+    connectingPortName_ = PortName();
+    RunExchange([&] { session_.ConnectExchange(connectingPortName_); });
 }
 
 void TfrmMain::btnUcitajClick() {
@@ -303,9 +320,16 @@ std::string TfrmMain::PortName() const {
     return "COM" + text.toLocal8Bit().toStdString();
 }
 
-void TfrmMain::UpdatePortToolTip() {
-    const QString device = QString::fromLocal8Bit(CommPortDevice(PortName()));
-    txtCOMPORT->setToolTip(tr("Opens %1.").arg(device));
+QString TfrmMain::PortToolTipText() const {
+    return PortToolTip(DeviceOfPortName(PortName()), portLister_());
+}
+
+QMenu* TfrmMain::CreatePortMenu() { return ::CreatePortMenu(txtCOMPORT, portLister_()); }
+
+void TfrmMain::ShowPortMenu(const QPoint& where) {
+    QMenu* menu = CreatePortMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(where);
 }
 
 // Level editing.
@@ -458,6 +482,8 @@ void TfrmMain::ShowMessage(ExchangeMessage message) {
         return {};
     }();
     QMessageBox shown(box.icon, box.title, box.text, QMessageBox::Ok, this);
+    if (message == ExchangeMessage::OpenFailed)
+        shown.setInformativeText(OpenFailureDetails(GatherOpenFailure(connectingPortName_, portLister_)));
     shown.exec();
 }
 

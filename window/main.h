@@ -8,12 +8,14 @@
 #include <optional>
 #include <vector>
 
+#include "detected_ports.h"
 #include "detector_session.h"
 #include "port.h"
 #include "ui_main.h"
 #include "window_effects.h"
 
 class QListWidget;
+class QMenu;
 class QSlider;
 
 enum class Edition { English, Local };
@@ -29,6 +31,12 @@ public:
     const std::string& configData() const { return session_.configData(); }
     // Whether Connect, Load or Program is running (their waits process events).
     bool exchangeRunning() const { return exchangesRunning_ > 0; }
+    // Where the port menu, the tool tip and the open failure's text find the ports.
+    void SetPortLister(PortLister lister) { portLister_ = std::move(lister); }
+    // The port menu, as right-click, Alt+Down and F4 on the COM port box show it.
+    QMenu* CreatePortMenu();
+    // What the COM port box's tool tip says now.
+    QString PortToolTipText() const;
 
 public slots:
     void FormCreate();
@@ -84,7 +92,7 @@ private:
     void RunExchange(Exchange exchange);
 
     std::string PortName() const;
-    void UpdatePortToolTip();
+    void ShowPortMenu(const QPoint& where);
     void WriteSensitivityEntry();
     void WriteFilteringEntry();
     void WritePpcEntry();
@@ -94,6 +102,8 @@ private:
 
     Edition edition_;
     SerialPort port_;
+    PortLister portLister_ = DetectPorts;
+    std::string connectingPortName_;
     DetectorSession session_{port_, *this};
     std::optional<unsigned char> keptActiveLevel_;
     int exchangesRunning_ = 0;

@@ -135,9 +135,63 @@
         <source>Progress</source>
         <translation>Napredak</translation>
     </message>
+</context>
+<context>
+    <name>PortMenu</name>
+    <message>
+        <source>No serial port was found.</source>
+        <translation>Nije pronađen nijedan serijski port.</translation>
+    </message>
     <message>
         <source>Opens %1.</source>
         <translation>Otvara %1.</translation>
+    </message>
+    <message>
+        <source>Opens %1: %2.</source>
+        <translation>Otvara %1: %2.</translation>
+    </message>
+    <message>
+        <source>Opens %1: no such device.</source>
+        <translation>Otvara %1: taj uređaj ne postoji.</translation>
+    </message>
+</context>
+<context>
+    <name>OpenFailure</name>
+    <message>
+        <source>There is no %1.</source>
+        <translation>Ne postoji %1.</translation>
+    </message>
+    <message>
+        <source>No serial port was found.</source>
+        <translation>Nije pronađen nijedan serijski port.</translation>
+    </message>
+    <message>
+        <source>Serial ports found:</source>
+        <translation>Pronađeni serijski portovi:</translation>
+    </message>
+    <message>
+        <source>You may not open %1. It belongs to the group %2; add yourself to it:</source>
+        <translation>Nemate pravo otvoriti %1. Pripada grupi %2; dodajte sebe u nju:</translation>
+    </message>
+    <message>
+        <source>then log out and in again.</source>
+        <translation>zatim se odjavite i ponovo prijavite.</translation>
+    </message>
+    <message>
+        <source>Another program holds %1. Close it and try again.</source>
+        <translation>Drugi program drži %1. Zatvorite ga i pokušajte ponovo.</translation>
+    </message>
+    <message>
+        <source>Another program holds %1: %2. Close it and try again.</source>
+        <translation>Drugi program drži %1: %2. Zatvorite ga i pokušajte ponovo.</translation>
+    </message>
+    <message>
+        <source>%1 is not a serial port.</source>
+        <translation>%1 nije serijski port.</translation>
+    </message>
+    <message>
+        <source>System error %1: %2.</source>
+        <translation>Sistemska greška %1: %2.</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,46 @@
+// The serial ports the system knows of, as the port menu and `loopset-cli ports` list them.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+struct DetectedPort {
+    QString device;                  // /dev/ttyUSB0, or COM5 on Windows
+    std::optional<int> comNumber;    // the number the COM port box maps to this device
+    QString byIdPath;                // /dev/serial/by-id/..., when the system made one
+    QString description;             // FT232R USB UART
+    QString manufacturer;            // FTDI
+    QString serialNumber;            // A10K3B5Z
+    std::optional<quint16> vendorId;
+    std::optional<quint16> productId;
+};
+
+// The ports the system reports now (Qt Serial Port: udev or sysfs, SetupAPI on Windows).
+QList<DetectedPort> DetectPorts();
+
+// Where the ports come from; tests put a list of their own in.
+using PortLister = std::function<QList<DetectedPort>()>;
+
+// The COM number whose device is `device`, if any (COM33 opens /dev/ttyUSB0 on Linux).
+std::optional<int> ComNumberOf(const QString& device);
+
+// "COM 33 - /dev/ttyUSB0 - FT232R USB UART (FTDI, A10K3B5Z)": the port as one line.
+QString PortLine(const DetectedPort& port);
+
+// "FT232R USB UART (FTDI)": what the port is, in a few words; empty when nothing is known.
+QString PortSummary(const DetectedPort& port);
+
+// The by-id path and the USB ids, one per line; empty when the system knows neither.
+QString PortDetails(const DetectedPort& port);
+
+// What the COM port box's text chooses for this port: its COM number, or its device path.
+QString PortBoxText(const DetectedPort& port);
+
+// The detected port that `device` opens (directly or through a link), if any.
+std::optional<DetectedPort> FindPort(const QList<DetectedPort>& ports, const QString& device);
+
+// The device a COM port box text or port name opens, as a user knows it: /dev/ttyS5, COM6.
+QString DeviceOfPortName(const std::string& portName);

@@ -1,0 +1,42 @@
+#include "port_menu.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+
+namespace {
+
+QString Text(const char* source) { return QCoreApplication::translate("PortMenu", source); }
+
+}  // namespace
+
+QMenu* CreatePortMenu(QLineEdit* box, const QList<DetectedPort>& ports) {
+    QMenu* menu = box->createStandardContextMenu();
+    QAction* first = menu->actions().value(0);
+    if (ports.isEmpty()) {
+        QAction* none = new QAction(Text("No serial port was found."), menu);
+        none->setEnabled(false);
+        menu->insertAction(first, none);
+    }
+    for (const DetectedPort& port : ports) {
+        QAction* choose = new QAction(PortLine(port), menu);
+        choose->setToolTip(PortDetails(port));
+        const QString text = PortBoxText(port);
+        QObject::connect(choose, &QAction::triggered, box, [box, text] { box->setText(text); });
+        menu->insertAction(first, choose);
+    }
+    menu->insertSeparator(first);
+    menu->setToolTipsVisible(true);
+    return menu;
+}
+
+QString PortToolTip(const QString& device, const QList<DetectedPort>& ports) {
+    if (const auto port = FindPort(ports, device)) {
+        const QString summary = PortSummary(*port);
+        if (!summary.isEmpty()) return Text("Opens %1: %2.").arg(device, summary);
+        return Text("Opens %1.").arg(device);
+    }
+    if (QFileInfo::exists(device)) return Text("Opens %1.").arg(device);
+    return Text("Opens %1: no such device.").arg(device);
+}
