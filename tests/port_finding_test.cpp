@@ -190,7 +190,8 @@ private slots:
         PseudoTerminal line;
         QProcess holder;
         holder.start(QStringLiteral("flock"),
-                     {QStringLiteral("--exclusive"), QString::fromStdString(line.LinePath()),
+                     {QStringLiteral("--exclusive"), QStringLiteral("--close"),
+                      QString::fromStdString(line.LinePath()),
                       QStringLiteral("sleep"), QStringLiteral("30")});
         QVERIFY(holder.waitForStarted());
         QTRY_VERIFY(!ProcessesHolding(line.LinePath()).empty());

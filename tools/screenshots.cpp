@@ -1,20 +1,42 @@
 // Renders every page of the configurator in both editions into PNG files: first as it starts,
-// then connected to the simulated detector with its levels loaded.
+// its port menu (with example ports) and the box for a missing and a busy port, then connected
+// to the simulated detector with its levels loaded.
 //   screenshots OUTPUT_FOLDER      (run under a display server, for example xvfb-run)
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
+#include <QScreen>
 #include <QTimer>
 #include <QTranslator>
 
+#include <QThread>
+
 #include <cstdio>
+#include <memory>
 
 #include "detector_sim.h"
 #include "local_texts.h"
 #include "look.h"
 #include "main.h"
+#include "port_diagnosis.h"
 
 namespace {
+
+// Where the next "I can not open COM port!" box is saved.
+QString openFailureShot;
+
+bool SaveImage(const QPixmap& image, const QString& path) {
+    const bool saved = image.save(path);
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+    return saved;
+}
+
+bool Save(QWidget& window, const QString& path) {
+    QApplication::processEvents();
+    return SaveImage(window.grab(), path);
+}
 
 // Confirms every message box as it comes up, pressing the detector's reset button after the
 // reset request, as a technician would.
@@ -24,15 +46,56 @@ void AnswerBoxes(DetectorSim& sim) {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) return;
         if (box->windowTitle() == QStringLiteral("Konekcija")) sim.ResetAfter(std::chrono::milliseconds(50));
+        if (!openFailureShot.isEmpty() && box->icon() == QMessageBox::Critical) {
+            Save(*box, openFailureShot);
+            openFailureShot.clear();
+        }
         box->accept();
     });
     timer->start(20);
 }
 
-bool Save(QWidget& window, const QString& path) {
+QList<DetectedPort> ExamplePorts() {
+    DetectedPort adapter;
+    adapter.device = QStringLiteral("/dev/ttyUSB0");
+    adapter.comNumber = 33;
+    adapter.description = QStringLiteral("FT232R USB UART");
+    adapter.manufacturer = QStringLiteral("FTDI");
+    adapter.serialNumber = QStringLiteral("A10K3B5Z");
+    DetectedPort builtIn;
+    builtIn.device = QStringLiteral("/dev/ttyS0");
+    builtIn.comNumber = 1;
+    return {adapter, builtIn};
+}
+
+// The port menu as it drops from the COM port box, with the window around it.
+bool SavePortMenu(TfrmMain& window, const QString& path) {
+    std::unique_ptr<QMenu> menu(window.CreatePortMenu());
+    menu->popup(window.txtCOMPORT->mapToGlobal(window.txtCOMPORT->rect().bottomLeft()));
     QApplication::processEvents();
-    const bool saved = window.grab().save(path);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+    const QRect area = window.frameGeometry().united(menu->geometry()).adjusted(-4, -4, 4, 4);
+    const QPixmap shot = window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    menu->close();
+    return SaveImage(shot, path);
+}
+
+// Connects to a port that cannot be opened and saves the box that says why.
+bool SaveOpenFailure(TfrmMain& window, const QString& portText, const QString& path) {
+    openFailureShot = path;
+    window.txtCOMPORT->setText(portText);
+    window.btnConnDisconn->click();
+    return openFailureShot.isEmpty();
+}
+
+// The simulated detector's line, held by another program while the box is taken.
+bool SaveBusyPort(TfrmMain& window, const std::string& line, const QString& path) {
+    QProcess holder;
+    holder.start(QStringLiteral("flock"), {QStringLiteral("--exclusive"), QStringLiteral("--close"), QString::fromStdString(line),
+                                           QStringLiteral("sleep"), QStringLiteral("30")});
+    for (int i = 0; i < 100 && ProcessesHolding(line).empty(); ++i) QThread::msleep(20);
+    const bool saved = SaveOpenFailure(window, QString::fromStdString(line), path);
+    holder.kill();
+    holder.waitForFinished();
     return saved;
 }
 
@@ -41,6 +104,10 @@ bool Render(Edition edition, const QString& folder, DetectorSim& sim) {
     TfrmMain window(edition);
     window.show();
     bool ok = Save(window, folder + QStringLiteral("/%1-start.png").arg(name));
+    window.SetPortLister(ExamplePorts);
+    ok = SavePortMenu(window, folder + QStringLiteral("/%1-port-menu.png").arg(name)) && ok;
+    ok = SaveOpenFailure(window, QStringLiteral("64"), folder + QStringLiteral("/%1-open-missing.png").arg(name)) && ok;
+    ok = SaveBusyPort(window, sim.LinePath(), folder + QStringLiteral("/%1-open-busy.png").arg(name)) && ok;
 
     window.txtCOMPORT->setText(QString::fromStdString(sim.LinePath()));
     window.btnConnDisconn->click();

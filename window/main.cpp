@@ -482,8 +482,11 @@ void TfrmMain::ShowMessage(ExchangeMessage message) {
         return {};
     }();
     QMessageBox shown(box.icon, box.title, box.text, QMessageBox::Ok, this);
-    if (message == ExchangeMessage::OpenFailed)
+    if (message == ExchangeMessage::OpenFailed) {
         shown.setInformativeText(OpenFailureDetails(GatherOpenFailure(connectingPortName_, portLister_)));
+        // Wide enough for a port's line and the usermod command on one line each.
+        shown.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_informativelabel { min-width: 360px; }"));
+    }
     shown.exec();
 }
 
