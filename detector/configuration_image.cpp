@@ -32,7 +32,12 @@ void DecodeEntries(const std::string& image, std::size_t& offset, std::size_t wi
 
 bool DecodeReply(const std::string& reply, LevelSet& levels) {
     if (reply.size() < ReplySize) return false;
-    const std::string image = reply.substr(ReplyLeadSize, ImageSize);
+    levels = LevelsFromImage(reply.substr(ReplyLeadSize, ImageSize));
+    return true;
+}
+
+LevelSet LevelsFromImage(const std::string& image) {
+    LevelSet levels;
     const auto active = static_cast<unsigned char>(image[0]);
     if (active >= 1 && active <= 8) {
         levels.activeIndex = active - 1;
@@ -45,7 +50,7 @@ bool DecodeReply(const std::string& reply, LevelSet& levels) {
     DecodeEntries(image, offset, 4, levels.filtering);
     DecodeEntries(image, offset, 2, levels.sensitivity);
     DecodeEntries(image, offset, 1, levels.ppc);
-    return true;
+    return levels;
 }
 
 bool ReplyMisaligned(const std::string& reply) {

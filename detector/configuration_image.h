@@ -28,6 +28,9 @@ struct LevelSet {
 // The lists' contents when the window opens, with "8" selected.
 LevelSet PresetLevels();
 
+// The levels a 36-byte image holds.
+LevelSet LevelsFromImage(const std::string& image);
+
 // Decodes the detector's reply to "R" (5 characters, the 36-byte image, then anything) into the
 // levels. A reply shorter than 41 characters changes nothing and gives false.
 bool DecodeReply(const std::string& reply, LevelSet& levels);

@@ -1,0 +1,55 @@
+// Configurations kept as files: a small UTF-8 text that a person can read and edit, holding the
+// 36-byte image exactly (an active level outside 1 to 8 included).
+//
+//   # Loopset detector configuration
+//   version = 1
+//   active = 8
+//   filtering 1 = <80><75><8><4>
+//   ... filtering 2 to 4, sensitivity 1 to 8, ppc 1 to 3, in the image's order
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+inline constexpr int ConfigurationFileVersion = 1;
+inline constexpr const char* ConfigurationFileExtension = ".loopset";
+
+// One entry of the image as the file names it: "filtering 2" holds 4 bytes from offset 5.
+struct ImageField {
+    std::string key;
+    std::size_t offset;
+    std::size_t width;
+};
+// The 15 level entries in the image's order (the active level, at offset 0, is not among them).
+const std::vector<ImageField>& LevelFields();
+
+// The file's text for an image; `comment` (one line, may be empty) goes under the heading.
+std::string FormatConfiguration(const std::string& image, const std::string& comment);
+
+// Reads a file's text into a 36-byte image. On a fault, returns false, leaves `image` alone and
+// says in `error` what is wrong and where ("site.loopset:7: sensitivity 3 needs 2 values,
+// found 3"); `fileName` is the name the messages use.
+bool ParseConfiguration(const std::string& text, const std::string& fileName, std::string& image,
+                        std::string& error);
+
+// Reads and parses the file; false with the reason in `error` when it cannot.
+bool ReadConfigurationFile(const std::string& path, std::string& image, std::string& error);
+
+// Writes the whole file or nothing: a temporary file beside it, flushed to disk, then renamed
+// over it. False with the reason in `error`; the old file, if any, is then untouched.
+bool WriteConfigurationFile(const std::string& path, const std::string& text, std::string& error);
+
+// A text's bytes as a comment can show them: printable ASCII as it is, anything else as \xNN.
+std::string PrintableText(const std::string& bytes);
+
+struct EntryDifference {
+    std::string key;     // "active", "sensitivity 3", ...
+    std::string first;   // the entry in the first image ("<100><64>", or "8" for active)
+    std::string second;
+};
+// The entries in which two images differ, in the image's order.
+std::vector<EntryDifference> CompareImages(const std::string& first, const std::string& second);
+
+// The entry text of a field of the image ("<100><64>").
+std::string EntryOf(const std::string& image, const ImageField& field);

@@ -1,0 +1,157 @@
+// Configuration files: what is accepted, every kind of fault with its place, the round trip of
+// every byte value, and writing the whole file or nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "configuration_file.h"
+#include "configuration_image.h"
+
+namespace {
+
+std::string PresetImage() { return EncodeImage(PresetLevels()); }
+
+std::string PresetFile() { return FormatConfiguration(PresetImage(), ""); }
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST(ConfigurationFile, WritesTheImageInItsOrder) {
+    EXPECT_EQ(FormatConfiguration(PresetImage(), "read from /dev/ttyUSB0; lead text \"CFG: \""),
+              "# Loopset detector configuration\n"
+              "# read from /dev/ttyUSB0; lead text \"CFG: \"\n"
+              "version = 1\nactive = 8\n"
+              "filtering 1 = <80><75><8><4>\nfiltering 2 = <60><55><9><4>\n"
+              "filtering 3 = <45><40><11><6>\nfiltering 4 = <30><25><15><8>\n"
+              "sensitivity 1 = <200><150>\nsensitivity 2 = <150><100>\nsensitivity 3 = <100><64>\n"
+              "sensitivity 4 = <64><32>\nsensitivity 5 = <32><16>\nsensitivity 6 = <16><8>\n"
+              "sensitivity 7 = <8><4>\nsensitivity 8 = <4><2>\n"
+              "ppc 1 = <50>\nppc 2 = <150>\nppc 3 = <255>\n");
+}
+
+TEST(ConfigurationFile, ReadsWhatPeopleWrite) {
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"as written", PresetFile()},
+        {"CRLF line ends", Replaced(Replaced(PresetFile(), "\n", "\r\n"), "ppc 3 = <255>\n", "ppc 3 = <255>\r\n")},
+        {"blank lines, comments, blanks around =", "\n  # mine\n\t\n" +
+                                                        Replaced(PresetFile(), "active = 8", "  active=8  ")},
+        {"any order", Replaced(PresetFile(), "version = 1\n", "") + "version = 1"},
+        {"leading zeros", Replaced(PresetFile(), "ppc 1 = <50>", "ppc 1 = <050>")},
+    };
+    for (const auto& c : cases) {
+        std::string image, error;
+        EXPECT_TRUE(ParseConfiguration(c.text, "site.loopset", image, error)) << c.name << ": " << error;
+        EXPECT_EQ(image, PresetImage()) << c.name;
+    }
+}
+
+TEST(ConfigurationFile, EveryFaultNamesTheFileTheLineAndWhatIsWrong) {
+    const std::string file = PresetFile();  // line 2: version, 3: active, 4: filtering 1, 11: sensitivity 4
+    const struct {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {Replaced(file, "<64><32>", "<64><32><1>"), "site.loopset:11: sensitivity 4 needs 2 values, found 3"},
+        {Replaced(file, "<64><32>", "<64>"), "site.loopset:11: sensitivity 4 needs 2 values, found 1"},
+        {Replaced(file, "<64><32>", "<64><256>"), "site.loopset:11: sensitivity 4: \"256\" is not a number from 0 to 255"},
+        {Replaced(file, "<64><32>", "<64><-1>"), "site.loopset:11: sensitivity 4: \"-1\" is not a number from 0 to 255"},
+        {Replaced(file, "<64><32>", "64, 32"),
+         "site.loopset:11: sensitivity 4 must be written as numbers in angle brackets, like <8>, found \"64, 32\""},
+        {Replaced(file, "<64><32>", "<64><32"),
+         "site.loopset:11: sensitivity 4 must be written as numbers in angle brackets, like <8>, found \"<64><32\""},
+        {Replaced(file, "active = 8", "active = 256"), "site.loopset:3: active must be a number from 0 to 255, found \"256\""},
+        {Replaced(file, "version = 1", "version = 2"), "site.loopset:2: version 2 is newer than this program reads (version 1)"},
+        {Replaced(file, "version = 1", "version = one"), "site.loopset:2: version must be a whole number, found \"one\""},
+        {Replaced(file, "active = 8", "active: 8"), "site.loopset:3: expected \"name = value\", found \"active: 8\""},
+        {Replaced(file, "sensitivity 4 =", "sensitivity 9 ="), "site.loopset:11: unknown name \"sensitivity 9\""},
+        {file + "ppc 1 = <1>\n", "site.loopset:19: ppc 1 appears twice (first on line 16)"},
+        {Replaced(file, "ppc 2 = <150>\n", ""), "site.loopset: ppc 2 is missing"},
+        {Replaced(file, "version = 1\n", ""), "site.loopset: version is missing"},
+        {"", "site.loopset: version is missing"},
+    };
+    for (const auto& c : cases) {
+        std::string image = "unchanged", error;
+        EXPECT_FALSE(ParseConfiguration(c.text, "site.loopset", image, error)) << c.error;
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(image, "unchanged") << "a bad file changes nothing";
+    }
+}
+
+TEST(ConfigurationFile, EveryByteValueAndAnActiveLevelOf12RoundTrip) {
+    for (int first = 0; first < 256; first += 35) {
+        std::string image;
+        for (int i = 0; i < 36; ++i) image += static_cast<char>((first + i) % 256);
+        if (first == 0) image[0] = 12;
+        std::string read, error;
+        ASSERT_TRUE(ParseConfiguration(FormatConfiguration(image, ""), "f", read, error)) << error;
+        EXPECT_EQ(read, image) << first;
+        EXPECT_EQ(EncodeImage(LevelsFromImage(read)), image) << "through the window's levels";
+    }
+}
+
+TEST(ConfigurationFile, ComparesEntries) {
+    std::string other = PresetImage();
+    other[0] = 3;
+    other[17 + 4] = 101;  // sensitivity 3's detect threshold
+    const auto differences = CompareImages(PresetImage(), other);
+    ASSERT_EQ(differences.size(), 2u);
+    EXPECT_EQ(differences[0].key, "active");
+    EXPECT_EQ(differences[0].first + " " + differences[0].second, "8 3");
+    EXPECT_EQ(differences[1].key, "sensitivity 3");
+    EXPECT_EQ(differences[1].first + " " + differences[1].second, "<100><64> <101><64>");
+    EXPECT_TRUE(CompareImages(other, other).empty());
+    EXPECT_EQ(PrintableText(std::string("V1\0\xff\"", 5)), "V1\\x00\\xFF\\x22");
+}
+
+class ConfigurationFileOnDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("loopset-file-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::size_t FilesInFolder() const {
+        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
+    }
+    std::filesystem::path folder;
+};
+
+TEST_F(ConfigurationFileOnDisk, WritesTheWholeFileOrNothing) {
+    const std::string path = (folder / "site.loopset").string();
+    std::string error;
+    ASSERT_TRUE(WriteConfigurationFile(path, PresetFile(), error)) << error;
+    std::string image;
+    ASSERT_TRUE(ReadConfigurationFile(path, image, error)) << error;
+    EXPECT_EQ(image, PresetImage());
+
+    std::string changed = PresetImage();
+    changed[35] = 7;
+    ASSERT_TRUE(WriteConfigurationFile(path, FormatConfiguration(changed, ""), error)) << error;
+    ASSERT_TRUE(ReadConfigurationFile(path, image, error)) << error;
+    EXPECT_EQ(image, changed);
+    EXPECT_EQ(FilesInFolder(), 1u) << "no temporary file is left";
+
+    const std::string nowhere = (folder / "missing" / "site.loopset").string();
+    EXPECT_FALSE(WriteConfigurationFile(nowhere, PresetFile(), error));
+    EXPECT_EQ(error.rfind(nowhere + ": cannot be written: ", 0), 0u) << error;
+    // A folder where the file should be: the rename fails, the temporary file goes.
+    std::filesystem::create_directories(folder / "taken.loopset" / "inside");
+    EXPECT_FALSE(WriteConfigurationFile((folder / "taken.loopset").string(), PresetFile(), error));
+    EXPECT_EQ(FilesInFolder(), 2u) << error;
+
+    EXPECT_FALSE(ReadConfigurationFile(nowhere, image, error));
+    EXPECT_EQ(error.rfind(nowhere + ": cannot be read: ", 0), 0u) << error;
+    EXPECT_EQ(image, changed);
+}
+
+}  // namespace
