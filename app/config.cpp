@@ -1,5 +1,6 @@
 // The configurator's entry: the application, its one window, and the event loop.
 #include <QCommandLineParser>
+#include <QTimer>
 #include <QTranslator>
 
 #include "command_line.h"
@@ -36,5 +37,8 @@ int main(int argc, char** argv) {
     TfrmMain window(ThisEdition);
     if (const QString port = StartPort(commandLine); !port.isEmpty()) window.txtCOMPORT->setText(port);
     window.show();
+    // Opened once the window is up, so that a bad file's box stands over it.
+    if (const QString file = StartFile(commandLine); !file.isEmpty())
+        QTimer::singleShot(0, &window, [&window, file] { window.OpenConfigurationFile(file); });
     return application.exec();
 }

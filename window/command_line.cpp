@@ -17,6 +17,13 @@ void AddWindowOptions(QCommandLineParser& parser) {
                       QStringLiteral("Start with PORT in the COM port box: a COM number (33) or "
                                      "a device path (/dev/serial/by-id/...)."),
                       QStringLiteral("PORT")});
+    parser.addPositionalArgument(QStringLiteral("file"),
+                                 QStringLiteral("A configuration (.loopset) to open at start."),
+                                 QStringLiteral("[FILE]"));
 }
 
 QString StartPort(const QCommandLineParser& parser) { return parser.value(PortOption); }
+
+QString StartFile(const QCommandLineParser& parser) {
+    return parser.positionalArguments().value(0);
+}

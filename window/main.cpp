@@ -1,7 +1,9 @@
 #include "main.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +16,8 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
+#include "configuration_file.h"
+#include "configuration_files.h"
 #include "level_entry.h"
 #include "open_failure_text.h"
 #include "port_menu.h"
@@ -94,6 +98,7 @@ TfrmMain::TfrmMain(Edition edition, QWidget* parent) : QWidget(parent), edition_
     SetUpIcons();
     SetUpAccessibleNames();
     ConnectHandlers();
+    SetUpConfigurationActions();
     SetCommReporter([this](const std::string& text) {
         QMessageBox box(QMessageBox::NoIcon, windowTitle(), QString::fromLocal8Bit(text),
                         QMessageBox::Ok, this);
@@ -219,6 +224,52 @@ void TfrmMain::ConnectHandlers() {
             [this](const QPoint& where) { ShowPortMenu(txtCOMPORT->mapToGlobal(where)); });
 }
 
+void TfrmMain::SetUpConfigurationActions() {
+    saveConfigurationAction = new QAction(tr("Save configuration..."), this);
+    saveConfigurationAction->setShortcut(QKeySequence::Save);
+    openConfigurationAction = new QAction(tr("Open configuration..."), this);
+    openConfigurationAction->setShortcut(QKeySequence::Open);
+    addActions({saveConfigurationAction, openConfigurationAction});
+    connect(saveConfigurationAction, &QAction::triggered, this, [this] {
+        if (const QString path = AskSaveConfigurationPath(this); !path.isEmpty()) SaveConfigurationTo(path);
+    });
+    connect(openConfigurationAction, &QAction::triggered, this, [this] {
+        if (const QString path = AskOpenConfigurationPath(this); !path.isEmpty()) OpenConfigurationFile(path);
+    });
+}
+
+// The level pages' menu; a right-click on the pages while they are disabled lands here too.
+void TfrmMain::contextMenuEvent(QContextMenuEvent* event) {
+    if (!PageControl1->geometry().contains(event->pos())) return QWidget::contextMenuEvent(event);
+    QMenu menu(this);
+    menu.addActions({saveConfigurationAction, openConfigurationAction});
+    menu.exec(event->globalPos());
+}
+
+bool TfrmMain::SaveConfigurationTo(const QString& path) {
+    std::string error;
+    const std::string text = FormatConfiguration(EncodeImage(Levels()), SavedComment());
+    if (WriteConfigurationFile(QFile::encodeName(path).toStdString(), text, error)) return true;
+    ShowFileError(tr("The configuration could not be saved."), error);
+    return false;
+}
+
+bool TfrmMain::OpenConfigurationFile(const QString& path) {
+    std::string image, error;
+    if (!ReadConfigurationFile(QFile::encodeName(path).toStdString(), image, error)) {
+        ShowFileError(tr("The configuration could not be opened."), error);
+        return false;
+    }
+    ShowLevels(LevelsFromImage(image));
+    return true;
+}
+
+void TfrmMain::ShowFileError(const QString& what, const std::string& reason) {
+    QMessageBox box(QMessageBox::Critical, tr("Error"), what, QMessageBox::Ok, this);
+    box.setInformativeText(QString::fromLocal8Bit(reason));
+    box.exec();
+}
+
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtCOMPORT && event->type() == QEvent::ToolTip)
         txtCOMPORT->setToolTip(PortToolTipText());
@@ -259,8 +310,13 @@ void TfrmMain::RunExchange(Exchange exchange) {
     };
     {
         const Running running(*this);
+        // A file opened or saved meanwhile would be overwritten by the exchange or miss its end.
+        saveConfigurationAction->setEnabled(false);
+        openConfigurationAction->setEnabled(false);
         exchange();
     }
+    saveConfigurationAction->setEnabled(!exchangeRunning());
+    openConfigurationAction->setEnabled(!exchangeRunning());
     if (!exchangeRunning() && closePending_) close();
 }
 

@@ -15,6 +15,7 @@
 #include "window_effects.h"
 
 class QListWidget;
+class QAction;
 class QMenu;
 class QSlider;
 
@@ -37,6 +38,15 @@ public:
     QMenu* CreatePortMenu();
     // What the COM port box's tool tip says now.
     QString PortToolTipText() const;
+
+    // Saves the lists and the active level to a configuration file; a failure shows its box.
+    bool SaveConfigurationTo(const QString& path);
+    // Fills the lists and the active level from a file, as a Load does; a bad file shows its
+    // fault in a box and changes nothing.
+    bool OpenConfigurationFile(const QString& path);
+    // Save configuration... (Ctrl+S) and Open configuration... (Ctrl+O).
+    QAction* saveConfigurationAction = nullptr;
+    QAction* openConfigurationAction = nullptr;
 
 public slots:
     void FormCreate();
@@ -72,6 +82,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -83,6 +94,8 @@ private:
     void SetUpIcons();
     void SetUpAccessibleNames();
     void ConnectHandlers();
+    void SetUpConfigurationActions();
+    void ShowFileError(const QString& what, const std::string& reason);
     void ConnectSlider(QSlider* slider, void (TfrmMain::*handler)());
     void ConnectList(QListWidget* list, void (TfrmMain::*handler)());
     void CenterOnDesktop();

@@ -135,6 +135,37 @@
         <source>Progress</source>
         <translation>Napredak</translation>
     </message>
+    <message>
+        <source>Save configuration...</source>
+        <translation>Sačuvaj konfiguraciju...</translation>
+    </message>
+    <message>
+        <source>Open configuration...</source>
+        <translation>Otvori konfiguraciju...</translation>
+    </message>
+    <message>
+        <source>The configuration could not be saved.</source>
+        <translation>Konfiguracija nije sačuvana.</translation>
+    </message>
+    <message>
+        <source>The configuration could not be opened.</source>
+        <translation>Konfiguracija nije otvorena.</translation>
+    </message>
+</context>
+<context>
+    <name>ConfigurationFiles</name>
+    <message>
+        <source>Save configuration</source>
+        <translation>Sačuvaj konfiguraciju</translation>
+    </message>
+    <message>
+        <source>Open configuration</source>
+        <translation>Otvori konfiguraciju</translation>
+    </message>
+    <message>
+        <source>Loopset configuration (*.loopset)</source>
+        <translation>Loopset konfiguracija (*.loopset)</translation>
+    </message>
 </context>
 <context>
     <name>PortMenu</name>
