@@ -17,6 +17,31 @@ enum class ExchangeMessage {
     ConnectionSuccess,  // "Connection success !" (Connection, information)
 };
 
+// A message's English words and whether it is an error (stop icon) or information. Both front
+// ends show these; the window translates them for its local edition.
+struct MessageWords {
+    const char* title;
+    const char* text;
+    bool error;
+};
+constexpr MessageWords WordsOf(ExchangeMessage message) {
+    switch (message) {
+        case ExchangeMessage::OpenFailed:
+            return {"Parameters", "I can not open COM port! Check parameters.", true};
+        case ExchangeMessage::ResetRequest:
+            return {"Konekcija", "Press OK button, and then RESET button on the device.", false};
+        case ExchangeMessage::NoAnswer:
+            return {"Error", "Device did not respond correctly. Try again.", true};
+        case ExchangeMessage::SendDataFailed:
+            return {"Error", "Error during sending data on COM port.", true};
+        case ExchangeMessage::SendCommandFailed:
+            return {"Error", "Error while sending command to COM port.", true};
+        case ExchangeMessage::ConnectionSuccess:
+            return {"Connection", "Connection success !", false};
+    }
+    return {"", "", false};
+}
+
 struct BarColour {
     int red = 0;
     int green = 0;

@@ -208,6 +208,8 @@ void DetectorSim::HandleByte(unsigned char byte) {
             taking_.size() == ImageSize / 2)
             return HangUp();
         if (taking_.size() < ImageSize) return;
+        if (options_.corruptedImageByte >= 0 && options_.corruptedImageByte < static_cast<int>(ImageSize))
+            ++taking_[static_cast<std::size_t>(options_.corruptedImageByte)];
         {
             std::lock_guard lock(mutex_);
             image_ = taking_;

@@ -22,6 +22,7 @@ struct DetectorSimOptions {
     std::string replyLead = "CFG: ";  // the 5 characters before the image
     bool silent = false;                   // answers nothing
     std::string ignoredCommands;           // commands it takes but does not answer
+    int corruptedImageByte = -1;           // stores this byte of a programmed image one higher
     int splitPauseMilliseconds = 0;        // sends every prompt in two halves this far apart
     std::string garbageBeforePrompt;       // sent before every prompt
     Hangup hangup = Hangup::Never;         // closes the line at this step (after a reset or

@@ -1,6 +1,7 @@
 #include "detected_ports.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSerialPortInfo>
@@ -108,4 +109,9 @@ std::optional<DetectedPort> FindPort(const QList<DetectedPort>& ports, const QSt
 QString DeviceOfPortName(const std::string& portName) {
     const QString device = QString::fromLocal8Bit(CommPortDevice(portName));
     return device.startsWith(QStringLiteral("\\\\.\\")) ? device.mid(4) : device;
+}
+
+std::string PortNameForText(const QString& text) {
+    if (text.contains(QLatin1Char('/'))) return QFile::encodeName(text).toStdString();
+    return "COM" + text.toLocal8Bit().toStdString();
 }

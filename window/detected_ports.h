@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 #include <optional>
 
 struct DetectedPort {
@@ -44,3 +45,7 @@ std::optional<DetectedPort> FindPort(const QList<DetectedPort>& ports, const QSt
 
 // The device a COM port box text or port name opens, as a user knows it: /dev/ttyS5, COM6.
 QString DeviceOfPortName(const std::string& portName);
+
+// The port name for a COM port box text: a text with a "/" is a device path and stays as it is;
+// any other text n is "COMn".
+std::string PortNameForText(const QString& text);

@@ -370,11 +370,7 @@ void TfrmMain::CenterOnDesktop() {
          desktop.top() + std::max(0, (desktop.height() - outer.height()) / 2));
 }
 
-std::string TfrmMain::PortName() const {
-    const QString text = txtCOMPORT->text();
-    if (text.contains(QLatin1Char('/'))) return QFile::encodeName(text).toStdString();
-    return "COM" + text.toLocal8Bit().toStdString();
-}
+std::string TfrmMain::PortName() const { return PortNameForText(txtCOMPORT->text()); }
 
 QString TfrmMain::PortToolTipText() const {
     return PortToolTip(DeviceOfPortName(PortName()), portLister_());
@@ -512,32 +508,12 @@ void TfrmMain::SetConnectCaption(ConnectCaption caption) {
 }
 
 void TfrmMain::ShowMessage(ExchangeMessage message) {
-    const QString error = tr("Error");
-    struct Box {
-        QMessageBox::Icon icon;
-        QString title;
-        QString text;
-    };
-    const auto box = [&]() -> Box {
-        switch (message) {
-            case ExchangeMessage::OpenFailed:
-                return {QMessageBox::Critical, tr("Parameters"),
-                        tr("I can not open COM port! Check parameters.")};
-            case ExchangeMessage::ResetRequest:
-                return {QMessageBox::Information, QStringLiteral("Konekcija"),
-                        tr("Press OK button, and then RESET button on the device.")};
-            case ExchangeMessage::NoAnswer:
-                return {QMessageBox::Critical, error, tr("Device did not respond correctly. Try again.")};
-            case ExchangeMessage::SendDataFailed:
-                return {QMessageBox::Critical, error, tr("Error during sending data on COM port.")};
-            case ExchangeMessage::SendCommandFailed:
-                return {QMessageBox::Critical, error, tr("Error while sending command to COM port.")};
-            case ExchangeMessage::ConnectionSuccess:
-                return {QMessageBox::Information, tr("Connection"), tr("Connection success !")};
-        }
-        return {};
-    }();
-    QMessageBox shown(box.icon, box.title, box.text, QMessageBox::Ok, this);
+    const MessageWords words = WordsOf(message);
+    // The reset request is titled "Konekcija" in both editions.
+    const QString title = message == ExchangeMessage::ResetRequest ? QString::fromLatin1(words.title)
+                                                                   : tr(words.title);
+    QMessageBox shown(words.error ? QMessageBox::Critical : QMessageBox::Information, title,
+                      tr(words.text), QMessageBox::Ok, this);
     if (message == ExchangeMessage::OpenFailed) {
         shown.setInformativeText(OpenFailureDetails(GatherOpenFailure(connectingPortName_, portLister_)));
         // Wide enough for a port's line and the usermod command on one line each.

@@ -1,0 +1,22 @@
+// What loopset-cli does: each command returns the program's exit status.
+#pragma once
+
+#include <QString>
+
+enum ExitStatus { Done = 0, Differences = 1, BadUsage = 2, DeviceFailure = 3, VerifyFailed = 4 };
+
+struct LineOptions {
+    bool waitForEnter = false;  // before the reset request, as the window waits for OK
+    bool showProgress = false;  // a bar on standard error
+};
+
+// The detected ports, one line each, details indented.
+int ListPorts();
+// Connects, loads, and writes the configuration to `outputFile` (standard output when empty).
+int ReadConfiguration(const QString& portText, const QString& outputFile, LineOptions options);
+// Checks the file, connects, programs, and unless told not to reads back and compares.
+int WriteConfiguration(const QString& portText, const QString& file, bool verify, LineOptions options);
+// The levels of a file as a table, PPC timers with their durations.
+int ShowConfiguration(const QString& file);
+// The entries in which two files differ.
+int CompareConfigurations(const QString& first, const QString& second);

@@ -1,0 +1,50 @@
+// The window effects of the exchanges on a terminal: the reset request as a prompt, a progress
+// bar on standard error when it is a terminal, and the last failure kept for the caller.
+#pragma once
+
+#include <optional>
+
+#include "window_effects.h"
+
+class ConsoleWindow : public WindowEffects {
+public:
+    // `waitForEnter`: before the reset request, wait for Enter on standard input, as the window
+    // waits for OK. `showProgress`: draw a bar on standard error.
+    ConsoleWindow(bool waitForEnter, bool showProgress)
+        : waitForEnter_(waitForEnter), showProgress_(showProgress) {}
+    ~ConsoleWindow() override { ClearProgress(); }
+
+    void SetProgressMinimum(int value) override { minimum_ = value; }
+    void SetProgressMaximum(int value) override;
+    void SetProgressPosition(int value) override;
+    int ProgressMaximum() const override { return maximum_; }
+    void StepProgress() override;
+    void SetProgressColour(BarColour) override {}
+    void EnableControl(ExchangeControl, bool) override {}
+    void SetConnectCaption(ConnectCaption) override {}
+    void ShowMessage(ExchangeMessage message) override;
+    void ProcessPendingEvents() override {}
+    LevelSet Levels() const override { return levels_; }
+    void ShowLevels(const LevelSet& levels) override;
+
+    void SetLevels(const LevelSet& levels) { levels_ = levels; }
+    // The levels the last Load brought; nothing when it failed or none ran.
+    const std::optional<LevelSet>& Loaded() const { return loaded_; }
+    void ForgetLoaded() { loaded_.reset(); }
+    // The failure message the last exchange showed, if any.
+    const std::optional<ExchangeMessage>& Failure() const { return failure_; }
+    void ClearProgress();
+
+private:
+    void DrawProgress();
+
+    bool waitForEnter_;
+    bool showProgress_;
+    int minimum_ = 0;
+    int maximum_ = 100;
+    int position_ = 0;
+    int drawnWidth_ = -1;
+    LevelSet levels_ = PresetLevels();
+    std::optional<LevelSet> loaded_;
+    std::optional<ExchangeMessage> failure_;
+};
