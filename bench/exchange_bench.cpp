@@ -1,5 +1,6 @@
 // Times Connect, Load and Program against the simulated detector on a pseudo-terminal, paced at
-// 57600 baud, and the CPU the user-interface thread burns while it waits for the detector.
+// 57600 baud, the CPU the user-interface thread burns while it waits for the detector, and
+// `loopset-cli write` with its verification (10 runs).
 //   exchange_bench [runs]    (20 runs by default)
 #include <sys/resource.h>
 #include <time.h>
@@ -11,6 +12,11 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include <atomic>
+
+#include "configuration_file.h"
 #include "detector_session.h"
 #include "detector_sim.h"
 
@@ -81,6 +87,41 @@ void PrintRow(const char* name, const std::vector<double>& times, double floor, 
     std::printf("%-22s %9.2f %9.2f %7.3f   %s\n", name, median, floor, median / floor, target);
 }
 
+#ifdef LOOPSET_CLI
+// `loopset-cli write` with verification: from the detector's SETUP> (connected) to the program's
+// end, which holds Program and the Load that reads the image back.
+bool TimeCommandLineWrite(double floor) {
+    DetectorSimOptions options;
+    options.resetAfterOpen = std::chrono::milliseconds(20);
+    DetectorSim sim(options);
+    std::atomic<Clock::rep> connectedAt{0};
+    sim.SetReporter([&](const std::string& line) {
+        if (line == "setup mode") connectedAt = Clock::now().time_since_epoch().count();
+    });
+    sim.Start();
+    const std::string file = "/tmp/loopset-bench-" + std::to_string(getpid()) + ".loopset";
+    std::FILE* text = std::fopen(file.c_str(), "w");
+    const std::string configuration = FormatConfiguration(FactoryImage(), "");
+    std::fwrite(configuration.data(), 1, configuration.size(), text);
+    std::fclose(text);
+    const std::string command = std::string(LOOPSET_CLI) + " write --no-prompt " + sim.LinePath() + " " +
+                                file + " >/dev/null 2>&1 </dev/null";
+    std::vector<double> times;
+    for (int run = 0; run < 10; ++run) {
+        if (std::system(command.c_str()) != 0) {
+            std::fprintf(stderr, "loopset-cli write failed\n");
+            std::remove(file.c_str());
+            return false;
+        }
+        const Clock::time_point connected{Clock::duration(connectedAt.load())};
+        times.push_back(Milliseconds(Clock::now() - connected).count());
+    }
+    std::remove(file.c_str());
+    PrintRow("cli write + verify", times, floor, "1.1 x floor (program + load)");
+    return true;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,5 +174,9 @@ int main(int argc, char** argv) {
     const double cpu = ThreadCpuMilliseconds() - cpuBefore;
     std::printf("waiting on a silent detector: %.0f ms wall, %.1f ms CPU, %.2f%% of a core (target < 2%%)\n",
                 wall, cpu, 100.0 * cpu / wall);
+#ifdef LOOPSET_CLI
+    return TimeCommandLineWrite(programFloor + loadFloor) ? 0 : 1;
+#else
     return 0;
+#endif
 }

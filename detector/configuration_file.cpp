@@ -101,7 +101,9 @@ public:
 
 private:
     bool Fail(const std::string& what) {
-        error_ = fileName_ + (line_ > 0 ? ":" + std::to_string(line_) : std::string()) + ": " + what;
+        error_ = fileName_;
+        if (line_ > 0) error_.append(":").append(std::to_string(line_));
+        error_.append(": ").append(what);
         return false;
     }
     void Seen(const std::string& key) { seenOn_.emplace(key, line_); }

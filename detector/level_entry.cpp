@@ -44,6 +44,6 @@ std::string EntryToBytes(const std::string& entry) {
 
 std::string MakeEntry(const std::vector<int>& values) {
     std::string entry;
-    for (const int value : values) entry += "<" + std::to_string(value) + ">";
+    for (const int value : values) entry.append("<").append(std::to_string(value)).append(">");
     return entry;
 }
