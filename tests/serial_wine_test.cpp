@@ -104,7 +104,9 @@ TEST_F(Win32SerialUnit, SetupClearsAbortOnErrorAndLimitsWritesWithoutTimeOuts) {
         ASSERT_TRUE(SetupCommPort(handle, "57600", "N", "8", "1", true)) << CommErrorText;
         ASSERT_TRUE(GetCommState(port, &settings));
         // Wine reads the flag back as cleared whatever was set; Windows keeps it.
-        if (!UnderWine()) EXPECT_FALSE(settings.fAbortOnError);
+        if (!UnderWine()) {
+            EXPECT_FALSE(settings.fAbortOnError);
+        }
         ASSERT_TRUE(GetCommTimeouts(port, &timeouts));
         EXPECT_EQ(timeouts.WriteTotalTimeoutMultiplier, c.multiplier);
         EXPECT_EQ(timeouts.WriteTotalTimeoutConstant, c.expectedConstant);
