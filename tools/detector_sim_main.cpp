@@ -78,6 +78,16 @@ void InstallSignals() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (first == "--help") {
+        std::cout << Usage;
+        return 0;
+    }
+    if (first == "--version") {
+        const char* slash = std::strrchr(argv[0], '/');
+        std::cout << (slash ? slash + 1 : argv[0]) << " " << LOOPSET_VERSION << std::endl;
+        return 0;
+    }
     DetectorSimOptions options;
     if (!ParseArguments(argc, argv, options)) {
         std::cerr << Usage;
