@@ -70,6 +70,11 @@ void ShowSelectedEntry(const QListWidget* list, std::initializer_list<SliderAndL
     }
 }
 
+// Wide enough for a port's line, the usermod command or a file's fault on one line each.
+void WidenInformativeText(QMessageBox& box) {
+    box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_informativelabel { min-width: 360px; }"));
+}
+
 // "Detect threshold", "8 Sensitivity levels", "COM port": what a label says, as a name.
 QString NameFromLabel(const QString& text) {
     QString name = text.trimmed();
@@ -267,6 +272,7 @@ bool TfrmMain::OpenConfigurationFile(const QString& path) {
 void TfrmMain::ShowFileError(const QString& what, const std::string& reason) {
     QMessageBox box(QMessageBox::Critical, tr("Error"), what, QMessageBox::Ok, this);
     box.setInformativeText(QString::fromLocal8Bit(reason));
+    WidenInformativeText(box);
     box.exec();
 }
 
@@ -516,8 +522,7 @@ void TfrmMain::ShowMessage(ExchangeMessage message) {
                       tr(words.text), QMessageBox::Ok, this);
     if (message == ExchangeMessage::OpenFailed) {
         shown.setInformativeText(OpenFailureDetails(GatherOpenFailure(connectingPortName_, portLister_)));
-        // Wide enough for a port's line and the usermod command on one line each.
-        shown.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_informativelabel { min-width: 360px; }"));
+        WidenInformativeText(shown);
     }
     shown.exec();
 }
