@@ -13,12 +13,15 @@ const std::string ProgramPrompt = "PROG(" + std::to_string(ImageSize) + ")>";
 
 }  // namespace
 
+DetectorSession::DetectorSession(Port& port, WindowEffects& window)
+    : port_(port), window_(window), sleep_(SleepMilliseconds) {}
+
 DetectorSession::Wait DetectorSession::PollForPrompt(std::string& received,
                                                      const std::string& prompt,
                                                      std::size_t searchFrom,
                                                      unsigned long connection) {
     for (int count = 1;; ++count) {
-        SleepMilliseconds(PollIntervalMilliseconds);
+        sleep_(PollIntervalMilliseconds);
         received += port_.Read(comHandle_);
         window_.StepProgress();
         window_.ProcessPendingEvents();
@@ -161,7 +164,7 @@ void DetectorSession::ProgramExchange() {
             if (StillOpen(connection)) Disconnect();
             return;
         }
-        SleepMilliseconds(ImageByteGapMilliseconds);
+        sleep_(ImageByteGapMilliseconds);
         window_.StepProgress();
         window_.ProcessPendingEvents();
         if (!StillOpen(connection)) return;

@@ -11,7 +11,7 @@
 
 class DetectorSession {
 public:
-    DetectorSession(Port& port, WindowEffects& window) : port_(port), window_(window) {}
+    DetectorSession(Port& port, WindowEffects& window);
 
     // Opens the port, asks the user to reset the detector, waits for "?" and then "SETUP>".
     void ConnectExchange(const std::string& portName);
@@ -23,6 +23,10 @@ public:
     void Disconnect();
 
     bool Connected() const { return comHandle_ != InvalidCommHandle; }
+    // How the waits sleep (10 ms between reads, 5 ms between image bytes); a fuzzer that plays
+    // the detector shortens them.
+    using Sleeper = void (*)(int milliseconds);
+    void SetSleeper(Sleeper sleeper) { sleep_ = sleeper; }
     CommHandle comHandle() const { return comHandle_; }
     const std::string& configData() const { return configData_; }
 
@@ -57,4 +61,5 @@ private:
     CommHandle comHandle_ = InvalidCommHandle;
     std::string configData_;
     unsigned long connection_ = 0;  // counts opens and closes
+    Sleeper sleep_;
 };
