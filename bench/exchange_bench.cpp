@@ -19,6 +19,7 @@
 #include "configuration_file.h"
 #include "detector_session.h"
 #include "detector_sim.h"
+#include "quiet_window.h"
 
 namespace {
 
@@ -27,30 +28,16 @@ using Milliseconds = std::chrono::duration<double, std::milli>;
 
 constexpr double ByteMilliseconds = 10.0 * 1000.0 / 57600.0;  // ten bit times a byte
 
-// A window that does nothing but note when the connection was reported.
-class QuietWindow : public WindowEffects {
+// A window that does nothing but press RESET and note when the connection was reported.
+class TimingWindow : public QuietWindow {
 public:
-    void SetProgressMinimum(int) override {}
-    void SetProgressMaximum(int value) override { maximum_ = value; }
-    void SetProgressPosition(int) override {}
-    int ProgressMaximum() const override { return maximum_; }
-    void StepProgress() override {}
-    void SetProgressColour(BarColour) override {}
-    void EnableControl(ExchangeControl, bool) override {}
-    void SetConnectCaption(ConnectCaption) override {}
     void ShowMessage(ExchangeMessage message) override {
         if (message == ExchangeMessage::ResetRequest && sim) sim->ResetNow();
         if (message == ExchangeMessage::ConnectionSuccess) connectedAt = Clock::now();
     }
-    void ProcessPendingEvents() override {}
-    LevelSet Levels() const override { return PresetLevels(); }
-    void ShowLevels(const LevelSet&) override {}
 
     DetectorSim* sim = nullptr;
     Clock::time_point connectedAt;
-
-private:
-    int maximum_ = 0;
 };
 
 // The serial unit, noting when "S" went out.
@@ -128,7 +115,7 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     DetectorSim sim;
     sim.Start();
-    QuietWindow window;
+    TimingWindow window;
     window.sim = &sim;
     TimingPort port;
     DetectorSession session(port, window);
@@ -164,7 +151,7 @@ int main(int argc, char** argv) {
     silentOptions.silent = true;
     DetectorSim silent(silentOptions);
     silent.Start();
-    QuietWindow silentWindow;
+    TimingWindow silentWindow;
     DetectorSession waiting(port, silentWindow);
     silentWindow.sim = &silent;
     const double cpuBefore = ThreadCpuMilliseconds();

@@ -20,6 +20,7 @@
 #include "detector_session.h"
 #include "detector_sim.h"
 #include "level_entry.h"
+#include "quiet_window.h"
 
 namespace {
 
@@ -68,32 +69,18 @@ long StatusKilobytes(const std::string& key) {
 
 // The window's part: confirms boxes (pressing RESET after the request), holds the levels, and
 // presses Disconnect at a chosen event pass.
-class SoakWindow : public WindowEffects {
+class SoakWindow : public QuietWindow {
 public:
-    void SetProgressMinimum(int) override {}
-    void SetProgressMaximum(int value) override { maximum_ = value; }
-    void SetProgressPosition(int) override {}
-    int ProgressMaximum() const override { return maximum_; }
-    void StepProgress() override {}
-    void SetProgressColour(BarColour) override {}
-    void EnableControl(ExchangeControl, bool) override {}
-    void SetConnectCaption(ConnectCaption) override {}
     void ShowMessage(ExchangeMessage message) override {
         if (message == ExchangeMessage::ResetRequest) sim->ResetAfter(15ms);
     }
     void ProcessPendingEvents() override {
         if (disconnectAtPass > 0 && --disconnectAtPass == 0 && session->Connected()) session->Disconnect();
     }
-    LevelSet Levels() const override { return levels; }
-    void ShowLevels(const LevelSet& shown) override { levels = shown; }
 
     DetectorSim* sim = nullptr;
     DetectorSession* session = nullptr;
-    LevelSet levels = PresetLevels();
     int disconnectAtPass = 0;
-
-private:
-    int maximum_ = 0;
 };
 
 void Edit(LevelSet& levels, std::mt19937& random) {

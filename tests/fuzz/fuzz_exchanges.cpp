@@ -12,6 +12,7 @@
 #include "configuration_image.h"
 #include "detector_session.h"
 #include "fuzz_check.h"
+#include "quiet_window.h"
 
 namespace {
 
@@ -52,27 +53,17 @@ private:
     bool openFailed_ = false;
 };
 
-class FuzzedWindow : public WindowEffects {
+class FuzzedWindow : public QuietWindow {
 public:
     explicit FuzzedWindow(FuzzedDataProvider& input) : input_(input) {}
-    void SetProgressMinimum(int) override {}
-    void SetProgressMaximum(int value) override { maximum_ = value; }
-    void SetProgressPosition(int) override {}
-    int ProgressMaximum() const override { return maximum_; }
-    void StepProgress() override {}
-    void SetProgressColour(BarColour) override {}
-    void EnableControl(ExchangeControl, bool) override {}
-    void SetConnectCaption(ConnectCaption) override {}
     void ShowMessage(ExchangeMessage) override { PressDisconnectMaybe(); }
     void ProcessPendingEvents() override { PressDisconnectMaybe(); }
-    LevelSet Levels() const override { return levels; }
     void ShowLevels(const LevelSet& shown) override {
         levels = shown;
         ++levelsShown;
     }
 
     DetectorSession* session = nullptr;
-    LevelSet levels = PresetLevels();
     int levelsShown = 0;
 
 private:
@@ -81,7 +72,6 @@ private:
             session->Disconnect();
     }
     FuzzedDataProvider& input_;
-    int maximum_ = 0;
 };
 
 void CheckLoad(DetectorSession& session, FuzzedWindow& window) {
