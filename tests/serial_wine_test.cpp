@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commu.h"
+#include "port_diagnosis.h"
 #include "wine_support.h"
 
 namespace {
@@ -52,6 +53,10 @@ TEST_F(Win32SerialUnit, OpenFailuresNameThePortAsPassed) {
     EXPECT_TRUE(CommError);
     EXPECT_TRUE(std::regex_match(CommErrorText, std::regex("Serial open Error COM99 : [0-9]+ \\(.*\\)")))
         << CommErrorText;
+    EXPECT_EQ(ClassifyOpenFailure(CommErrorCode, false), OpenFailureKind::NoDevice) << CommErrorCode;
+    EXPECT_EQ(ClassifyOpenFailure(ERROR_ACCESS_DENIED, false), OpenFailureKind::Busy)
+        << "Windows answers access denied for a port another program holds";
+    EXPECT_EQ(ClassifyOpenFailure(ERROR_INVALID_FUNCTION, true), OpenFailureKind::NotSerial);
 
     const std::string longName = PeerPort + std::string(90, 'x');
     EXPECT_EQ(OpenCommPort(longName, false), InvalidCommHandle);
