@@ -153,7 +153,8 @@ int main(int argc, char** argv) {
         }
         if (session.Connected()) session.Disconnect();
         if (cycle == 10) rssAt10 = StatusKilobytes("VmRSS");
-        if (cycle % 100 == 0) std::fprintf(stderr, "cycle %d\n", cycle);
+        if (cycle % 100 == 0)
+            std::fprintf(stderr, "cycle %d: resident %ld kB\n", cycle, StatusKilobytes("VmRSS"));
     }
 
     const double minutes = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 60;
