@@ -6,6 +6,7 @@
 #include <QSlider>
 #include <QTabBar>
 
+#include <cstdio>
 #include <random>
 #include <set>
 
@@ -41,6 +42,7 @@ public:
 
     void Step() {
         ++steps;
+        if (window_->exchangeRunning()) ++stepsDuringExchanges;
         Check();
         if (!window_->isVisible()) {
             if (!window_->exchangeRunning()) Reopen();
@@ -58,6 +60,7 @@ public:
     }
 
     int steps = 0;
+    int stepsDuringExchanges = 0;
     int reopened = 0;
     int violations = 0;
     std::map<QString, int> clicks;
@@ -171,8 +174,11 @@ private slots:
 
         QString clicks;
         for (const auto& [name, count] : user.clicks) clicks += QStringLiteral(" %1=%2").arg(name).arg(count);
-        qInfo("restless user: %d s, seed %u, %d steps, %zu boxes answered, %d windows opened;%s",
-              seconds, seed, user.steps, answerer.boxes.size(), user.reopened, qPrintable(clicks));
+        // Printed directly: Qt Test stops passing messages on after its warning limit.
+        std::printf("restless user: %d s, seed %u, %d steps (%d while an exchange waited), %zu boxes "
+                    "answered, %d windows opened, %d violations; clicks:%s\n",
+                    seconds, seed, user.steps, user.stepsDuringExchanges, answerer.boxes.size(),
+                    user.reopened, user.violations, qPrintable(clicks));
         QVERIFY2(user.violations == 0, qPrintable(user.firstViolation));
         QVERIFY(user.steps > seconds * 10);
         QCOMPARE(sim.Image(), user.lastProgrammed);
