@@ -87,10 +87,11 @@ bool TimeCommandLineWrite(double floor) {
     });
     sim.Start();
     const std::string file = "/tmp/loopset-bench-" + std::to_string(getpid()) + ".loopset";
-    std::FILE* text = std::fopen(file.c_str(), "w");
-    const std::string configuration = FormatConfiguration(FactoryImage(), "");
-    std::fwrite(configuration.data(), 1, configuration.size(), text);
-    std::fclose(text);
+    std::string error;
+    if (!WriteConfigurationFile(file, FormatConfiguration(FactoryImage(), ""), error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
     const std::string command = std::string(LOOPSET_CLI) + " write --no-prompt " + sim.LinePath() + " " +
                                 file + " >/dev/null 2>&1 </dev/null";
     std::vector<double> times;

@@ -83,7 +83,7 @@ public:
     }
 
     bool Program(const std::string& image) {
-        window_.SetLevels(LevelsFromImage(image));
+        window_.levels = LevelsFromImage(image);
         session_.ProgramExchange();
         window_.ClearProgress();
         if (session_.Connected()) return true;

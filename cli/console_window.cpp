@@ -57,7 +57,7 @@ void ConsoleWindow::ShowMessage(ExchangeMessage message) {
     if (WordsOf(message).error) failure_ = message;
 }
 
-void ConsoleWindow::ShowLevels(const LevelSet& levels) {
-    levels_ = levels;
-    loaded_ = levels;
+void ConsoleWindow::ShowLevels(const LevelSet& shown) {
+    levels = shown;
+    loaded_ = shown;
 }

@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "window_effects.h"
+#include "quiet_window.h"
 
-class ConsoleWindow : public WindowEffects {
+class ConsoleWindow : public QuietWindow {
 public:
     // `waitForEnter`: before the reset request, wait for Enter on standard input, as the window
     // waits for OK. `showProgress`: draw a bar on standard error.
@@ -19,15 +19,9 @@ public:
     void SetProgressPosition(int value) override;
     int ProgressMaximum() const override { return maximum_; }
     void StepProgress() override;
-    void SetProgressColour(BarColour) override {}
-    void EnableControl(ExchangeControl, bool) override {}
-    void SetConnectCaption(ConnectCaption) override {}
     void ShowMessage(ExchangeMessage message) override;
-    void ProcessPendingEvents() override {}
-    LevelSet Levels() const override { return levels_; }
-    void ShowLevels(const LevelSet& levels) override;
+    void ShowLevels(const LevelSet& shown) override;
 
-    void SetLevels(const LevelSet& levels) { levels_ = levels; }
     // The levels the last Load brought; nothing when it failed or none ran.
     const std::optional<LevelSet>& Loaded() const { return loaded_; }
     void ForgetLoaded() { loaded_.reset(); }
@@ -44,7 +38,6 @@ private:
     int maximum_ = 100;
     int position_ = 0;
     int drawnWidth_ = -1;
-    LevelSet levels_ = PresetLevels();
     std::optional<LevelSet> loaded_;
     std::optional<ExchangeMessage> failure_;
 };
