@@ -19,7 +19,8 @@ struct DetectedPort {
     std::optional<quint16> productId;
 };
 
-// The ports the system reports now (Qt Serial Port: udev or sysfs, SetupAPI on Windows).
+// The ports the system reports now (Qt Serial Port on Linux: udev or sysfs; on Windows the
+// system's COM port class and its SERIALCOMM list).
 QList<DetectedPort> DetectPorts();
 
 // Where the ports come from; tests put a list of their own in.
@@ -39,6 +40,9 @@ QString PortDetails(const DetectedPort& port);
 
 // What the COM port box's text chooses for this port: its COM number, or its device path.
 QString PortBoxText(const DetectedPort& port);
+
+// The device a path leads to, links resolved; the path itself when it leads nowhere.
+QString CanonicalDevice(const QString& device);
 
 // The detected port that `device` opens (directly or through a link), if any.
 std::optional<DetectedPort> FindPort(const QList<DetectedPort>& ports, const QString& device);

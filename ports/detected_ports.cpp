@@ -1,10 +1,7 @@
 #include "detected_ports.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QSerialPortInfo>
 
 #include "commu.h"
 
@@ -12,29 +9,14 @@ namespace {
 
 constexpr int HighestComNumber = 255;
 
-// The canonical device of every /dev/serial/by-id link.
-QHash<QString, QString> ByIdLinks() {
-    QHash<QString, QString> links;
-    const QDir folder(QStringLiteral("/dev/serial/by-id"));
-    for (const QFileInfo& link : folder.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
-        links.insert(link.canonicalFilePath(), link.absoluteFilePath());
-    return links;
-}
+QString Hex(quint16 id) { return QStringLiteral("%1").arg(id, 4, 16, QLatin1Char('0')); }
+
+}  // namespace
 
 QString CanonicalDevice(const QString& device) {
     const QString canonical = QFileInfo(device).canonicalFilePath();
     return canonical.isEmpty() ? device : canonical;
 }
-
-// On Windows the system location is "\\.\COM5"; the port is called COM5.
-QString DeviceName(const QSerialPortInfo& info) {
-    const QString location = info.systemLocation();
-    return location.startsWith(QStringLiteral("\\\\.\\")) ? location.mid(4) : location;
-}
-
-QString Hex(quint16 id) { return QStringLiteral("%1").arg(id, 4, 16, QLatin1Char('0')); }
-
-}  // namespace
 
 std::optional<int> ComNumberOf(const QString& device) {
     const std::string wanted = device.toStdString();
@@ -44,24 +26,6 @@ std::optional<int> ComNumberOf(const QString& device) {
         if (opened == wanted || opened == "\\\\.\\" + wanted) return number;
     }
     return std::nullopt;
-}
-
-QList<DetectedPort> DetectPorts() {
-    const QHash<QString, QString> byId = ByIdLinks();
-    QList<DetectedPort> ports;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        DetectedPort port;
-        port.device = DeviceName(info);
-        port.comNumber = ComNumberOf(port.device);
-        port.byIdPath = byId.value(CanonicalDevice(port.device));
-        port.description = info.description();
-        port.manufacturer = info.manufacturer();
-        port.serialNumber = info.serialNumber();
-        if (info.hasVendorIdentifier()) port.vendorId = info.vendorIdentifier();
-        if (info.hasProductIdentifier()) port.productId = info.productIdentifier();
-        ports.append(port);
-    }
-    return ports;
 }
 
 QString PortSummary(const DetectedPort& port) {
