@@ -40,7 +40,7 @@ std::string PortNameOf(const QString& text) {
 
 bool ReadFile(const QString& file, std::string& image) {
     std::string error;
-    if (ReadConfigurationFile(QFile::encodeName(file).toStdString(), image, error)) return true;
+    if (ReadConfigurationFile(file.toStdString(), image, error)) return true;
     Fail(error);
     return false;
 }
@@ -141,7 +141,7 @@ int ReadConfiguration(const QString& portText, const QString& outputFile, LineOp
         return Done;
     }
     std::string error;
-    if (WriteConfigurationFile(QFile::encodeName(outputFile).toStdString(), text, error)) return Done;
+    if (WriteConfigurationFile(outputFile.toStdString(), text, error)) return Done;
     Fail(error);
     return BadUsage;
 }

@@ -1,23 +1,13 @@
 #include "configuration_file.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <random>
+#include <string_view>
 #include <sstream>
 
 #include "configuration_image.h"
 #include "level_entry.h"
+#include "whole_file.h"
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -42,12 +32,21 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+constexpr std::size_t LongestQuote = 60;
+
 // A decimal number without sign; false for anything else, or for more than `limit`.
 bool ParseNumber(const std::string& text, unsigned long limit, unsigned long& value) {
     if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
         return false;
     value = std::stoul(text);
     return value <= limit;
+}
+
+// A piece of the file as a message quotes it: printable, and cut short when long.
+std::string Quoted(const std::string& text) {
+    if (text.size() <= LongestQuote) return "\"" + PrintableText(text) + "\"";
+    return "\"" + PrintableText(text.substr(0, LongestQuote)) + "\"... (" + std::to_string(text.size()) +
+           " characters)";
 }
 
 // "<80><75><8><4>" into its numbers' texts; false when the text is not of that shape.
@@ -76,7 +75,7 @@ public:
         if (text.empty() || text.front() == '#') return true;
         const auto equals = text.find('=');
         if (equals == std::string::npos)
-            return Fail("expected \"name = value\", found \"" + PrintableText(text) + "\"");
+            return Fail("expected \"name = value\", found " + Quoted(text));
         const std::string key = Trimmed(text.substr(0, equals));
         const std::string value = Trimmed(text.substr(equals + 1));
         if (const auto seen = seenOn_.find(key); seen != seenOn_.end())
@@ -84,7 +83,7 @@ public:
         if (key == "version") return Version(value);
         if (key == "active") return Active(value);
         const auto field = fields_.find(key);
-        if (field == fields_.end()) return Fail("unknown name \"" + PrintableText(key) + "\"");
+        if (field == fields_.end()) return Fail("unknown name " + Quoted(key));
         return Entry(field->second, value);
     }
 
@@ -110,10 +109,13 @@ private:
 
     bool Version(const std::string& value) {
         unsigned long version = 0;
-        if (!ParseNumber(value, 999999, version) || version == 0)
-            return Fail("version must be a whole number, found \"" + PrintableText(value) + "\"");
+        if (!ParseNumber(value, 999999999, version))
+            return Fail("version must be a whole number, found " + Quoted(value));
+        if (version == 0)
+            return Fail("there is no version 0 of this file; this program reads version " +
+                        std::to_string(ConfigurationFileVersion));
         if (version > ConfigurationFileVersion)
-            return Fail("version " + value + " is newer than this program reads (version " +
+            return Fail("version " + std::to_string(version) + " is newer than this program reads (version " +
                         std::to_string(ConfigurationFileVersion) + ")");
         Seen("version");
         return true;
@@ -122,7 +124,7 @@ private:
     bool Active(const std::string& value) {
         unsigned long level = 0;
         if (!ParseNumber(value, 255, level))
-            return Fail("active must be a number from 0 to 255, found \"" + PrintableText(value) + "\"");
+            return Fail("active must be a number from 0 to 255, found " + Quoted(value));
         image_[0] = static_cast<char>(level);
         Seen("active");
         return true;
@@ -131,15 +133,15 @@ private:
     bool Entry(const ImageField& field, const std::string& value) {
         std::vector<std::string> numbers;
         if (!SplitEntry(value, numbers))
-            return Fail(field.key + " must be written as numbers in angle brackets, like <8>, found \"" +
-                        PrintableText(value) + "\"");
+            return Fail(field.key + " must be written as numbers in angle brackets, like <8>, found " +
+                        Quoted(value));
         if (numbers.size() != field.width)
             return Fail(field.key + " needs " + std::to_string(field.width) + (field.width == 1 ? " value" : " values") +
                         ", found " + std::to_string(numbers.size()));
         for (std::size_t i = 0; i < numbers.size(); ++i) {
             unsigned long number = 0;
             if (!ParseNumber(numbers[i], 255, number))
-                return Fail(field.key + ": \"" + PrintableText(numbers[i]) + "\" is not a number from 0 to 255");
+                return Fail(field.key + ": " + Quoted(numbers[i]) + " is not a number from 0 to 255");
             image_[field.offset + i] = static_cast<char>(number);
         }
         Seen(field.key);
@@ -153,29 +155,6 @@ private:
     std::string image_ = std::string(ImageSize, '\0');
     int line_ = 0;
 };
-
-std::string SystemText(int code) { return std::strerror(code); }
-
-#ifdef _WIN32
-int SyncToDisk(std::FILE* file) { return _commit(_fileno(file)); }
-void SyncFolder(const std::filesystem::path&) {}
-#else
-int SyncToDisk(std::FILE* file) { return fsync(fileno(file)); }
-// The rename itself reaches the disk only with the folder.
-void SyncFolder(const std::filesystem::path& folder) {
-    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-}
-#endif
-
-std::filesystem::path TemporaryBeside(const std::filesystem::path& target) {
-    std::random_device random;
-    std::filesystem::path temporary = target;
-    temporary += ".tmp-" + std::to_string(random());
-    return temporary;
-}
 
 }  // namespace
 
@@ -207,10 +186,20 @@ std::string PrintableText(const std::string& bytes) {
     return text;
 }
 
+std::string CommentText(const std::string& comment) {
+    std::string text;
+    for (const char byte : comment) {
+        const auto value = static_cast<unsigned char>(byte);
+        if (value < 0x20 || value == 0x7F) text += PrintableText(std::string(1, byte));
+        else text += byte;
+    }
+    return text;
+}
+
 std::string FormatConfiguration(const std::string& image, const std::string& comment) {
     std::ostringstream text;
     text << "# Loopset detector configuration\n";
-    if (!comment.empty()) text << "# " << comment << "\n";
+    if (!comment.empty()) text << "# " << CommentText(comment) << "\n";
     text << "version = " << ConfigurationFileVersion << "\n";
     text << "active = " << static_cast<int>(static_cast<unsigned char>(image.at(0))) << "\n";
     for (const auto& field : LevelFields()) text << field.key << " = " << EntryOf(image, field) << "\n";
@@ -219,8 +208,16 @@ std::string FormatConfiguration(const std::string& image, const std::string& com
 
 bool ParseConfiguration(const std::string& text, const std::string& fileName, std::string& image,
                         std::string& error) {
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    const std::string_view content =
+        std::string_view(text).starts_with(ByteOrderMark) ? std::string_view(text).substr(3) : std::string_view(text);
+    if (content.find('\r') != std::string_view::npos && content.find('\n') == std::string_view::npos) {
+        error = fileName + ": its lines end in carriage returns only (an old Macintosh text); save it with "
+                           "ordinary line ends";
+        return false;
+    }
     Parser parser(fileName, error);
-    std::istringstream lines(text);
+    std::istringstream lines{std::string(content)};
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number)
         if (!parser.Line(line, number)) return false;
@@ -230,43 +227,12 @@ bool ParseConfiguration(const std::string& text, const std::string& fileName, st
 }
 
 bool ReadConfigurationFile(const std::string& path, std::string& image, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = path + ": cannot be read: " + SystemText(errno);
-        return false;
-    }
-    std::string text(LargestFile + 1, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    if (text.size() > LargestFile) {
-        error = path + ": too large for a configuration";
-        return false;
-    }
-    return ParseConfiguration(text, path, image, error);
+    std::string text;
+    return ReadWholeFile(path, LargestFile, text, error) && ParseConfiguration(text, path, image, error);
 }
 
 bool WriteConfigurationFile(const std::string& path, const std::string& text, std::string& error) {
-    const std::filesystem::path target(path);
-    const std::filesystem::path temporary = TemporaryBeside(target);
-    std::FILE* file = std::fopen(temporary.string().c_str(), "wb");
-    if (!file) {
-        error = path + ": cannot be written: " + SystemText(errno);
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() &&
-                         std::fflush(file) == 0 && SyncToDisk(file) == 0;
-    const int code = errno;
-    const bool closed = std::fclose(file) == 0;
-    std::error_code renamed;
-    if (written && closed) std::filesystem::rename(temporary, target, renamed);
-    if (!written || !closed || renamed) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        error = path + ": cannot be written: " + (renamed ? renamed.message() : SystemText(code));
-        return false;
-    }
-    SyncFolder(target.parent_path());
-    return true;
+    return ReplaceFileWhole(path, text, error);
 }
 
 std::vector<EntryDifference> CompareImages(const std::string& first, const std::string& second) {

@@ -24,7 +24,7 @@ struct ImageField {
 // The 15 level entries in the image's order (the active level, at offset 0, is not among them).
 const std::vector<ImageField>& LevelFields();
 
-// The file's text for an image; `comment` (one line, may be empty) goes under the heading.
+// The file's text for an image; `comment` (may be empty) goes under the heading, as one line.
 std::string FormatConfiguration(const std::string& image, const std::string& comment);
 
 // Reads a file's text into a 36-byte image. On a fault, returns false, leaves `image` alone and
@@ -39,6 +39,10 @@ bool ReadConfigurationFile(const std::string& path, std::string& image, std::str
 // Writes the whole file or nothing: a temporary file beside it, flushed to disk, then renamed
 // over it. False with the reason in `error`; the old file, if any, is then untouched.
 bool WriteConfigurationFile(const std::string& path, const std::string& text, std::string& error);
+
+// A comment as one line of the file: control characters (line breaks included) as \xNN, so
+// that nothing written can fail to read back; other bytes (UTF-8 letters) as they are.
+std::string CommentText(const std::string& comment);
 
 // A text's bytes as a comment can show them: printable ASCII as it is, anything else as \xNN.
 std::string PrintableText(const std::string& bytes);

@@ -2,6 +2,11 @@
 // every byte value, and writing the whole file or nothing.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +24,12 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     const auto at = text.find(from);
     if (at != std::string::npos) text.replace(at, from.size(), to);
     return text;
+}
+
+std::string WithLineEnds(const std::string& text, const std::string& end) {
+    std::string changed;
+    for (const char c : text) changed += c == '\n' ? end : std::string(1, c);
+    return changed;
 }
 
 TEST(ConfigurationFile, WritesTheImageInItsOrder) {
@@ -40,11 +51,14 @@ TEST(ConfigurationFile, ReadsWhatPeopleWrite) {
         std::string text;
     } cases[] = {
         {"as written", PresetFile()},
-        {"CRLF line ends", Replaced(Replaced(PresetFile(), "\n", "\r\n"), "ppc 3 = <255>\n", "ppc 3 = <255>\r\n")},
+        {"CRLF line ends", WithLineEnds(PresetFile(), "\r\n")},
         {"blank lines, comments, blanks around =", "\n  # mine\n\t\n" +
                                                         Replaced(PresetFile(), "active = 8", "  active=8  ")},
         {"any order", Replaced(PresetFile(), "version = 1\n", "") + "version = 1"},
         {"leading zeros", Replaced(PresetFile(), "ppc 1 = <50>", "ppc 1 = <050>")},
+        {"a byte-order mark (Notepad)", "\xEF\xBB\xBF" + PresetFile()},
+        {"a comment with every control character",
+         FormatConfiguration(PresetImage(), std::string("port /dev/x\ny\rz\0\x7f\t \xC4\x8C", 20))},
     };
     for (const auto& c : cases) {
         std::string image, error;
@@ -76,6 +90,16 @@ TEST(ConfigurationFile, EveryFaultNamesTheFileTheLineAndWhatIsWrong) {
         {Replaced(file, "ppc 2 = <150>\n", ""), "site.loopset: ppc 2 is missing"},
         {Replaced(file, "version = 1\n", ""), "site.loopset: version is missing"},
         {"", "site.loopset: version is missing"},
+        {Replaced(file, "version = 1", "version = 0"),
+         "site.loopset:2: there is no version 0 of this file; this program reads version 1"},
+        {Replaced(file, "version = 1", "version = 1000000"),
+         "site.loopset:2: version 1000000 is newer than this program reads (version 1)"},
+        {WithLineEnds(PresetFile(), "\r"),
+         "site.loopset: its lines end in carriage returns only (an old Macintosh text); save it with ordinary "
+         "line ends"},
+        {Replaced(file, "active = 8", "active = 8" + std::string(100000, '9')),
+         "site.loopset:3: active must be a number from 0 to 255, found \"8" + std::string(59, '9') +
+             "\"... (100001 characters)"},
     };
     for (const auto& c : cases) {
         std::string image = "unchanged", error;
@@ -143,7 +167,11 @@ TEST_F(ConfigurationFileOnDisk, WritesTheWholeFileOrNothing) {
 
     const std::string nowhere = (folder / "missing" / "site.loopset").string();
     EXPECT_FALSE(WriteConfigurationFile(nowhere, PresetFile(), error));
-    EXPECT_EQ(error.rfind(nowhere + ": cannot be written: ", 0), 0u) << error;
+    EXPECT_EQ(error.rfind(nowhere + ": cannot be saved: the folder " + (folder / "missing").string() +
+                              " does not take the new file's temporary copy: ",
+                          0),
+              0u)
+        << error;
     // A folder where the file should be: the rename fails, the temporary file goes.
     std::filesystem::create_directories(folder / "taken.loopset" / "inside");
     EXPECT_FALSE(WriteConfigurationFile((folder / "taken.loopset").string(), PresetFile(), error));
@@ -152,6 +180,100 @@ TEST_F(ConfigurationFileOnDisk, WritesTheWholeFileOrNothing) {
     EXPECT_FALSE(ReadConfigurationFile(nowhere, image, error));
     EXPECT_EQ(error.rfind(nowhere + ": cannot be read: ", 0), 0u) << error;
     EXPECT_EQ(image, changed);
+}
+
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+TEST_F(ConfigurationFileOnDisk, SavingThroughALinkWritesItsTargetAndKeepsTheLink) {
+    std::string error;
+    std::filesystem::create_directories(folder / "real");
+    ASSERT_TRUE(WriteConfigurationFile((folder / "real" / "site.loopset").string(), "old", error)) << error;
+    std::filesystem::create_symlink("real/site.loopset", folder / "link.loopset");
+    std::filesystem::create_symlink(folder / "real" / "new.loopset", folder / "dangling.loopset");
+
+    ASSERT_TRUE(WriteConfigurationFile((folder / "link.loopset").string(), PresetFile(), error)) << error;
+    ASSERT_TRUE(WriteConfigurationFile((folder / "dangling.loopset").string(), PresetFile(), error)) << error;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.loopset"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "dangling.loopset"));
+    EXPECT_EQ(FileText(folder / "real" / "site.loopset"), PresetFile());
+    EXPECT_EQ(FileText(folder / "real" / "new.loopset"), PresetFile());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "real"), {}), 2);
+}
+
+TEST_F(ConfigurationFileOnDisk, AFileKeepsItsModeAndAReadOnlyFileIsRefused) {
+    using std::filesystem::perms;
+    std::string error;
+    const struct {
+        perms mode;
+        bool saved;
+    } cases[] = {
+        {perms::owner_read | perms::owner_write, true},
+        {perms::owner_read | perms::owner_write | perms::group_read | perms::group_write, true},
+        {perms::owner_read | perms::group_read | perms::others_read, false},
+    };
+    for (const auto& c : cases) {
+        const auto path = folder / ("mode-" + std::to_string(static_cast<int>(c.mode)) + ".loopset");
+        ASSERT_TRUE(WriteConfigurationFile(path.string(), "old", error)) << error;
+        std::filesystem::permissions(path, c.mode);
+        EXPECT_EQ(WriteConfigurationFile(path.string(), PresetFile(), error), c.saved) << error;
+        EXPECT_EQ(std::filesystem::status(path).permissions(), c.mode);
+        EXPECT_EQ(FileText(path), c.saved ? PresetFile() : "old");
+        if (!c.saved) {
+            EXPECT_EQ(error, path.string() + ": cannot be saved: the file is read-only (save it under another name)");
+        }
+    }
+}
+
+TEST_F(ConfigurationFileOnDisk, ALongNameAStaleTemporaryFileAndAFolderInTheWay) {
+    std::string error;
+    // The longest name the file system takes: the temporary copy's name must not add to it.
+    const auto longest = folder / (std::string(255 - 8, 'n') + ".loopset");
+    EXPECT_TRUE(WriteConfigurationFile(longest.string(), PresetFile(), error)) << error;
+    // A save that died left its temporary copy: the next save neither minds nor touches it.
+    std::ofstream(folder / ".loopset-save-AbC123") << "half";
+    EXPECT_TRUE(WriteConfigurationFile(longest.string(), PresetFile(), error)) << error;
+    EXPECT_EQ(FileText(folder / ".loopset-save-AbC123"), "half");
+
+    std::filesystem::create_directories(folder / "taken.loopset");
+    EXPECT_FALSE(WriteConfigurationFile((folder / "taken.loopset").string(), PresetFile(), error));
+    EXPECT_EQ(error, (folder / "taken.loopset").string() + ": cannot be saved: it is a folder");
+    std::string image;
+    EXPECT_FALSE(ReadConfigurationFile((folder / "taken.loopset").string(), image, error));
+    EXPECT_EQ(error, (folder / "taken.loopset").string() + ": is a folder, not a file");
+}
+
+TEST_F(ConfigurationFileOnDisk, AReadErrorAndAReadOnlyFolderNameTheirCause) {
+    std::string image, error;
+    if (std::filesystem::exists("/proc/self/mem")) {
+        // Reading a process's memory from address 0 fails with EIO.
+        EXPECT_FALSE(ReadConfigurationFile("/proc/self/mem", image, error));
+        EXPECT_EQ(error, "/proc/self/mem: cannot be read: " + std::string(std::strerror(EIO)));
+    }
+    // A file anyone may write, in a folder only its owner may add to; saved by another user
+    // (root may add files anywhere, so a child process becomes "nobody" first).
+    const auto path = folder / "site.loopset";
+    ASSERT_TRUE(WriteConfigurationFile(path.string(), "old", error)) << error;
+    using std::filesystem::perms;
+    std::filesystem::permissions(path, perms::all & ~(perms::owner_exec | perms::group_exec | perms::others_exec));
+    std::filesystem::permissions(folder, perms::owner_all | perms::group_read | perms::group_exec |
+                                             perms::others_read | perms::others_exec);
+    const std::string expected = path.string() + ": cannot be saved: the folder " + folder.string() +
+                                 " does not take the new file's temporary copy: " + std::strerror(EACCES);
+    if (geteuid() != 0) std::filesystem::permissions(folder, perms::owner_read | perms::owner_exec);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        std::string message;
+        _exit(!WriteConfigurationFile(path.string(), PresetFile(), message) && message == expected ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    std::filesystem::permissions(folder, perms::owner_all);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "expected: " << expected;
+    EXPECT_EQ(FileText(path), "old");
 }
 
 }  // namespace

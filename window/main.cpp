@@ -254,14 +254,14 @@ void TfrmMain::contextMenuEvent(QContextMenuEvent* event) {
 bool TfrmMain::SaveConfigurationTo(const QString& path) {
     std::string error;
     const std::string text = FormatConfiguration(EncodeImage(Levels()), SavedComment());
-    if (WriteConfigurationFile(QFile::encodeName(path).toStdString(), text, error)) return true;
+    if (WriteConfigurationFile(path.toStdString(), text, error)) return true;
     ShowFileError(tr("The configuration could not be saved."), error);
     return false;
 }
 
 bool TfrmMain::OpenConfigurationFile(const QString& path) {
     std::string image, error;
-    if (!ReadConfigurationFile(QFile::encodeName(path).toStdString(), image, error)) {
+    if (!ReadConfigurationFile(path.toStdString(), image, error)) {
         ShowFileError(tr("The configuration could not be opened."), error);
         return false;
     }

@@ -1,0 +1,137 @@
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+
+#include "whole_file.h"
+
+namespace {
+
+// Paths come as UTF-8: letters outside the ANSI code page ("Čakovec.loopset") stay intact.
+std::wstring Wide(const std::string& path) {
+    return std::filesystem::path(std::u8string(path.begin(), path.end())).wstring();
+}
+
+std::string SystemText(DWORD code) {
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text(buffer ? buffer : L"", length);
+    LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' || text.back() == L'.'))
+        text.pop_back();
+    if (text.empty()) return "error " + std::to_string(code);
+    const std::u8string utf8 = std::filesystem::path(text).u8string();
+    return std::string(utf8.begin(), utf8.end());
+}
+
+class Handle {
+public:
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    ~Handle() { Close(); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return handle_; }
+    bool Close() {
+        if (!Valid()) return true;
+        const bool closed = CloseHandle(handle_) != 0;
+        handle_ = INVALID_HANDLE_VALUE;
+        return closed;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+std::wstring TemporaryBeside(const std::wstring& target, unsigned attempt) {
+    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    const std::wstring name = L".loopset-save-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(attempt);
+    return (folder / name).wstring();
+}
+
+// CREATE_NEW: never a file that is already there, whoever put it there.
+HANDLE CreateTemporary(const std::wstring& target, std::wstring& temporary) {
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        temporary = TemporaryBeside(target, attempt);
+        const HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_HIDDEN, nullptr);
+        if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return handle;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& text, std::string& error) {
+    const auto fail = [&](const std::string& what) {
+        error = path + ": " + what;
+        return false;
+    };
+    const std::wstring wide = Wide(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return fail("is a folder, not a file");
+    Handle file(CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) return fail("cannot be read: " + SystemText(GetLastError()));
+    std::string content;
+    char buffer[16384];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr))
+            return fail("cannot be read: " + SystemText(GetLastError()));
+        if (got == 0) break;
+        content.append(buffer, got);
+        if (content.size() > limit) return fail("too large for a configuration");
+    }
+    text = std::move(content);
+    return true;
+}
+
+bool ReplaceFileWhole(const std::string& path, const std::string& text, std::string& error) {
+    const auto fail = [&](const std::string& what, DWORD code) {
+        error = path + ": cannot be saved: " + what + (code ? ": " + SystemText(code) : std::string());
+        return false;
+    };
+    const std::wstring target = Wide(path);
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return fail("it is a folder", 0);
+    if (exists && (attributes & FILE_ATTRIBUTE_READONLY))
+        return fail("the file is read-only (save it under another name)", 0);
+
+    std::wstring temporary;
+    Handle file(CreateTemporary(target, temporary));
+    if (!file.Valid())
+        return fail("its folder does not take the new file's temporary copy", GetLastError());
+
+    DWORD written = 0;
+    const bool wrote = WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+                       written == text.size();
+    DWORD code = wrote ? 0 : GetLastError();
+    const bool flushed = wrote && FlushFileBuffers(file.get());
+    if (wrote && !flushed) code = GetLastError();
+    const bool closed = file.Close();
+    if (!closed && !code) code = GetLastError();
+    if (!wrote || !flushed || !closed) {
+        DeleteFileW(temporary.c_str());
+        return fail(!wrote ? "writing failed" : !flushed ? "the written file did not reach the disk"
+                                                         : "closing the written file failed",
+                    code);
+    }
+    SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
+    // ReplaceFileW keeps the old file's attributes and permissions; a new file just moves in.
+    const bool replaced =
+        exists ? ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                              nullptr) != 0
+               : MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+    if (!replaced) {
+        code = GetLastError();
+        DeleteFileW(temporary.c_str());
+        return fail("the old file cannot be replaced", code);
+    }
+    return true;
+}
