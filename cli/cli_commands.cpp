@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -20,27 +22,31 @@ namespace {
 
 void Fail(const std::string& what) { std::fprintf(stderr, "loopset-cli: %s\n", what.c_str()); }
 
-// The lines of an explanation as one line of sentences.
-std::string Flattened(const QString& text) {
-    QStringList sentences;
-    for (QString line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        if (!line.endsWith(QLatin1Char('.')) && !line.endsWith(QLatin1Char(':'))) line += QLatin1Char('.');
-        sentences << line;
-    }
-    return sentences.join(QLatin1Char(' ')).toStdString();
+const QString StandardStream = QStringLiteral("-");
+constexpr std::size_t LargestInput = 64 * 1024;
+
+// Writes all of `text` to standard output; false with the reason when any of it did not go.
+bool WriteStandardOutput(const std::string& text, std::string& reason) {
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) return true;
+    reason = errno ? std::strerror(errno) : "the output was cut short";
+    return false;
 }
 
-// "33", "COM33" and "com33" name COM33; a text with a "/" is a device path.
-std::string PortNameOf(const QString& text) {
-    static const QRegularExpression comNumber(QStringLiteral("^(?:COM)?([0-9]+)$"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    const auto match = comNumber.match(text);
-    return PortNameForText(match.hasMatch() ? match.captured(1) : text);
+bool ReadStandardInput(std::string& image, std::string& error) {
+    std::string text(LargestInput + 1, '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), stdin));
+    if (std::ferror(stdin)) error = "standard input: cannot be read";
+    else if (text.size() > LargestInput) error = "standard input: too large for a configuration";
+    else return ParseConfiguration(text, "standard input", image, error);
+    return false;
 }
 
 bool ReadFile(const QString& file, std::string& image) {
     std::string error;
-    if (ReadConfigurationFile(file.toStdString(), image, error)) return true;
+    if (file == StandardStream ? ReadStandardInput(image, error)
+                               : ReadConfigurationFile(file.toStdString(), image, error))
+        return true;
     Fail(error);
     return false;
 }
@@ -49,7 +55,8 @@ bool ReadFile(const QString& file, std::string& image) {
 class DetectorLine {
 public:
     DetectorLine(const QString& portText, LineOptions options)
-        : portName_(PortNameOf(portText)), window_(options.waitForEnter, options.showProgress) {
+        : portName_(PortNameForText(portText)), window_(options.prompt == ResetPrompt::WaitForEnter, options.prompt == ResetPrompt::CannotWait,
+                  options.showProgress) {
         SetCommReporter([this](const std::string& text) {
             window_.ClearProgress();
             Fail(text);
@@ -65,8 +72,9 @@ public:
         window_.ClearProgress();
         if (session_.Connected()) return true;
         const auto failure = window_.Failure();
-        if (failure == ExchangeMessage::OpenFailed)
-            return Failed(Flattened(OpenFailureDetails(GatherOpenFailure(portName_, DetectPorts))));
+        if (failure == ExchangeMessage::OpenFailed) {
+            return Failed(OpenFailureInOneLine(GatherOpenFailure(portName_, DetectPorts)).toStdString());
+        }
         if (failure == ExchangeMessage::NoAnswer)
             return Failed("no answer from " + Device() + "; was RESET pressed?");
         return Failed(CommErrorText);
@@ -119,6 +127,13 @@ std::string ReadComment(const DetectorLine& line) {
 
 }  // namespace
 
+int Finished(int status) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+    if (status != Done && status != Differences) return status;
+    Fail(std::string("standard output could not be written: ") + std::strerror(errno ? errno : EIO));
+    return OutputFailed;
+}
+
 int ListPorts() {
     const QList<DetectedPort> ports = DetectPorts();
     if (ports.isEmpty()) std::printf("No serial port was found.\n");
@@ -136,14 +151,23 @@ int ReadConfiguration(const QString& portText, const QString& outputFile, LineOp
     std::string image;
     if (!line.Connect() || !line.Load(image)) return DeviceFailure;
     const std::string text = FormatConfiguration(image, ReadComment(line));
-    if (outputFile.isEmpty()) {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return Done;
+    std::string reason;
+    if (outputFile.isEmpty() || outputFile == StandardStream) {
+        if (WriteStandardOutput(text, reason)) return Done;
+        Fail("standard output could not be written (" + reason + "): the configuration read from the "
+             "detector is kept nowhere; read it again with -o FILE");
+        return OutputFailed;
     }
-    std::string error;
-    if (WriteConfigurationFile(outputFile.toStdString(), text, error)) return Done;
-    Fail(error);
-    return BadUsage;
+    if (WriteConfigurationFile(outputFile.toStdString(), text, reason)) return Done;
+    Fail(reason);
+    std::string second;
+    if (WriteStandardOutput(text, second)) {
+        Fail("the configuration read from the detector went to standard output instead");
+    } else {
+        Fail("standard output could not be written either (" + second +
+             "): the configuration read from the detector is kept nowhere");
+    }
+    return OutputFailed;
 }
 
 int WriteConfiguration(const QString& portText, const QString& file, bool verify, LineOptions options) {

@@ -3,16 +3,27 @@
 
 #include <QString>
 
-enum ExitStatus { Done = 0, Differences = 1, BadUsage = 2, DeviceFailure = 3, VerifyFailed = 4 };
+enum ExitStatus { Done = 0, Differences = 1, BadUsage = 2, DeviceFailure = 3, VerifyFailed = 4, OutputFailed = 5 };
+
+enum class ResetPrompt {
+    WaitForEnter,  // before the reset request, as the window waits for OK
+    NoWait,        // --no-prompt
+    CannotWait,    // wanted, but no terminal in the foreground can answer it: said at the request
+};
 
 struct LineOptions {
-    bool waitForEnter = false;  // before the reset request, as the window waits for OK
+    ResetPrompt prompt = ResetPrompt::NoWait;
     bool showProgress = false;  // a bar on standard error
 };
 
+// The status once standard output is flushed: a command that printed its result but could not
+// write it fails with OutputFailed.
+int Finished(int status);
+
 // The detected ports, one line each, details indented.
 int ListPorts();
-// Connects, loads, and writes the configuration to `outputFile` (standard output when empty).
+// Connects, loads, and writes the configuration to `outputFile` (standard output when empty or
+// "-"); when the file cannot be written, the configuration goes to standard output instead.
 int ReadConfiguration(const QString& portText, const QString& outputFile, LineOptions options);
 // Checks the file, connects, programs, and unless told not to reads back and compares.
 int WriteConfiguration(const QString& portText, const QString& file, bool verify, LineOptions options);

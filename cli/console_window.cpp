@@ -45,6 +45,9 @@ void ConsoleWindow::ClearProgress() {
 void ConsoleWindow::ShowMessage(ExchangeMessage message) {
     if (message == ExchangeMessage::ResetRequest) {
         ClearProgress();
+        if (sayNotWaiting_)
+            std::fprintf(stderr, "loopset-cli: not waiting for Enter (no terminal in the foreground to answer it), "
+                                 "as with --no-prompt\n");
         if (waitForEnter_) {
             std::fprintf(stderr, "Press Enter, then the detector's RESET button.");
             std::fflush(stderr);

@@ -9,9 +9,10 @@
 class ConsoleWindow : public QuietWindow {
 public:
     // `waitForEnter`: before the reset request, wait for Enter on standard input, as the window
-    // waits for OK. `showProgress`: draw a bar on standard error.
-    ConsoleWindow(bool waitForEnter, bool showProgress)
-        : waitForEnter_(waitForEnter), showProgress_(showProgress) {}
+    // waits for OK; `sayNotWaiting`: say at the request that the wait was wanted but cannot be.
+    // `showProgress`: draw a bar on standard error.
+    ConsoleWindow(bool waitForEnter, bool sayNotWaiting, bool showProgress)
+        : waitForEnter_(waitForEnter), sayNotWaiting_(sayNotWaiting), showProgress_(showProgress) {}
     ~ConsoleWindow() override { ClearProgress(); }
 
     void SetProgressMinimum(int value) override { minimum_ = value; }
@@ -33,6 +34,7 @@ private:
     void DrawProgress();
 
     bool waitForEnter_;
+    bool sayNotWaiting_;
     bool showProgress_;
     int minimum_ = 0;
     int maximum_ = 100;

@@ -2,11 +2,10 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "cli_commands.h"
+#include "terminal.h"
 
 namespace {
 
@@ -19,16 +18,45 @@ const char* const Description =
     "  write PORT FILE            program the file's configuration, then read it back and compare\n"
     "  show FILE                  the levels of a file, PPC timers with their durations\n"
     "  diff FILE1 FILE2           the entries in which two files differ\n"
-    "PORT is a COM number (33), COM33, or a device path (/dev/serial/by-id/...).\n"
+    "PORT is a COM number (33), COM33, a device name (ttyUSB0) or a device path\n"
+    "(/dev/serial/by-id/...). A FILE of - is standard input (standard output for -o).\n"
     "\n"
     "Exit status: 0 done; 1 diff found differences; 2 bad usage or a bad file;\n"
-    "3 the port or the detector failed; 4 verification found a difference.";
+    "3 the port or the detector failed; 4 verification found a difference;\n"
+    "5 the output could not be written (read: where the configuration went is said).";
 
 struct Command {
     const char* name;
     int arguments;
+    QStringList options;  // the options that apply to it
 };
-constexpr Command Commands[] = {{"ports", 0}, {"read", 1}, {"write", 2}, {"show", 1}, {"diff", 2}};
+const Command Commands[] = {{"ports", 0, {}},
+                            {"read", 1, {"output", "no-prompt"}},
+                            {"write", 2, {"no-prompt", "no-verify"}},
+                            {"show", 1, {}},
+                            {"diff", 2, {}}};
+
+// Qt's help names the program by the path it was started with: the usage line names it plainly.
+void ShowHelp(const QCommandLineParser& parser) {
+    QString text = parser.helpText();
+    text.replace(QCoreApplication::arguments().constFirst(), QStringLiteral("loopset-cli"));
+    std::fputs(qPrintable(text), stdout);
+}
+
+// An option given to a command it does not apply to, if any.
+QString OptionNotFor(const QCommandLineParser& parser, const Command& command) {
+    for (const QString& option : parser.optionNames()) {
+        const QString name = option == QLatin1String("o") ? QStringLiteral("output") : option;
+        if (!command.options.contains(name)) return option.size() == 1 ? "-" + option : "--" + option;
+    }
+    return {};
+}
+
+// Whether to wait for Enter before the reset request: only when the prompt can be answered.
+ResetPrompt PromptFor(bool wanted) {
+    if (!wanted) return ResetPrompt::NoWait;
+    return PromptCanBeAnswered() ? ResetPrompt::WaitForEnter : ResetPrompt::CannotWait;
+}
 
 int Usage(const QString& problem) {
     std::fprintf(stderr, "loopset-cli: %s\nTry 'loopset-cli --help'.\n", qPrintable(problem));
@@ -58,7 +86,10 @@ int main(int argc, char** argv) {
                                  QStringLiteral("COMMAND [ARGUMENTS]"));
 
     if (!parser.parse(application.arguments())) return Usage(parser.errorText());
-    if (parser.isSet(help)) parser.showHelp(Done);
+    if (parser.isSet(help)) {
+        ShowHelp(parser);
+        return Done;
+    }
     if (parser.isSet(version)) parser.showVersion();
 
     const QStringList arguments = parser.positionalArguments();
@@ -69,13 +100,18 @@ int main(int argc, char** argv) {
         if (name != QLatin1String(command.name)) continue;
         if (rest.size() != command.arguments)
             return Usage(QStringLiteral("%1 takes %2 argument(s), found %3").arg(name).arg(command.arguments).arg(rest.size()));
-        const LineOptions line{!parser.isSet(noPrompt) && isatty(STDIN_FILENO), isatty(STDERR_FILENO) != 0};
-        if (name == QLatin1String("ports")) return ListPorts();
+        if (const QString option = OptionNotFor(parser, command); !option.isEmpty())
+            return Usage(QStringLiteral("%1 does not apply to %2").arg(option, name));
+        if (parser.isSet(output) && parser.value(output).isEmpty()) return Usage(QStringLiteral("-o needs a file name"));
+        if (name == QLatin1String("diff") && rest[0] == QLatin1String("-") && rest[1] == QLatin1String("-"))
+            return Usage(QStringLiteral("only one FILE can be standard input"));
+        if (name == QLatin1String("ports")) return Finished(ListPorts());
+        const LineOptions line{PromptFor(!parser.isSet(noPrompt)), StandardErrorIsTerminal()};
         if (name == QLatin1String("read")) return ReadConfiguration(rest[0], parser.value(output), line);
         if (name == QLatin1String("write"))
             return WriteConfiguration(rest[0], rest[1], !parser.isSet(noVerify), line);
-        if (name == QLatin1String("show")) return ShowConfiguration(rest[0]);
-        return CompareConfigurations(rest[0], rest[1]);
+        if (name == QLatin1String("show")) return Finished(ShowConfiguration(rest[0]));
+        return Finished(CompareConfigurations(rest[0], rest[1]));
     }
     return Usage(QStringLiteral("unknown command \"%1\"").arg(name));
 }

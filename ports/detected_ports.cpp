@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "commu.h"
 
@@ -76,6 +77,15 @@ QString DeviceOfPortName(const std::string& portName) {
 }
 
 std::string PortNameForText(const QString& text) {
-    if (text.contains(QLatin1Char('/'))) return QFile::encodeName(text).toStdString();
-    return "COM" + text.toLocal8Bit().toStdString();
+    const QString trimmed = text.trimmed();
+    if (trimmed.contains(QLatin1Char('/'))) return trimmed.toStdString();
+    static const QRegularExpression comNumber(QStringLiteral("^(?:COM)?0*([0-9]+)$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (const auto match = comNumber.match(trimmed); match.hasMatch() || trimmed.isEmpty())
+        return "COM" + match.captured(1).toStdString();
+#ifdef _WIN32
+    return trimmed.toStdString();  // a device name of its own, as some drivers give their ports
+#else
+    return "/dev/" + trimmed.toStdString();  // ttyUSB0, as the system names it
+#endif
 }

@@ -50,6 +50,8 @@ std::optional<DetectedPort> FindPort(const QList<DetectedPort>& ports, const QSt
 // The device a COM port box text or port name opens, as a user knows it: /dev/ttyS5, COM6.
 QString DeviceOfPortName(const std::string& portName);
 
-// The port name for a COM port box text: a text with a "/" is a device path and stays as it is;
-// any other text n is "COMn".
+// The port name for a port text as the window's box, its tool tip and the command line take it,
+// blanks around it ignored: a text with a "/" is a device path and stays as it is; a number n,
+// COMn or comn (leading zeros dropped) is "COMn"; any other name is a device of the system's
+// (on Linux ttyUSB0 is /dev/ttyUSB0).
 std::string PortNameForText(const QString& text);

@@ -24,12 +24,33 @@ QString NoDevice(const OpenFailureFacts& facts) {
     return text;
 }
 
+// Joining the device's group helps only when that group may read and write it, and joining
+// the group root is never the advice.
+bool JoiningTheGroupHelps(const DeviceAccess& access) {
+    return access.group.empty() || (access.groupMayReadWrite && access.group != "root");
+}
+
+QString GroupName(const DeviceAccess& access) {
+    return access.group.empty() ? QStringLiteral("dialout") : QString::fromStdString(access.group);
+}
+
+const QString UdevRule =
+    QStringLiteral(R"(SUBSYSTEM=="tty", KERNEL=="ttyUSB[0-9]*|ttyACM[0-9]*", GROUP="dialout", MODE="0660")");
+
 QString NoPermission(const OpenFailureFacts& facts) {
-    const QString group = facts.group.isEmpty() ? QStringLiteral("dialout") : facts.group;
-    return Text("You may not open %1. It belongs to the group %2; add yourself to it:")
-               .arg(facts.device, group) +
-           QStringLiteral("\nsudo usermod -aG %1 $USER\n").arg(group) +
-           Text("then log out and in again.");
+    const QString command = OpenFailureCommand(facts);
+    if (JoiningTheGroupHelps(facts.access))
+        return Text("You may not open %1. It belongs to the group %2; add yourself to it:")
+                   .arg(facts.device, GroupName(facts.access)) +
+               QLatin1Char('\n') + command + QLatin1Char('\n') + Text("then log out and in again.");
+    return Text("You may not open %1: only its owner %2 may use it, not its group %3.")
+               .arg(facts.device, QString::fromStdString(facts.access.owner),
+                    QString::fromStdString(facts.access.group)) +
+           QLatin1Char('\n') +
+           Text("Ask the administrator to give the port to the group dialout with a udev rule in "
+                "/etc/udev/rules.d/50-loopset.rules:") +
+           QLatin1Char('\n') + command + QLatin1Char('\n') +
+           Text("then plug the adapter in again and join the group dialout.");
 }
 
 QString Busy(const OpenFailureFacts& facts) {
@@ -50,11 +71,17 @@ OpenFailureFacts GatherOpenFailure(const std::string& portName, const PortLister
     const bool atSetup = CommErrorText.rfind("Serial open Error ", 0) != 0;
     facts.kind = ClassifyOpenFailure(CommErrorCode, atSetup);
     const std::string device = CommPortDevice(portName);
-    if (facts.kind == OpenFailureKind::NoPermission)
-        facts.group = QString::fromStdString(DeviceGroup(device));
+    if (facts.kind == OpenFailureKind::NoPermission) facts.access = DeviceAccessOf(device);
     if (facts.kind == OpenFailureKind::Busy) facts.holders = ProcessesHolding(device);
     if (facts.kind == OpenFailureKind::NoDevice && listPorts) facts.ports = listPorts();
     return facts;
+}
+
+QString OpenFailureCommand(const OpenFailureFacts& facts) {
+    if (facts.kind != OpenFailureKind::NoPermission) return {};
+    if (JoiningTheGroupHelps(facts.access))
+        return QStringLiteral("sudo usermod -aG %1 $USER").arg(GroupName(facts.access));
+    return UdevRule;
 }
 
 QString OpenFailureDetails(const OpenFailureFacts& facts) {
@@ -68,4 +95,15 @@ QString OpenFailureDetails(const OpenFailureFacts& facts) {
     }
     return reason + QStringLiteral("\n\n") +
            Text("System error %1: %2.").arg(facts.code).arg(facts.systemText);
+}
+
+QString OpenFailureInOneLine(const OpenFailureFacts& facts) {
+    const QString command = OpenFailureCommand(facts);
+    QStringList sentences;
+    for (QString line : OpenFailureDetails(facts).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (!command.isEmpty() && line == command) line = QStringLiteral("'%1',").arg(line);
+        else if (!line.endsWith(QLatin1Char('.')) && !line.endsWith(QLatin1Char(':'))) line += QLatin1Char('.');
+        sentences << line;
+    }
+    return sentences.join(QLatin1Char(' '));
 }

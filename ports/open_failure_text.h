@@ -17,7 +17,7 @@ struct OpenFailureFacts {
     unsigned long code = 0;
     QString systemText;
     QString unitText;                  // the serial unit's whole message
-    QString group;                     // the device's group, for a missing permission
+    DeviceAccess access;               // who may use the device, for a missing permission
     std::vector<PortHolder> holders;   // who holds a busy port
     QList<DetectedPort> ports;         // what exists, for a missing device
 };
@@ -28,3 +28,10 @@ OpenFailureFacts GatherOpenFailure(const std::string& portName, const PortLister
 
 // The explanation in the installed language, several lines.
 QString OpenFailureDetails(const OpenFailureFacts& facts);
+
+// The line of the explanation that is a command to type, if any (empty otherwise).
+QString OpenFailureCommand(const OpenFailureFacts& facts);
+
+// The explanation as one line of sentences, for the command line: the command to type is
+// quoted as it stands, never given a full stop of its own.
+QString OpenFailureInOneLine(const OpenFailureFacts& facts);

@@ -10,8 +10,14 @@ enum class OpenFailureKind { NoDevice, NoPermission, Busy, NotSerial, Other };
 // What an error code of OpenCommPort (atSetup false) or SetupCommPort (atSetup true) means.
 OpenFailureKind ClassifyOpenFailure(unsigned long code, bool atSetup);
 
-// The group that owns the device (for example dialout); empty when it cannot be told.
-std::string DeviceGroup(const std::string& device);
+// Who may use a device: its owner and group (empty when they cannot be told) and whether the
+// group may read and write it (joining the group then helps).
+struct DeviceAccess {
+    std::string owner;
+    std::string group;
+    bool groupMayReadWrite = false;
+};
+DeviceAccess DeviceAccessOf(const std::string& device);
 
 struct PortHolder {
     std::string program;
@@ -20,5 +26,6 @@ struct PortHolder {
 };
 
 // The processes that have the device open, as far as the system lets this user see; this
-// process left out.
+// process left out. Reads only the links in /proc/*/fd (never the files they lead to, which may
+// sit on a file system that does not answer) and gives up after about a second.
 std::vector<PortHolder> ProcessesHolding(const std::string& device);

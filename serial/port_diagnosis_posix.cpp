@@ -1,8 +1,12 @@
 #include <grp.h>
+#include <limits.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -22,17 +26,25 @@ OpenFailureKind ClassifyOpenFailure(unsigned long code, bool atSetup) {
     }
 }
 
-std::string DeviceGroup(const std::string& device) {
-    struct stat status {};
-    if (stat(device.c_str(), &status) != 0) return {};
+namespace {
+
+std::string GroupName(gid_t id) {
     group entry{};
     group* found = nullptr;
     char buffer[4096];
-    if (getgrgid_r(status.st_gid, &entry, buffer, sizeof buffer, &found) != 0 || !found) return {};
+    if (getgrgid_r(id, &entry, buffer, sizeof buffer, &found) != 0 || !found) return {};
     return found->gr_name;
 }
 
-namespace {
+std::string UserName(uid_t id) {
+    passwd entry{};
+    passwd* found = nullptr;
+    char buffer[4096];
+    if (getpwuid_r(id, &entry, buffer, sizeof buffer, &found) != 0 || !found) return {};
+    return found->pw_name;
+}
+
+constexpr auto MostTimeLookingForHolders = std::chrono::seconds(1);
 
 std::string ProgramName(const std::filesystem::path& process) {
     std::string name;
@@ -40,35 +52,43 @@ std::string ProgramName(const std::filesystem::path& process) {
     return name;
 }
 
-bool SameFile(const struct stat& one, const struct stat& other) {
-    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
-}
-
-// Whether one of the process's open files is the device (std::filesystem::equivalent declines
-// to compare character devices).
-bool HasOpen(const std::filesystem::path& process, const struct stat& device) {
+// Whether one of the process's open descriptors is a link to the device's path.
+bool HasOpen(const std::filesystem::path& process, const std::string& device) {
     std::error_code error;
-    for (const auto& fd : std::filesystem::directory_iterator(process / "fd", error)) {
-        struct stat opened {};
-        if (stat(fd.path().c_str(), &opened) == 0 && SameFile(opened, device)) return true;
+    std::filesystem::directory_iterator fd(process / "fd", error);
+    for (; !error && fd != std::filesystem::directory_iterator(); fd.increment(error)) {
+        char target[4096];
+        const ssize_t length = readlink(fd->path().c_str(), target, sizeof target - 1);
+        if (length > 0 && std::string(target, static_cast<std::size_t>(length)) == device) return true;
     }
     return false;
 }
 
 }  // namespace
 
+DeviceAccess DeviceAccessOf(const std::string& device) {
+    struct stat status {};
+    if (stat(device.c_str(), &status) != 0) return {};
+    return {UserName(status.st_uid), GroupName(status.st_gid),
+            (status.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP)};
+}
+
 std::vector<PortHolder> ProcessesHolding(const std::string& device) {
     std::vector<PortHolder> holders;
-    struct stat wanted {};
-    if (stat(device.c_str(), &wanted) != 0) return holders;
-    std::error_code error;
+    char resolved[PATH_MAX];
+    if (!realpath(device.c_str(), resolved)) return holders;
+    const std::string canonical = resolved;
+    const auto deadline = std::chrono::steady_clock::now() + MostTimeLookingForHolders;
     const long self = static_cast<long>(getpid());
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code error;
+    std::filesystem::directory_iterator entry("/proc", error);
+    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        if (std::chrono::steady_clock::now() > deadline) break;
+        const std::string name = entry->path().filename().string();
+        if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos) continue;
         const long pid = std::stol(name);
-        if (pid == self || !HasOpen(entry.path(), wanted)) continue;
-        holders.push_back({ProgramName(entry.path()), pid});
+        if (pid == self || !HasOpen(entry->path(), canonical)) continue;
+        holders.push_back({ProgramName(entry->path()), pid});
     }
     return holders;
 }

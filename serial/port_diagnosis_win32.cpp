@@ -15,5 +15,5 @@ OpenFailureKind ClassifyOpenFailure(unsigned long code, bool atSetup) {
 }
 
 // Windows grants serial ports to every user and does not say who holds one.
-std::string DeviceGroup(const std::string&) { return {}; }
+DeviceAccess DeviceAccessOf(const std::string&) { return {}; }
 std::vector<PortHolder> ProcessesHolding(const std::string&) { return {}; }

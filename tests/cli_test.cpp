@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +17,10 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// Said when the tool was not told --no-prompt but has no terminal to wait for Enter on.
+const std::string NotWaiting =
+    "loopset-cli: not waiting for Enter (no terminal in the foreground to answer it), as with --no-prompt\n";
 
 struct CliRun {
     int status = -1;
@@ -44,10 +50,14 @@ protected:
         sim = std::make_unique<DetectorSim>(std::move(options));
         sim->Start();
     }
-    CliRun Cli(const std::string& arguments) {
+    // Runs the tool with standard input from `input` and standard output to `output` (a file
+    // in the test's folder when empty).
+    CliRun Cli(const std::string& arguments, const std::string& input = "/dev/null", std::string output = "") {
         const auto out = folder / "out", err = folder / "err";
-        const std::string command = std::string(LOOPSET_CLI) + " " + arguments + " >" + out.string() +
-                                    " 2>" + err.string() + " </dev/null";
+        if (output.empty()) output = out.string();
+        std::filesystem::remove(out);
+        const std::string command = std::string(LOOPSET_CLI) + " " + arguments + " >" + output +
+                                    " 2>" + err.string() + " <" + input;
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
     }
@@ -112,7 +122,7 @@ TEST_F(CommandLine, PortAndDeviceFailuresEndWithStatus3InOneLine) {
     StartDetector(options);
     const CliRun silent = Cli("read " + sim->LinePath());
     EXPECT_EQ(silent.status, 3);
-    EXPECT_EQ(silent.err, "Press the detector's RESET button now.\nloopset-cli: Device did not respond correctly. "
+    EXPECT_EQ(silent.err, NotWaiting + "Press the detector's RESET button now.\nloopset-cli: Device did not respond correctly. "
                           "Try again. (no answer from " + sim->LinePath() + "; was RESET pressed?)\n");
     EXPECT_EQ(silent.out, "");
 
@@ -142,11 +152,78 @@ TEST_F(CommandLine, FilesAndUsage) {
     EXPECT_EQ(bad.err, "loopset-cli: " + (folder / "bad.loopset").string() +
                            ":2: active must be a number from 0 to 255, found \"300\"\n");
 
-    for (const char* usage : {"", "frob", "read", "diff " , "--frobnicate ports"})
-        EXPECT_EQ(Cli(usage).status, 2) << usage;
+    const struct {
+        std::string arguments;
+        std::string complaint;
+    } usages[] = {
+        {"", "no command given"},
+        {"frob", "unknown command \"frob\""},
+        {"read", "read takes 1 argument(s), found 0"},
+        {"diff ", "diff takes 2 argument(s), found 0"},
+        {"--frobnicate ports", "Unknown option 'frobnicate'."},
+        {"read 33 -o \"\"", "-o needs a file name"},
+        {"show -o x.loopset " + a, "-o does not apply to show"},
+        {"diff --no-verify " + a + " " + b, "--no-verify does not apply to diff"},
+        {"ports --no-prompt", "--no-prompt does not apply to ports"},
+        {"diff - -", "only one FILE can be standard input"},
+    };
+    for (const auto& usage : usages) {
+        const CliRun run = Cli(usage.arguments);
+        EXPECT_EQ(run.status, 2) << usage.arguments;
+        EXPECT_EQ(run.err, "loopset-cli: " + usage.complaint + "\nTry 'loopset-cli --help'.\n") << usage.arguments;
+    }
     const CliRun help = Cli("--help");
     EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: loopset-cli [options] COMMAND [ARGUMENTS]\n", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("4 verification found a difference"), std::string::npos);
+}
+
+TEST_F(CommandLine, ADashIsStandardInputOrOutput) {
+    std::string other = FactoryImage();
+    other[34] = 7;
+    const std::string b = File("b.loopset", other);
+    const CliRun shown = Cli("show -", b);
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NE(shown.out.find("  2      7  0:1:57\n"), std::string::npos) << shown.out;
+    const CliRun differ = Cli("diff " + File("a.loopset", FactoryImage()) + " -", b);
+    EXPECT_EQ(differ.status, 1) << differ.err;
+    EXPECT_EQ(differ.out, "ppc 2: <150> | <7>\n");
+    const CliRun bad = Cli("show -", "/dev/zero");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.err, "loopset-cli: standard input: too large for a configuration\n");
+
+    StartDetector();
+    const CliRun read = Cli("read --no-prompt -o - " + sim->LinePath());
+    EXPECT_EQ(read.status, 0) << read.err;
+    std::string image, error;
+    EXPECT_TRUE(ParseConfiguration(read.out, "-", image, error)) << error;
+    EXPECT_EQ(image, FactoryImage());
+}
+
+TEST_F(CommandLine, AConfigurationThatCannotBeWrittenIsNeverReportedAsDone) {
+    StartDetector();
+    const CliRun full = Cli("read --no-prompt " + sim->LinePath(), "/dev/null", "/dev/full");
+    EXPECT_EQ(full.status, 5);
+    EXPECT_NE(full.err.find("loopset-cli: standard output could not be written (" + std::string(std::strerror(ENOSPC)) +
+                            "): the configuration read from the detector is kept nowhere; read it again with -o FILE\n"),
+              std::string::npos)
+        << full.err;
+
+    const std::string nowhere = (folder / "missing" / "site.loopset").string();
+    const CliRun redirected = Cli("read --no-prompt " + sim->LinePath() + " -o " + nowhere);
+    EXPECT_EQ(redirected.status, 5);
+    EXPECT_NE(redirected.err.find("loopset-cli: " + nowhere + ": cannot be saved: "), std::string::npos);
+    EXPECT_NE(redirected.err.find("loopset-cli: the configuration read from the detector went to standard output "
+                                  "instead\n"),
+              std::string::npos)
+        << redirected.err;
+    std::string image, error;
+    EXPECT_TRUE(ParseConfiguration(redirected.out, "-", image, error)) << error;
+    EXPECT_EQ(image, FactoryImage());
+
+    const CliRun shown = Cli("show " + File("a.loopset", FactoryImage()), "/dev/null", "/dev/full");
+    EXPECT_EQ(shown.status, 5);
+    EXPECT_EQ(shown.err, "loopset-cli: standard output could not be written: " + std::string(std::strerror(ENOSPC)) + "\n");
 }
 
 }  // namespace

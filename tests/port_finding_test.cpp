@@ -3,6 +3,9 @@
 #include <QCommandLineParser>
 #include <QMenu>
 #include <QProcess>
+#include <QTemporaryFile>
+
+#include <sys/stat.h>
 
 #include "command_line.h"
 #include "open_failure_text.h"
@@ -123,10 +126,57 @@ private slots:
         facts.unitText = QStringLiteral("Serial open Error COM6 : 5 (Input/output error)");
         if (withDetails) {
             facts.ports = {Adapter()};
-            facts.group = QStringLiteral("dialout");
+            facts.access = {"root", "dialout", true};
             facts.holders = {{"ModemManager", 612}};
         }
         QCOMPARE(OpenFailureDetails(facts), expected);
+    }
+
+    void permissionAdviceThatWorks() {
+        const QString udev =
+            QStringLiteral(R"(SUBSYSTEM=="tty", KERNEL=="ttyUSB[0-9]*|ttyACM[0-9]*", GROUP="dialout", MODE="0660")");
+        const QString joinDialout = QStringLiteral("sudo usermod -aG dialout $USER");
+        const struct {
+            DeviceAccess access;
+            QString command;
+            QString oneLine;
+        } cases[] = {
+            {{"root", "dialout", true}, joinDialout,
+             "You may not open /dev/ttyUSB0. It belongs to the group dialout; add yourself to it: "
+             "'sudo usermod -aG dialout $USER', then log out and in again. System error 13: Permission denied."},
+            {{"root", "uucp", true}, QStringLiteral("sudo usermod -aG uucp $USER"), {}},
+            {{"", "", false}, joinDialout, {}},  // nothing known: the usual group
+            {{"alice", "alice", false}, udev,
+             "You may not open /dev/ttyUSB0: only its owner alice may use it, not its group alice. Ask the "
+             "administrator to give the port to the group dialout with a udev rule in "
+             "/etc/udev/rules.d/50-loopset.rules: '" + udev + "', then plug the adapter in again and join the "
+             "group dialout. System error 13: Permission denied."},
+            {{"root", "root", true}, udev, {}},
+        };
+        for (const auto& c : cases) {
+            OpenFailureFacts facts;
+            facts.device = QStringLiteral("/dev/ttyUSB0");
+            facts.kind = OpenFailureKind::NoPermission;
+            facts.code = 13;
+            facts.systemText = QStringLiteral("Permission denied");
+            facts.access = c.access;
+            QCOMPARE(OpenFailureCommand(facts), c.command);
+            QVERIFY(OpenFailureDetails(facts).split(QLatin1Char('\n')).contains(c.command));
+            if (!c.oneLine.isEmpty()) QCOMPARE(OpenFailureInOneLine(facts), c.oneLine);
+        }
+    }
+
+    void theDeviceAccessAsTheSystemHasIt() {
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        const std::string path = file.fileName().toStdString();
+        for (const auto& [mode, groupMay] : {std::pair{0600, false}, {0640, false}, {0660, true}}) {
+            QVERIFY(chmod(path.c_str(), static_cast<mode_t>(mode)) == 0);
+            const DeviceAccess access = DeviceAccessOf(path);
+            QCOMPARE(access.groupMayReadWrite, groupMay);
+            QVERIFY(!access.owner.empty());
+        }
+        QCOMPARE(DeviceAccessOf("/nonexistent/ttyUSB0").group, std::string());
     }
 
     void theMenuPutsTheChosenPortInTheBox() {
@@ -163,6 +213,20 @@ private slots:
         }
     }
 
+    void onePortTextParserForTheBoxTheToolTipAndTheCommandLine() {
+        const struct {
+            const char* text;
+            const char* name;
+        } cases[] = {
+            {"33", "COM33"},   {"COM33", "COM33"},   {"com33", "COM33"},
+            {" 33 ", "COM33"}, {"033", "COM33"},     {"33 ", "COM33"},
+            {"0", "COM0"},     {"", "COM"},          {"ttyUSB0", "/dev/ttyUSB0"},
+            {"/dev/serial/by-id/usb-x", "/dev/serial/by-id/usb-x"},
+        };
+        for (const auto& c : cases) QCOMPARE(PortNameForText(QString::fromUtf8(c.text)), std::string(c.name));
+        QCOMPARE(DeviceOfPortName(PortNameForText(" COM33")), "/dev/ttyUSB0");
+    }
+
     void theToolTipSaysWhatTheTextOpens_data() {
         QTest::addColumn<Edition>("edition");
         QTest::addColumn<QString>("text");
@@ -170,6 +234,8 @@ private slots:
         QTest::newRow("detected") << Edition::English << "33" << "Opens /dev/ttyUSB0: FT232R USB UART (FTDI).";
         QTest::newRow("missing") << Edition::English << "64" << "Opens /dev/ttyUSB31: no such device.";
         QTest::newRow("there, nothing known") << Edition::English << "/dev/null" << "Opens /dev/null.";
+        QTest::newRow("COM and blanks") << Edition::English << " COM33 " << "Opens /dev/ttyUSB0: FT232R USB UART (FTDI).";
+        QTest::newRow("a device name") << Edition::English << "ttyUSB0" << "Opens /dev/ttyUSB0: FT232R USB UART (FTDI).";
         QTest::newRow("local detected") << Edition::Local << "33" << "Otvara /dev/ttyUSB0: FT232R USB UART (FTDI).";
         QTest::newRow("local missing") << Edition::Local << "64" << "Otvara /dev/ttyUSB31: taj uređaj ne postoji.";
     }

@@ -209,6 +209,18 @@
         <translation>zatim se odjavite i ponovo prijavite.</translation>
     </message>
     <message>
+        <source>You may not open %1: only its owner %2 may use it, not its group %3.</source>
+        <translation>Nemate pravo otvoriti %1: koristiti ga smije samo vlasnik %2, ne i grupa %3.</translation>
+    </message>
+    <message>
+        <source>Ask the administrator to give the port to the group dialout with a udev rule in /etc/udev/rules.d/50-loopset.rules:</source>
+        <translation>Zamolite administratora da port udev pravilom u /etc/udev/rules.d/50-loopset.rules dodijeli grupi dialout:</translation>
+    </message>
+    <message>
+        <source>then plug the adapter in again and join the group dialout.</source>
+        <translation>zatim ponovo priključite adapter i pridružite se grupi dialout.</translation>
+    </message>
+    <message>
         <source>Another program holds %1. Close it and try again.</source>
         <translation>Drugi program drži %1. Zatvorite ga i pokušajte ponovo.</translation>
     </message>
