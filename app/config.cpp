@@ -23,8 +23,10 @@ constexpr Edition ThisEdition =
 }  // namespace
 
 int main(int argc, char** argv) {
+    QCoreApplication::setApplicationVersion(QStringLiteral(LOOPSET_VERSION));
+    const QString programName = ApplicationTitleFor(QString::fromLocal8Bit(argv[0]));
+    if (const auto status = AnswerWithoutWindow(argc, argv, programName)) return *status;
     ConfiguratorApplication application(argc, argv);
-    application.setApplicationVersion(QStringLiteral(LOOPSET_VERSION));
     QCommandLineParser commandLine;
     AddWindowOptions(commandLine);
     commandLine.process(application);

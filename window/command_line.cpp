@@ -1,6 +1,13 @@
 #include "command_line.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -26,4 +33,50 @@ QString StartPort(const QCommandLineParser& parser) { return parser.value(PortOp
 
 QString StartFile(const QCommandLineParser& parser) {
     return parser.positionalArguments().value(0);
+}
+
+namespace {
+
+bool AsksForHelpOrVersion(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--") return false;
+        if (argument == "-h" || argument == "--help" || argument == "--help-all" || argument == "-v" ||
+            argument == "--version" || argument == "-?")
+            return true;
+    }
+    return false;
+}
+
+// A program of the window's kind has no console of its own on Windows: it writes to the one it
+// was started from, if any.
+void UseStartingConsole() {
+#ifdef _WIN32
+    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+        std::freopen("CONOUT$", "w", stdout);
+        std::freopen("CONOUT$", "w", stderr);
+    }
+#endif
+}
+
+}  // namespace
+
+std::optional<int> AnswerWithoutWindow(int argc, char** argv, const QString& programName) {
+    if (!AsksForHelpOrVersion(argc, argv)) return std::nullopt;
+    UseStartingConsole();
+    QCoreApplication core(argc, argv);
+    QCommandLineParser parser;
+    AddWindowOptions(parser);
+    if (!parser.parse(QCoreApplication::arguments())) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(programName), qPrintable(parser.errorText()));
+        return 1;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        std::printf("%s %s\n", qPrintable(programName), qPrintable(QCoreApplication::applicationVersion()));
+        return 0;
+    }
+    QString help = parser.helpText();
+    help.replace(QCoreApplication::arguments().constFirst(), programName);
+    std::fputs(qPrintable(help), stdout);
+    return 0;
 }

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QCommandLineParser;
 
 void AddWindowOptions(QCommandLineParser& parser);
@@ -12,3 +14,8 @@ QString StartPort(const QCommandLineParser& parser);
 
 // The configuration file to open at start; empty when none is given.
 QString StartFile(const QCommandLineParser& parser);
+
+// --help and --version answered before the window's toolkit starts, so that they work without a
+// display (over ssh, in a console). Returns the exit status when one of them (or a bad option
+// among them) was answered, nothing when the window is to start.
+std::optional<int> AnswerWithoutWindow(int argc, char** argv, const QString& programName);
