@@ -90,7 +90,11 @@ int main(int argc, char** argv) {
         ShowHelp(parser);
         return Done;
     }
-    if (parser.isSet(version)) parser.showVersion();
+    if (parser.isSet(version)) {
+        // Printed here: on Windows Qt would put it in a message box when no console is seen.
+        std::printf("loopset-cli %s\n", LOOPSET_VERSION);
+        return Done;
+    }
 
     const QStringList arguments = parser.positionalArguments();
     if (arguments.isEmpty()) return Usage(QStringLiteral("no command given"));

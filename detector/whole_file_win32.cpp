@@ -105,8 +105,13 @@ bool ReplaceFileWhole(const std::string& path, const std::string& text, std::str
 
     std::wstring temporary;
     Handle file(CreateTemporary(target, temporary));
-    if (!file.Valid())
-        return fail("its folder does not take the new file's temporary copy", GetLastError());
+    if (!file.Valid()) {
+        const DWORD code = GetLastError();
+        const std::u8string folder = std::filesystem::path(target).parent_path().u8string();
+        return fail("the folder " + std::string(folder.begin(), folder.end()) +
+                        " does not take the new file's temporary copy",
+                    code);
+    }
 
     DWORD written = 0;
     const bool wrote = WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&

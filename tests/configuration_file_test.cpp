@@ -2,8 +2,10 @@
 // every byte value, and writing the whole file or nothing.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -187,6 +189,25 @@ std::string FileText(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
+#ifdef _WIN32
+TEST_F(ConfigurationFileOnDisk, UnicodeNamesAndTheReadOnlyAttribute) {
+    std::string error, image;
+    // "Čakovec.loopset": a letter outside every ANSI code page of Western Windows.
+    const std::string name = (folder / "x").string();
+    const std::string path = name.substr(0, name.size() - 1) + "\xC4\x8C" + "akovec.loopset";
+    ASSERT_TRUE(WriteConfigurationFile(path, PresetFile(), error)) << error;
+    ASSERT_TRUE(ReadConfigurationFile(path, image, error)) << error;
+    EXPECT_EQ(image, PresetImage());
+    const auto wide = std::filesystem::path(std::u8string(path.begin(), path.end()));
+    EXPECT_TRUE(std::filesystem::exists(wide)) << "the name is kept as typed";
+    EXPECT_EQ(FilesInFolder(), 1u);
+
+    std::filesystem::permissions(wide, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    EXPECT_FALSE(WriteConfigurationFile(path, "changed", error));
+    EXPECT_EQ(error, path + ": cannot be saved: the file is read-only (save it under another name)");
+    std::filesystem::permissions(wide, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+}
+#else
 TEST_F(ConfigurationFileOnDisk, SavingThroughALinkWritesItsTargetAndKeepsTheLink) {
     std::string error;
     std::filesystem::create_directories(folder / "real");
@@ -275,5 +296,6 @@ TEST_F(ConfigurationFileOnDisk, AReadErrorAndAReadOnlyFolderNameTheirCause) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "expected: " << expected;
     EXPECT_EQ(FileText(path), "old");
 }
+#endif
 
 }  // namespace

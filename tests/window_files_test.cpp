@@ -75,6 +75,36 @@ private slots:
         QCOMPARE(w->lblNivoOsjetljivostiPrag1->text(), "99/255");  // the sliders follow
     }
 
+    void aTypedNameThatGainsTheExtensionAsksBeforeReplacing() {
+        QTemporaryDir folder;
+        QSettings(QStringLiteral("Loopset"), QStringLiteral("Loopset"))
+            .setValue(QStringLiteral("files/lastFolder"), folder.path());
+        const QString existing = folder.filePath(QStringLiteral("site.loopset"));
+        WriteText(existing, "kept");
+        auto w = ShownWindow();
+
+        // Typed "site": the dialog asks about site.loopset; No keeps the file, then Cancel.
+        QString question;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, &answer, [&question] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box && box->isVisible() && box->button(QMessageBox::No)) {
+                question = box->text();
+                box->button(QMessageBox::No)->click();
+                return;
+            }
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog && !question.isEmpty()) dialog->reject();
+        });
+        answer.start(20);
+        QString startFolder;
+        AnswerFileDialog(folder.filePath(QStringLiteral("site")), &startFolder);
+        QApplication::setActiveWindow(w.get());
+        QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY2(question.contains(QStringLiteral("site.loopset")), qPrintable(question));
+        QCOMPARE(FileText(existing), std::string("kept"));
+    }
+
     void aBadFileChangesNothing() {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("bad.loopset"));

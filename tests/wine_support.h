@@ -16,3 +16,6 @@ inline std::string ImageFromHex(const std::string& hex) {
 }
 
 inline const std::string DetectorImage = ImageFromHex(LOOPSET_WINE_DETECTOR_IMAGE);
+
+// The port the window's own tests and the command line's use: they program it.
+inline const std::string WindowPort = LOOPSET_WINE_WINDOW_PORT;

@@ -16,7 +16,9 @@ add_test(NAME wine_start
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine/fixture start ${wine_prefix} ${LOOPSET_DETECTOR_SIM} ${wine_state}
           "COM10:--reset-after 100 --image ${detector_image}"
           "COM11:--reset-after 100 --silent"
-          "COM12:--reset-after 100 --image ${detector_image}")
+          "COM12:--reset-after 100 --image ${detector_image}"
+          "COM13:--reset-after 100 --image ${detector_image}"
+          "COM14:--reset-after 100 --image ${detector_image}")
 add_test(NAME wine_stop
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine/fixture stop ${wine_prefix} ${LOOPSET_DETECTOR_SIM} ${wine_state})
 set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 400)
@@ -31,6 +33,7 @@ foreach(target serial_wine_tests exchange_wine_tests)
     LOOPSET_WINE_DETECTOR_PORT="COM10"
     LOOPSET_WINE_SILENT_PORT="COM11"
     LOOPSET_WINE_PEER_PORT="COM12"
+    LOOPSET_WINE_WINDOW_PORT="COM13"
     LOOPSET_WINE_DETECTOR_IMAGE="${detector_image}")
 endforeach()
 
@@ -39,3 +42,34 @@ foreach(target core_tests serial_wine_tests exchange_wine_tests)
   set_tests_properties(${target} PROPERTIES
     FIXTURES_REQUIRED wine TIMEOUT 120 ENVIRONMENT "${wine_environment}")
 endforeach()
+
+if(NOT LOOPSET_WINDOW)
+  return()
+endif()
+
+# The programs find Qt's libraries and plugins in its Windows build, as Windows paths on Wine's
+# drive Z:.
+get_filename_component(qt_prefix "${Qt6_DIR}/../../.." ABSOLUTE)
+string(REPLACE "/" "\\" qt_windows_prefix "Z:${qt_prefix}")
+set(qt_environment "WINEPATH=${qt_windows_prefix}\\bin" "QT_PLUGIN_PATH=${qt_windows_prefix}\\plugins")
+# The window tests draw on the display ctest runs under (scripts/test-windows starts Xvfb).
+set(window_environment "WINEPREFIX=${wine_prefix}" "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml=" ${qt_environment})
+
+add_executable(window_wine_tests window_wine_test.cpp)
+set_target_properties(window_wine_tests PROPERTIES AUTOMOC ON)
+target_link_libraries(window_wine_tests PRIVATE loopset_window loopset_local_texts Qt6::Test)
+target_compile_definitions(window_wine_tests PRIVATE
+  LOOPSET_WINE_DETECTOR_PORT="COM10"
+  LOOPSET_WINE_SILENT_PORT="COM11"
+  LOOPSET_WINE_PEER_PORT="COM12"
+  LOOPSET_WINE_WINDOW_PORT="COM13"
+  LOOPSET_WINE_DETECTOR_IMAGE="${detector_image}")
+add_test(NAME window_wine_tests COMMAND window_wine_tests)
+
+# The real programs: each edition's window comes up; the command-line tool against COM14.
+add_test(NAME wine_editions_start
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine/editions-start $<TARGET_FILE:config_english> $<TARGET_FILE:config_local>)
+add_test(NAME wine_command_line
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine/command-line $<TARGET_FILE:loopset-cli> COM14 COM11)
+set_tests_properties(window_wine_tests wine_editions_start wine_command_line PROPERTIES
+  FIXTURES_REQUIRED wine TIMEOUT 180 ENVIRONMENT "${window_environment}")

@@ -33,10 +33,13 @@ QString Filter() { return Text("Loopset configuration (*.loopset)"); }
 }  // namespace
 
 QString AskSaveConfigurationPath(QWidget* parent) {
-    QString path = QFileDialog::getSaveFileName(parent, Text("Save configuration"), LastFolder(), Filter());
-    const QString extension = QString::fromLatin1(ConfigurationFileExtension);
-    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += extension;
-    return Remembered(path);
+    QFileDialog dialog(parent, Text("Save configuration"), LastFolder(), Filter());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The dialog adds the extension to a typed name itself, so that it asks before it replaces
+    // a file of the whole name.
+    dialog.setDefaultSuffix(QString::fromLatin1(ConfigurationFileExtension).mid(1));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return Remembered(dialog.selectedFiles().constFirst());
 }
 
 QString AskOpenConfigurationPath(QWidget* parent) {
