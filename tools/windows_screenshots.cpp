@@ -1,0 +1,78 @@
+// Renders every page of both editions as the Windows programs draw them: first as the window
+// starts, then connected to a detector on a COM port with its levels loaded.
+//   windows_screenshots PORT_NUMBER OUTPUT_FOLDER   (under Wine, with a simulated detector on
+//                                                    the port that resets itself)
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QTimer>
+#include <QTranslator>
+
+#include <cstdio>
+
+#include "local_texts.h"
+#include "look.h"
+#include "main.h"
+
+namespace {
+
+bool Save(QWidget& window, const QString& path) {
+    QApplication::processEvents();
+    const bool saved = window.grab().save(path);
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(QDir::toNativeSeparators(path)));
+    return saved;
+}
+
+// Confirms every message box as it comes up, as a technician would.
+void AnswerBoxes() {
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, qApp, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
+    });
+    timer->start(20);
+}
+
+bool Render(Edition edition, const QString& port, const QString& folder) {
+    const QString name = edition == Edition::English ? QStringLiteral("english") : QStringLiteral("local");
+    TfrmMain window(edition);
+    window.show();
+    bool ok = Save(window, folder + QStringLiteral("/windows-%1-start.png").arg(name));
+    window.txtCOMPORT->setText(port);
+    window.btnConnDisconn->click();
+    if (window.comHandle() == InvalidCommHandle) {
+        std::fprintf(stderr, "could not connect to the detector on COM%s\n", qPrintable(port));
+        return false;
+    }
+    window.btnUcitaj->click();
+    window.lbNivoiOsjetljivosti->setCurrentRow(2);
+    window.lbNivoiFiltriranja->setCurrentRow(1);
+    window.lbNivoiPPCa->setCurrentRow(1);
+    const char* pages[] = {"sensitivity", "filtering", "ppc"};
+    for (int page = 0; page < 3; ++page) {
+        window.PageControl1->setCurrentIndex(page);
+        ok = Save(window, folder + QStringLiteral("/windows-%1-%2.png").arg(name, QLatin1String(pages[page]))) && ok;
+    }
+    window.btnClose->click();
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: windows_screenshots PORT_NUMBER OUTPUT_FOLDER\n");
+        return 2;
+    }
+    ApplyWindowLook(application);
+    const QString port = QString::fromLocal8Bit(argv[1]);
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(folder);
+    AnswerBoxes();
+    bool ok = Render(Edition::English, port, folder);
+    QTranslator localTexts;
+    if (!LoadLocalTexts(localTexts)) return 1;
+    QApplication::installTranslator(&localTexts);
+    ok = Render(Edition::Local, port, folder) && ok;
+    return ok ? 0 : 1;
+}
