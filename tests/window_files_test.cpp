@@ -23,22 +23,6 @@ void WriteText(const QString& path, const std::string& text) {
     file.write(text.data(), static_cast<qint64>(text.size()));
 }
 
-// Answers the next file dialog with the file `name` (a whole path), noting where it started.
-void AnswerFileDialog(const QString& name, QString* startFolder) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, name, startFolder] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        auto* typed = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
-        if (!typed || !dialog->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        *startFolder = dialog->directory().absolutePath();
-        typed->setText(name);
-        QTest::keyClick(typed, Qt::Key_Return);
-    });
-    poll->start(20);
-}
-
 }  // namespace
 
 class WindowFilesTest : public QObject {
@@ -58,7 +42,7 @@ private slots:
         w->ShowLevels(levels);
 
         QString startFolder;
-        AnswerFileDialog(folder.filePath(QStringLiteral("site")), &startFolder);
+        AnswerFileDialog(this, folder.filePath(QStringLiteral("site")), &startFolder);
         QApplication::setActiveWindow(w.get());
         QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(startFolder, folder.path());
@@ -68,7 +52,7 @@ private slots:
         ClickRow(w->lbNivoiOsjetljivosti, 2);
         QTest::keyClick(w->tbNivoOsjetljivostiPrag1, Qt::Key_End);
         QCOMPARE(w->lbNivoiOsjetljivosti->item(2)->text(), "<255><33>");
-        AnswerFileDialog(saved, &startFolder);
+        AnswerFileDialog(this, saved, &startFolder);
         QApplication::setActiveWindow(w.get());
         QTest::keyClick(w.get(), Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(w->lbNivoiOsjetljivosti->item(2)->text(), "<99><33>");
@@ -98,7 +82,7 @@ private slots:
         });
         answer.start(20);
         QString startFolder;
-        AnswerFileDialog(folder.filePath(QStringLiteral("site")), &startFolder);
+        AnswerFileDialog(this, folder.filePath(QStringLiteral("site")), &startFolder);
         QApplication::setActiveWindow(w.get());
         QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
         QVERIFY2(question.contains(QStringLiteral("site.loopset")), qPrintable(question));

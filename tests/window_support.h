@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -95,3 +97,20 @@ inline QString State(const TfrmMain& w) {
 }
 inline const QString Disconnected = QStringLiteral("Connect 1 com:1/1 pages:0 load:0 program:0 exit:1");
 inline const QString Connected = QStringLiteral("Disconnect 1 com:0/0 pages:1 load:1 program:1 exit:1");
+
+// Answers the next file dialog with `path` as a user types it, noting the folder it started in
+// (when `startFolder` is given). The poll belongs to `context`: it cannot outlive the test.
+inline void AnswerFileDialog(QObject* context, const QString& path, QString* startFolder = nullptr) {
+    auto* poll = new QTimer(context);
+    QObject::connect(poll, &QTimer::timeout, context, [poll, path, startFolder] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* typed = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!typed || !dialog->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        if (startFolder) *startFolder = dialog->directory().absolutePath();
+        typed->setText(path);
+        QTest::keyClick(typed, Qt::Key_Return);
+    });
+    poll->start(20);
+}

@@ -2,8 +2,6 @@
 // the simulated detector on a COM port (connect with its reset, load, a slider, program, and the
 // detector holding the result), saving and opening through the window's actions, and the port
 // menu listing the system's COM ports.
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QMenu>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -14,21 +12,6 @@
 #include "window_support.h"
 
 namespace {
-
-// Answers the next file dialog with `path`, as a user types it.
-void AnswerFileDialog(QObject* context, const QString& path) {
-    auto* poll = new QTimer(context);
-    QObject::connect(poll, &QTimer::timeout, context, [poll, path] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        auto* typed = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
-        if (!typed || !dialog->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        typed->setText(path);
-        QTest::keyClick(typed, Qt::Key_Return);
-    });
-    poll->start(20);
-}
 
 QString PortText(const std::string& port) { return QString::fromStdString(port).mid(3); }  // "COM13" -> "13"
 

@@ -20,6 +20,7 @@
 #include "local_texts.h"
 #include "look.h"
 #include "main.h"
+#include "page_shots.h"
 #include "port_diagnosis.h"
 
 namespace {
@@ -33,10 +34,6 @@ bool SaveImage(const QPixmap& image, const QString& path) {
     return saved;
 }
 
-bool Save(QWidget& window, const QString& path) {
-    QApplication::processEvents();
-    return SaveImage(window.grab(), path);
-}
 
 // Confirms every message box as it comes up, pressing the detector's reset button after the
 // reset request, as a technician would.
@@ -47,7 +44,7 @@ void AnswerBoxes(DetectorSim& sim) {
         if (!box) return;
         if (box->windowTitle() == QStringLiteral("Konekcija")) sim.ResetAfter(std::chrono::milliseconds(50));
         if (!openFailureShot.isEmpty() && box->icon() == QMessageBox::Critical) {
-            Save(*box, openFailureShot);
+            SaveWindowShot(*box, openFailureShot);
             openFailureShot.clear();
         }
         box->accept();
@@ -103,29 +100,13 @@ bool Render(Edition edition, const QString& folder, DetectorSim& sim) {
     const QString name = edition == Edition::English ? QStringLiteral("english") : QStringLiteral("local");
     TfrmMain window(edition);
     window.show();
-    bool ok = Save(window, folder + QStringLiteral("/%1-start.png").arg(name));
+    bool ok = SaveWindowShot(window, folder + QStringLiteral("/%1-start.png").arg(name));
     window.SetPortLister(ExamplePorts);
     ok = SavePortMenu(window, folder + QStringLiteral("/%1-port-menu.png").arg(name)) && ok;
     ok = SaveOpenFailure(window, QStringLiteral("64"), folder + QStringLiteral("/%1-open-missing.png").arg(name)) && ok;
     ok = SaveBusyPort(window, sim.LinePath(), folder + QStringLiteral("/%1-open-busy.png").arg(name)) && ok;
 
-    window.txtCOMPORT->setText(QString::fromStdString(sim.LinePath()));
-    window.btnConnDisconn->click();
-    if (window.comHandle() == InvalidCommHandle) {
-        std::fprintf(stderr, "could not connect to the simulated detector\n");
-        return false;
-    }
-    window.btnUcitaj->click();
-    window.lbNivoiOsjetljivosti->setCurrentRow(2);
-    window.lbNivoiFiltriranja->setCurrentRow(1);
-    window.lbNivoiPPCa->setCurrentRow(1);
-    const char* pages[] = {"sensitivity", "filtering", "ppc"};
-    for (int page = 0; page < 3; ++page) {
-        window.PageControl1->setCurrentIndex(page);
-        ok = Save(window, folder + QStringLiteral("/%1-%2.png").arg(name, QLatin1String(pages[page]))) && ok;
-    }
-    window.btnClose->click();
-    return ok;
+    return SaveConnectedPages(window, QString::fromStdString(sim.LinePath()), folder + QLatin1Char('/') + name) && ok;
 }
 
 }  // namespace

@@ -13,15 +13,9 @@
 #include "local_texts.h"
 #include "look.h"
 #include "main.h"
+#include "page_shots.h"
 
 namespace {
-
-bool Save(QWidget& window, const QString& path) {
-    QApplication::processEvents();
-    const bool saved = window.grab().save(path);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(QDir::toNativeSeparators(path)));
-    return saved;
-}
 
 // Confirms every message box as it comes up, as a technician would.
 void AnswerBoxes() {
@@ -36,24 +30,9 @@ bool Render(Edition edition, const QString& port, const QString& folder) {
     const QString name = edition == Edition::English ? QStringLiteral("english") : QStringLiteral("local");
     TfrmMain window(edition);
     window.show();
-    bool ok = Save(window, folder + QStringLiteral("/windows-%1-start.png").arg(name));
-    window.txtCOMPORT->setText(port);
-    window.btnConnDisconn->click();
-    if (window.comHandle() == InvalidCommHandle) {
-        std::fprintf(stderr, "could not connect to the detector on COM%s\n", qPrintable(port));
-        return false;
-    }
-    window.btnUcitaj->click();
-    window.lbNivoiOsjetljivosti->setCurrentRow(2);
-    window.lbNivoiFiltriranja->setCurrentRow(1);
-    window.lbNivoiPPCa->setCurrentRow(1);
-    const char* pages[] = {"sensitivity", "filtering", "ppc"};
-    for (int page = 0; page < 3; ++page) {
-        window.PageControl1->setCurrentIndex(page);
-        ok = Save(window, folder + QStringLiteral("/windows-%1-%2.png").arg(name, QLatin1String(pages[page]))) && ok;
-    }
-    window.btnClose->click();
-    return ok;
+    const QString prefix = folder + QStringLiteral("/windows-") + name;
+    const bool ok = SaveWindowShot(window, prefix + QStringLiteral("-start.png"));
+    return SaveConnectedPages(window, port, prefix) && ok;
 }
 
 }  // namespace
