@@ -89,14 +89,18 @@ TEST(LineSettings, TermiosConversionChangesOnlyTheFourSettings) {
 
 TEST(LineSettings, RawLineKeepsSpeedSizeAndFlowControl) {
     termios record{};
-    cfsetospeed(&record, B57600);
     record.c_cflag = CS7 | PARENB | CRTSCTS;
+    // Set after the flags: on Linux the speed lives in c_cflag's CBAUD bits.
+    cfsetospeed(&record, B57600);
+    cfsetispeed(&record, B57600);
     record.c_iflag = IXON | IXOFF | ICRNL | INPCK;
     record.c_oflag = OPOST | ONLCR;
     record.c_lflag = ICANON | ECHO | ISIG;
     MakeRawLine(record);
-    EXPECT_EQ(record.c_cflag, static_cast<tcflag_t>(CS7 | PARENB | CRTSCTS | CLOCAL | CREAD) |
-                                  (record.c_cflag & CBAUD));
+    EXPECT_EQ(cfgetospeed(&record), static_cast<speed_t>(B57600));
+    EXPECT_EQ(cfgetispeed(&record), static_cast<speed_t>(B57600));
+    EXPECT_EQ(record.c_cflag & ~static_cast<tcflag_t>(CBAUD),
+              static_cast<tcflag_t>(CS7 | PARENB | CRTSCTS | CLOCAL | CREAD));
     EXPECT_EQ(record.c_iflag, static_cast<tcflag_t>(INPCK));
     EXPECT_EQ(record.c_oflag, static_cast<tcflag_t>(ONLCR));
     EXPECT_EQ(record.c_lflag, 0u);
