@@ -53,7 +53,8 @@ get_filename_component(qt_prefix "${Qt6_DIR}/../../.." ABSOLUTE)
 string(REPLACE "/" "\\" qt_windows_prefix "Z:${qt_prefix}")
 set(qt_environment "WINEPATH=${qt_windows_prefix}\\bin" "QT_PLUGIN_PATH=${qt_windows_prefix}\\plugins")
 # The window tests draw on the display ctest runs under (scripts/test-windows starts Xvfb).
-set(window_environment "WINEPREFIX=${wine_prefix}" "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml=" ${qt_environment})
+set(window_environment "WINEPREFIX=${wine_prefix}" "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml="
+  "QT_QPA_PLATFORM=windows" ${qt_environment})
 
 add_executable(window_wine_tests window_wine_test.cpp)
 set_target_properties(window_wine_tests PROPERTIES AUTOMOC ON)
