@@ -2,6 +2,7 @@
 // statuses and messages a script relies on.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -39,7 +40,7 @@ class CommandLine : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = std::filesystem::temp_directory_path() /
-                 ("loopset-cli-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("loopset-cli-test-" + std::to_string(getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }

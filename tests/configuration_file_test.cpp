@@ -2,7 +2,9 @@
 // every byte value, and writing the whole file or nothing.
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -17,6 +19,15 @@
 #include "configuration_image.h"
 
 namespace {
+
+// Temporary names of their own for each run, so that runs side by side never meet.
+long ProcessId() {
+#ifdef _WIN32
+    return static_cast<long>(_getpid());
+#else
+    return static_cast<long>(getpid());
+#endif
+}
 
 std::string PresetImage() { return EncodeImage(PresetLevels()); }
 
@@ -141,7 +152,7 @@ class ConfigurationFileOnDisk : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = std::filesystem::temp_directory_path() /
-                 ("loopset-file-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("loopset-file-test-" + std::to_string(ProcessId()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }

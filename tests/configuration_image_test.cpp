@@ -45,7 +45,10 @@ TEST(ConfigurationImage, DecodeFillsEntriesInTheirTextForm) {
 }
 
 TEST(ConfigurationImage, ShortRepliesChangeNothing) {
-    const std::string reply = "12345" + PresetImage;
+    // An active level of 3 in the reply: a reply decoded after all would select index 2.
+    std::string image = PresetImage;
+    image[0] = 3;
+    const std::string reply = "12345" + image;
     for (const std::size_t length : {0u, 1u, 5u, 6u, 40u}) {
         LevelSet levels = PresetLevels();
         levels.sensitivity[2] = "<1><2>";

@@ -108,7 +108,8 @@ public:
     bool Write(CommHandle handle, const std::string& text, bool quiet) override {
         usedAfterClose = usedAfterClose || closed;
         writes.push_back({text, Clock::now()});
-        return SerialPort::Write(handle, text, quiet);
+        writes.back().written = SerialPort::Write(handle, text, quiet);
+        return writes.back().written;
     }
     std::string Read(CommHandle handle) override {
         usedAfterClose = usedAfterClose || closed;
@@ -125,6 +126,7 @@ public:
     struct Sent {
         std::string text;
         Clock::time_point when;
+        bool written = false;  // what the serial unit answered
     };
     std::vector<Sent> writes;
     int opens = 0;

@@ -265,7 +265,8 @@ TEST_F(Exchanges, ProgramFailures) {
         options.hangup = DetectorSimOptions::Hangup::AfterSetup;
         StartDetector(options);
         Connect();
-        for (int i = 0; i < 100 && !sim->HungUp(); ++i) std::this_thread::sleep_for(5ms);
+        for (int i = 0; i < 1000 && !sim->HungUp(); ++i) std::this_thread::sleep_for(5ms);
+        ASSERT_TRUE(sim->HungUp()) << "the detector did not hang up";
         session.ProgramExchange();
         EXPECT_EQ(window.log,
                   Concat({"pos 0", "message SendCommandFailed"}, DisconnectEffects));
@@ -283,7 +284,9 @@ TEST_F(Exchanges, AHangUpDuringProgramShowsOneBoxAndDisconnects) {
     // written is the last one tried.
     EXPECT_EQ(sim->ImageBytesReceived().size(), 18u);
     ASSERT_GE(port.writes.size(), 1u + 19u);
-    EXPECT_LE(port.writes.size(), 1u + 21u) << "no byte is tried after the failed one";
+    EXPECT_FALSE(port.writes.back().written) << "no byte is tried after the failed one";
+    for (std::size_t i = 0; i + 1 < port.writes.size(); ++i)
+        EXPECT_TRUE(port.writes[i].written) << "write " << i << " failed before the last";
     ASSERT_EQ(unitBoxes.size(), 1u);
     EXPECT_TRUE(std::regex_match(unitBoxes[0], std::regex("error writing to serial port: 5 \\(.+\\)")))
         << unitBoxes[0];

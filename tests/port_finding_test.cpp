@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QMenu>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 
 #include <sys/stat.h>
@@ -243,6 +244,8 @@ private slots:
         QFETCH(Edition, edition);
         QFETCH(QString, text);
         QFETCH(QString, tip);
+        if (tip.contains(QStringLiteral("ttyUSB31")) && QFile::exists(QStringLiteral("/dev/ttyUSB31")))
+            QSKIP("this machine has a /dev/ttyUSB31: the row needs it missing");
         const EditionTexts texts(edition);
         auto w = ShownWindow(edition);
         w->SetPortLister([] { return QList<DetectedPort>{Adapter()}; });
@@ -253,6 +256,10 @@ private slots:
     }
 
     void aBusyPortNamesItsHolder() {
+        if (QStandardPaths::findExecutable(QStringLiteral("flock")).isEmpty())
+            QSKIP("no flock program on this machine to hold the port");
+        if (!QFile::exists(QStringLiteral("/proc/self/fd")))
+            QSKIP("no /proc on this machine: the holder of a port cannot be seen");
         PseudoTerminal line;
         QProcess holder;
         holder.start(QStringLiteral("flock"),

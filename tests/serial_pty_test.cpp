@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -158,7 +159,7 @@ TEST_F(SerialUnit, OpenFailuresNameThePortAsPassed) {
     EXPECT_EQ(CommErrorText.rfind("Serial open Error " + longName + " : ", 0), 0u) << CommErrorText;
 
     // A device path opens whole, however long: /dev/serial/by-id names run past 80 characters.
-    const auto folder = std::filesystem::temp_directory_path() / "loopset-serial-test";
+    const auto folder = std::filesystem::temp_directory_path() / ("loopset-serial-test-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const std::string link = folder.string() + "/" + std::string(110, 'l');
     std::filesystem::remove(link);
@@ -170,7 +171,7 @@ TEST_F(SerialUnit, OpenFailuresNameThePortAsPassed) {
 }
 
 TEST_F(SerialUnit, SetupFailuresStopAtTheFailingStep) {
-    const auto file = std::filesystem::temp_directory_path() / "loopset-not-a-tty";
+    const auto file = std::filesystem::temp_directory_path() / ("loopset-not-a-tty-" + std::to_string(getpid()));
     std::ofstream(file) << "plain file";
     const CommHandle plain = Open(file.string());
     ASSERT_NE(plain, InvalidCommHandle);

@@ -92,12 +92,18 @@ void CheckProgram(DetectorSession& session, FuzzedPort& port, FuzzedWindow& wind
     port.sent.clear();
     const int failedBefore = port.failedWrites;
     session.ProgramExchange();
-    if (port.sent.empty()) return;
+    // "P" not written: the exchange fails and disconnects.
+    if (port.sent.empty()) {
+        FUZZ_CHECK(port.failedWrites > failedBefore && !session.Connected());
+        return;
+    }
     // "P", then the image's bytes in order, as many as went out before a failure or the end.
     FUZZ_CHECK(port.sent[0] == 'P');
     const std::string bytes = port.sent.substr(1);
     FUZZ_CHECK(bytes.size() <= ImageSize && image.compare(0, bytes.size(), bytes) == 0);
     if (port.failedWrites > failedBefore && bytes.size() < ImageSize) FUZZ_CHECK(!session.Connected());
+    // Every way a Program fails disconnects: one that ends connected sent the whole image.
+    if (session.Connected()) FUZZ_CHECK(bytes.size() == ImageSize);
 }
 
 void NoSleep(int) {}

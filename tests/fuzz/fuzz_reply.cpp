@@ -16,7 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(decoded == (reply.size() >= ReplySize));
     if (decoded) FUZZ_CHECK(EncodeImage(levels) == reply.substr(ReplyLeadSize, ImageSize));
     else FUZZ_CHECK(EncodeImage(levels) == EncodeImage(PresetLevels()));
-    ReplyMisaligned(reply);
+    // The same reply cut after the image with the prompt right behind it is aligned; with one
+    // stray byte in front of that, the prompt stands a place late and the reply is misaligned.
+    if (reply.size() >= ReplySize) {
+        const std::string formed = reply.substr(0, ReplySize) + ReplyEnd;
+        FUZZ_CHECK(!ReplyMisaligned(formed));
+        FUZZ_CHECK(ReplyMisaligned("x" + formed));
+    }
 
     try {
         const std::string bytes = EntryToBytes(reply);
