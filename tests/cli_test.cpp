@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -132,6 +133,53 @@ TEST_F(CommandLine, PortAndDeviceFailuresEndWithStatus3InOneLine) {
     EXPECT_EQ(missing.err.rfind("loopset-cli: I can not open COM port! Check parameters. (There is no " +
                                     (folder / "no-such-port").string() + ". ", 0), 0u)
         << missing.err;
+}
+
+TEST_F(CommandLine, EachWayReadAndWriteFailEndsWithStatus3AndItsReason) {
+    using Hangup = DetectorSimOptions::Hangup;
+    const struct {
+        const char* name;
+        std::function<void(DetectorSimOptions&)> detector;
+        std::string command;  // PORT and FILE are filled in
+        std::string reason;
+    } cases[] = {
+        {"line lost while the image goes out", [](auto& o) { o.hangup = Hangup::DuringProgramImage; }, "write",
+         "loopset-cli: programming stopped: the detector holds part of the image; connect again and write again"},
+        {"no PROG(36)> after P", [](auto& o) { o.ignoredCommands = "P"; }, "write",
+         "loopset-cli: Device did not respond correctly. Try again. (no PROG(36)> prompt from "},
+        {"a reply to R cut short", [](auto& o) { o.hangup = Hangup::DuringLoadReply; }, "read",
+         "loopset-cli: Device did not respond correctly. Try again. (the detector's reply was incomplete or "
+         "misaligned)"},
+        {"a reply to R shifted by a stray byte", [](auto& o) { o.replyLead = "CFG:  "; }, "read",
+         "loopset-cli: Device did not respond correctly. Try again. (the detector's reply was incomplete or "
+         "misaligned)"},
+    };
+    const std::string file = File("site.loopset", FactoryImage());
+    for (const auto& c : cases) {
+        DetectorSimOptions options;
+        c.detector(options);
+        StartDetector(options);
+        const CliRun run =
+            Cli(c.command + " --no-prompt " + sim->LinePath() + (c.command == "write" ? " " + file : ""));
+        EXPECT_EQ(run.status, 3) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_EQ(run.out, "") << c.name;
+    }
+}
+
+TEST_F(CommandLine, NoVerifySkipsTheReadBackAndPortsListsWhatThereIs) {
+    StartDetector();
+    std::string image = FactoryImage();
+    image[34] = 9;
+    const CliRun run = Cli("write --no-prompt --no-verify " + sim->LinePath() + " " + File("new.loopset", image));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(sim->CommandsReceived(), "SP") << "no R after the image";
+    EXPECT_EQ(sim->Image(), image);
+    EXPECT_EQ(run.err.find("verified"), std::string::npos) << run.err;
+
+    const CliRun ports = Cli("ports");
+    EXPECT_EQ(ports.status, 0) << ports.err;
+    EXPECT_FALSE(ports.out.empty()) << "a port a line, or that none was found";
 }
 
 TEST_F(CommandLine, FilesAndUsage) {
