@@ -1,6 +1,5 @@
 #include "detected_ports.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
