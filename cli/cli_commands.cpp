@@ -10,7 +10,9 @@
 #include <iostream>
 #include <string>
 
+#include "careful_programming.h"
 #include "configuration_file.h"
+#include "configuration_history.h"
 #include "configuration_image.h"
 #include "console_window.h"
 #include "detected_ports.h"
@@ -51,12 +53,42 @@ bool ReadFile(const QString& file, std::string& image) {
     return false;
 }
 
+const std::string ProgramIdentity = "loopset-cli " LOOPSET_VERSION;
+
+// Keeps what passes on the line in the history folder; when it cannot, says so once and lets
+// the exchange go on.
+class HistoryOfLine : public ExchangeRecorder {
+public:
+    HistoryOfLine(const QString& folder, std::string port, std::string device)
+        : history_(folder.toStdString(), ProgramIdentity), keep_(!folder.isEmpty()), port_(std::move(port)),
+          device_(std::move(device)) {}
+
+    void Record(const HistoryRecord& record) override {
+        if (!keep_) return;
+        HistoryRecord onLine = record;
+        onLine.port = port_;
+        onLine.device = device_;
+        std::string error;
+        if (history_.Keep(onLine, error) || said_) return;
+        said_ = true;
+        Fail("the history could not be kept (" + error + "); the exchange goes on");
+    }
+
+private:
+    ConfigurationHistory history_;
+    bool keep_;
+    bool said_ = false;
+    std::string port_;
+    std::string device_;
+};
+
 // The detector on a serial line, through the same exchanges as the window.
 class DetectorLine {
 public:
     DetectorLine(const QString& portText, LineOptions options)
         : portName_(PortNameForText(portText)), window_(options.prompt == ResetPrompt::WaitForEnter, options.prompt == ResetPrompt::CannotWait,
-                  options.showProgress) {
+                  options.showProgress),
+          history_(options.historyFolder, portName_, Device()) {
         SetCommReporter([this](const std::string& text) {
             window_.ClearProgress();
             Fail(text);
@@ -87,14 +119,17 @@ public:
         if (!session_.Connected()) return Failed(CommErrorText);
         if (!window_.Loaded()) return Failed("the detector's reply was incomplete or misaligned");
         image = EncodeImage(*window_.Loaded());
+        history_.Record(LoadedRecord(image));
         return true;
     }
 
-    bool Program(const std::string& image) {
+    // Programs the image with a look before and, when `verify`, after; false when programming
+    // itself failed (said here). The read-back's result is the outcome's.
+    bool Program(const std::string& image, bool verify, ProgrammingOutcome& outcome) {
         window_.levels = LevelsFromImage(image);
-        session_.ProgramExchange();
+        outcome = ProgramCarefully(session_, verify, history_);
         window_.ClearProgress();
-        if (session_.Connected()) return true;
+        if (outcome.programmed) return true;
         if (window_.Failure() == ExchangeMessage::NoAnswer)
             return Failed("no PROG(36)> prompt from " + Device());
         if (window_.Failure()) return Failed(CommErrorText);
@@ -113,9 +148,17 @@ private:
         return false;
     }
 
+    HistoryRecord LoadedRecord(const std::string& image) const {
+        HistoryRecord record;
+        record.image = image;
+        record.lead = Lead();
+        return record;
+    }
+
     std::string portName_;
     SerialPort port_;
     ConsoleWindow window_;
+    HistoryOfLine history_;
     DetectorSession session_{port_, window_};
 };
 
@@ -170,24 +213,84 @@ int ReadConfiguration(const QString& portText, const QString& outputFile, LineOp
     return OutputFailed;
 }
 
-int WriteConfiguration(const QString& portText, const QString& file, bool verify, LineOptions options) {
-    std::string image;
-    if (!ReadFile(file, image)) return BadUsage;
+namespace {
+
+struct SeriesResult {
+    int status;
+    std::string lead;
+};
+
+// Programs one detector and says how it went; the status as for a single write.
+SeriesResult ProgramOne(const QString& portText, const std::string& image, bool verify, LineOptions options) {
     DetectorLine line(portText, options);
-    if (!line.Connect() || !line.Program(image)) return DeviceFailure;
-    if (!verify) return Done;
-    std::string held;
-    if (!line.Load(held)) return DeviceFailure;
-    const auto differences = CompareImages(image, held);
-    if (differences.empty()) {
-        std::fprintf(stderr, "Programmed and verified: the detector holds the file's 36 bytes.\n");
-        return Done;
+    ProgrammingOutcome outcome;
+    if (!line.Connect() || !line.Program(image, verify, outcome)) return {DeviceFailure, outcome.lead};
+    switch (outcome.readBack) {
+        case ReadBack::NotAsked: return {Done, outcome.lead};
+        case ReadBack::Verified:
+            std::fprintf(stderr, "Programmed and verified: the detector holds the file's 36 bytes.\n");
+            return {Done, outcome.lead};
+        case ReadBack::Failed:
+            Fail("programmed, but the configuration could not be read back to verify it (" +
+                 outcome.readBackProblem + ")");
+            return {DeviceFailure, outcome.lead};
+        case ReadBack::Differs: break;
     }
     Fail("verification failed: the detector holds other values than were written:");
-    for (const auto& difference : differences)
+    for (const auto& difference : outcome.differences)
         std::fprintf(stderr, "  %s: wrote %s, the detector holds %s\n", difference.key.c_str(),
                      difference.first.c_str(), difference.second.c_str());
-    return VerifyFailed;
+    return {VerifyFailed, outcome.lead};
+}
+
+// Enter goes on; "q" or the end of standard input stops.
+bool NextDetectorWanted() {
+    std::fprintf(stderr, "Connect the next detector and press Enter (q to stop): ");
+    std::fflush(stderr);
+    std::string answer;
+    int c = 0;
+    while ((c = std::getchar()) != EOF && c != '\n') answer += static_cast<char>(c);
+    if (c == EOF && answer.empty()) {
+        std::fprintf(stderr, "\n");
+        return false;
+    }
+    return answer.find_first_of("qQ") == std::string::npos;
+}
+
+const char* SeriesWords(int status, bool verify) {
+    if (status == DeviceFailure) return "failed";
+    if (status == VerifyFailed) return "programmed, the detector holds other values";
+    return verify ? "programmed and verified" : "programmed, not read back";
+}
+
+int ProgramSeries(const QString& portText, const std::string& image, bool verify, LineOptions options) {
+    std::vector<SeriesResult> results;
+    do {
+        std::fprintf(stderr, "Detector %zu:\n", results.size() + 1);
+        results.push_back(ProgramOne(portText, image, verify, options));
+    } while (NextDetectorWanted());
+    int programmed = 0, verified = 0, failed = 0, status = Done;
+    std::fprintf(stderr, "\nSeries on %s:\n", PortNameForText(portText).c_str());
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const auto& [result, lead] = results[i];
+        programmed += result != DeviceFailure;
+        verified += verify && result == Done;
+        failed += result != Done;
+        if (result == DeviceFailure || (result == VerifyFailed && status == Done)) status = result;
+        std::fprintf(stderr, "  %zu. %s (lead text \"%s\")\n", i + 1, SeriesWords(result, verify),
+                     PrintableText(lead).c_str());
+    }
+    std::fprintf(stderr, "%d programmed, %d verified, %d failed.\n", programmed, verified, failed);
+    return status;
+}
+
+}  // namespace
+
+int WriteConfiguration(const QString& portText, const QString& file, bool verify, bool series, LineOptions options) {
+    std::string image;
+    if (!ReadFile(file, image)) return BadUsage;
+    if (series) return ProgramSeries(portText, image, verify, options);
+    return ProgramOne(portText, image, verify, options).status;
 }
 
 int ShowConfiguration(const QString& file) {

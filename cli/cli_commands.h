@@ -14,6 +14,7 @@ enum class ResetPrompt {
 struct LineOptions {
     ResetPrompt prompt = ResetPrompt::NoWait;
     bool showProgress = false;  // a bar on standard error
+    QString historyFolder;      // where the configurations are kept; empty: nowhere (--no-history)
 };
 
 // The status once standard output is flushed: a command that printed its result but could not
@@ -25,8 +26,13 @@ int ListPorts();
 // Connects, loads, and writes the configuration to `outputFile` (standard output when empty or
 // "-"); when the file cannot be written, the configuration goes to standard output instead.
 int ReadConfiguration(const QString& portText, const QString& outputFile, LineOptions options);
-// Checks the file, connects, programs, and unless told not to reads back and compares.
-int WriteConfiguration(const QString& portText, const QString& file, bool verify, LineOptions options);
+// Checks the file, connects, reads and keeps the detector's image, programs, and unless told not
+// to reads back and compares. `series`: then asks for the next detector until the user stops,
+// and sums up.
+int WriteConfiguration(const QString& portText, const QString& file, bool verify, bool series, LineOptions options);
+// The kept configurations, newest first (only those of `port` when it is not empty); `csv`: one
+// row per event for a spreadsheet.
+int ListHistory(const QString& folder, const QString& port, bool csv);
 // The levels of a file as a table, PPC timers with their durations.
 int ShowConfiguration(const QString& file);
 // The entries in which two files differ.

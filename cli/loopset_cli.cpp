@@ -1,10 +1,12 @@
 // loopset-cli: read, write, verify, show and compare detector configurations from a terminal.
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 
 #include <cstdio>
 
 #include "cli_commands.h"
+#include "history_folder.h"
 #include "terminal.h"
 
 namespace {
@@ -15,11 +17,17 @@ const char* const Description =
     "Commands:\n"
     "  ports                      the serial ports the system knows of\n"
     "  read PORT [-o FILE]        read the detector's configuration (to standard output)\n"
-    "  write PORT FILE            program the file's configuration, then read it back and compare\n"
+    "  write PORT FILE            program the file's configuration, then read it back and compare;\n"
+    "                             the detector's own configuration is read and kept first\n"
     "  show FILE                  the levels of a file, PPC timers with their durations\n"
     "  diff FILE1 FILE2           the entries in which two files differ\n"
+    "  history                    the configurations kept from every read and write, newest first\n"
     "PORT is a COM number (33), COM33, a device name (ttyUSB0) or a device path\n"
     "(/dev/serial/by-id/...). A FILE of - is standard input (standard output for -o).\n"
+    "\n"
+    "Every configuration read from or programmed into a detector is kept as a file in the\n"
+    "history folder (--history-dir, else $LOOPSET_HISTORY_DIR, else the data folder:\n"
+    "HISTORY_DEFAULT).\n"
     "\n"
     "Exit status: 0 done; 1 diff found differences; 2 bad usage or a bad file;\n"
     "3 the port or the detector failed; 4 verification found a difference;\n"
@@ -31,15 +39,17 @@ struct Command {
     QStringList options;  // the options that apply to it
 };
 const Command Commands[] = {{"ports", 0, {}},
-                            {"read", 1, {"output", "no-prompt"}},
-                            {"write", 2, {"no-prompt", "no-verify"}},
+                            {"read", 1, {"output", "no-prompt", "history-dir", "no-history"}},
+                            {"write", 2, {"no-prompt", "no-verify", "series", "history-dir", "no-history"}},
                             {"show", 1, {}},
-                            {"diff", 2, {}}};
+                            {"diff", 2, {}},
+                            {"history", 0, {"history-dir", "port", "csv"}}};
 
 // Qt's help names the program by the path it was started with: the usage line names it plainly.
 void ShowHelp(const QCommandLineParser& parser) {
     QString text = parser.helpText();
     text.replace(QCoreApplication::arguments().constFirst(), QStringLiteral("loopset-cli"));
+    text.replace(QStringLiteral("HISTORY_DEFAULT"), QDir::toNativeSeparators(DefaultHistoryFolder()));
     std::fputs(qPrintable(text), stdout);
 }
 
@@ -81,8 +91,18 @@ int main(int argc, char** argv) {
                                       QStringLiteral("Do not wait for Enter before asking for the RESET button."));
     const QCommandLineOption noVerify(QStringLiteral("no-verify"),
                                       QStringLiteral("write: do not read the configuration back."));
-    parser.addOptions({output, noPrompt, noVerify});
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("ports, read, write, show or diff"),
+    const QCommandLineOption series(QStringLiteral("series"),
+                                    QStringLiteral("write: program one detector after another with the same file."));
+    const QCommandLineOption historyDir(QStringLiteral("history-dir"),
+                                        QStringLiteral("read, write, history: the history folder."), QStringLiteral("DIR"));
+    const QCommandLineOption noHistory(QStringLiteral("no-history"),
+                                       QStringLiteral("read, write: keep nothing in the history."));
+    const QCommandLineOption port(QStringLiteral("port"),
+                                  QStringLiteral("history: only what passed on PORT."), QStringLiteral("PORT"));
+    const QCommandLineOption csv(QStringLiteral("csv"),
+                                 QStringLiteral("history: comma-separated values, one row per event."));
+    parser.addOptions({output, noPrompt, noVerify, series, historyDir, noHistory, port, csv});
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("ports, read, write, show, diff or history"),
                                  QStringLiteral("COMMAND [ARGUMENTS]"));
 
     if (!parser.parse(application.arguments())) return Usage(parser.errorText());
@@ -109,11 +129,20 @@ int main(int argc, char** argv) {
         if (parser.isSet(output) && parser.value(output).isEmpty()) return Usage(QStringLiteral("-o needs a file name"));
         if (name == QLatin1String("diff") && rest[0] == QLatin1String("-") && rest[1] == QLatin1String("-"))
             return Usage(QStringLiteral("only one FILE can be standard input"));
+        if (parser.isSet(historyDir) && parser.value(historyDir).isEmpty())
+            return Usage(QStringLiteral("--history-dir needs a folder"));
+        if (parser.isSet(historyDir) && parser.isSet(noHistory))
+            return Usage(QStringLiteral("--history-dir and --no-history exclude each other"));
+        const QString history = parser.isSet(noHistory)    ? QString()
+                                : parser.isSet(historyDir) ? parser.value(historyDir)
+                                                           : HistoryFolder();
         if (name == QLatin1String("ports")) return Finished(ListPorts());
-        const LineOptions line{PromptFor(!parser.isSet(noPrompt)), StandardErrorIsTerminal()};
+        if (name == QLatin1String("history"))
+            return Finished(ListHistory(history, parser.value(port), parser.isSet(csv)));
+        const LineOptions line{PromptFor(!parser.isSet(noPrompt)), StandardErrorIsTerminal(), history};
         if (name == QLatin1String("read")) return ReadConfiguration(rest[0], parser.value(output), line);
         if (name == QLatin1String("write"))
-            return WriteConfiguration(rest[0], rest[1], !parser.isSet(noVerify), line);
+            return WriteConfiguration(rest[0], rest[1], !parser.isSet(noVerify), parser.isSet(series), line);
         if (name == QLatin1String("show")) return Finished(ShowConfiguration(rest[0]));
         return Finished(CompareConfigurations(rest[0], rest[1]));
     }

@@ -197,9 +197,13 @@ std::string CommentText(const std::string& comment) {
 }
 
 std::string FormatConfiguration(const std::string& image, const std::string& comment) {
+    return FormatConfiguration(image, comment.empty() ? std::vector<std::string>{} : std::vector{comment});
+}
+
+std::string FormatConfiguration(const std::string& image, const std::vector<std::string>& comments) {
     std::ostringstream text;
     text << "# Loopset detector configuration\n";
-    if (!comment.empty()) text << "# " << CommentText(comment) << "\n";
+    for (const std::string& comment : comments) text << "# " << CommentText(comment) << "\n";
     text << "version = " << ConfigurationFileVersion << "\n";
     text << "active = " << static_cast<int>(static_cast<unsigned char>(image.at(0))) << "\n";
     for (const auto& field : LevelFields()) text << field.key << " = " << EntryOf(image, field) << "\n";

@@ -26,6 +26,8 @@ const std::vector<ImageField>& LevelFields();
 
 // The file's text for an image; `comment` (may be empty) goes under the heading, as one line.
 std::string FormatConfiguration(const std::string& image, const std::string& comment);
+// The same with one comment line for each of `comments`.
+std::string FormatConfiguration(const std::string& image, const std::vector<std::string>& comments);
 
 // Reads a file's text into a 36-byte image. On a fault, returns false, leaves `image` alone and
 // says in `error` what is wrong and where ("site.loopset:7: sensitivity 3 needs 2 values,

@@ -115,43 +115,65 @@ void DetectorSession::ConnectExchange(const std::string& portName) {
     window_.EnableControl(ExchangeControl::Pages, true);
 }
 
-void DetectorSession::LoadExchange() {
+bool DetectorSession::LoadExchange() {
     const unsigned long connection = connection_;
     window_.SetProgressPosition(0);
-    if (!SendCommand("R", connection)) return;
+    if (!SendCommand("R", connection)) return false;
 
     StartImageWait();
     configData_.clear();
     // Image bytes may spell the closing prompt; only what follows the image can end the wait.
-    if (PollForPrompt(configData_, ReplyEnd, ReplySize, connection) == Wait::PortClosed) return;
+    if (PollForPrompt(configData_, ReplyEnd, ReplySize, connection) == Wait::PortClosed) return false;
     window_.SetProgressPosition(static_cast<int>(ImageSize));
     window_.ProcessPendingEvents();
-    if (!StillOpen(connection)) return;
+    if (!StillOpen(connection)) return false;
 
     LevelSet levels = window_.Levels();
-    if (!ReplyMisaligned(configData_) && DecodeReply(configData_, levels)) {
+    const bool decoded = !ReplyMisaligned(configData_) && DecodeReply(configData_, levels);
+    if (decoded) {
         window_.ShowLevels(levels);
     } else {
         window_.ShowMessage(ExchangeMessage::NoAnswer);
-        if (!StillOpen(connection)) return;
+        if (!StillOpen(connection)) return false;
     }
     SetLoadAndProgramEnabled(true);
     window_.ProcessPendingEvents();
+    return decoded && StillOpen(connection);
 }
 
-void DetectorSession::ProgramExchange() {
+DetectorSession::ImageRead DetectorSession::ReadImage(std::string& image, std::string& lead) {
+    const unsigned long connection = connection_;
+    window_.SetProgressPosition(0);
+    Flush();
+    if (!port_.Write(comHandle_, "R", true)) return ImageRead::NotSent;
+    StartImageWait();
+    std::string reply;
+    if (PollForPrompt(reply, ReplyEnd, ReplySize, connection) == Wait::PortClosed) return ImageRead::PortClosed;
+    window_.SetProgressPosition(static_cast<int>(ImageSize));
+    SetLoadAndProgramEnabled(true);
+    window_.ProcessPendingEvents();
+    if (!StillOpen(connection)) return ImageRead::PortClosed;
+    if (reply.size() < ReplySize) return ImageRead::NoReply;
+    if (ReplyMisaligned(reply)) return ImageRead::Misaligned;
+    lead = reply.substr(0, ReplyLeadSize);
+    image = reply.substr(ReplyLeadSize, ImageSize);
+    return ImageRead::Read;
+}
+
+bool DetectorSession::ProgramExchange() {
     const unsigned long connection = connection_;
     window_.SetProgressPosition(0);
     configData_ = EncodeImage(window_.Levels());
-    if (!SendCommand("P", connection)) return;
+    if (!SendCommand("P", connection)) return false;
 
     StartImageWait();
     std::string reply;
     const Wait wait = PollForPrompt(reply, ProgramPrompt, 0, connection);
-    if (wait == Wait::PortClosed) return;
+    if (wait == Wait::PortClosed) return false;
     if (wait == Wait::TimedOut) {
         window_.SetProgressPosition(0);
-        return Fail(ExchangeMessage::NoAnswer, connection);
+        Fail(ExchangeMessage::NoAnswer, connection);
+        return false;
     }
 
     window_.SetProgressMaximum(static_cast<int>(ImageSize));
@@ -162,13 +184,14 @@ void DetectorSession::ProgramExchange() {
         // the next step is Connect, whose reset clears it.
         if (!port_.Write(comHandle_, std::string(1, byte), false)) {
             if (StillOpen(connection)) Disconnect();
-            return;
+            return false;
         }
         sleep_(ImageByteGapMilliseconds);
         window_.StepProgress();
         window_.ProcessPendingEvents();
-        if (!StillOpen(connection)) return;
+        if (!StillOpen(connection)) return false;
     }
     SetLoadAndProgramEnabled(true);
     window_.ProcessPendingEvents();
+    return StillOpen(connection);
 }

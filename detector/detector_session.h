@@ -15,10 +15,24 @@ public:
 
     // Opens the port, asks the user to reset the detector, waits for "?" and then "SETUP>".
     void ConnectExchange(const std::string& portName);
-    // Sends "R", waits for the image and "END>", and shows the decoded levels.
-    void LoadExchange();
-    // Encodes the levels, sends "P", waits for "PROG(36)>", then sends the 36 image bytes.
-    void ProgramExchange();
+    // Sends "R", waits for the image and "END>", and shows the decoded levels; true when it
+    // showed them.
+    bool LoadExchange();
+    // Encodes the levels, sends "P", waits for "PROG(36)>", then sends the 36 image bytes; true
+    // when every byte went out and the line is still connected.
+    bool ProgramExchange();
+
+    enum class ImageRead {
+        Read,        // `image` and `lead` hold what the detector sent
+        NoReply,     // nothing, or too little, arrived in time
+        Misaligned,  // the closing prompt stood elsewhere than right after the image
+        NotSent,     // "R" could not be written
+        PortClosed,  // the port was closed under the wait
+    };
+    // Reads the detector's image as Load does, but shows no message and changes no level: for
+    // the look before programming, the read-back after it, and comparing. The bar counts as it
+    // does for Load; Load and Program are enabled again afterwards while connected.
+    ImageRead ReadImage(std::string& image, std::string& lead);
     // Closes the port (failures ignored) and returns the window to its disconnected state.
     void Disconnect();
 

@@ -16,3 +16,8 @@ bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& text
 // symbolic link the file it leads to is written and the link kept; an existing file keeps its
 // mode (and, where the user may, its owner and group); a read-only file is refused.
 bool ReplaceFileWhole(const std::string& path, const std::string& text, std::string& error);
+
+enum class NewFile { Created, NameTaken, Failed };
+// Creates a new file holding `text`, whole or not at all, the same careful way; never replaces
+// a file: NameTaken when one of that name exists (or appears meanwhile).
+NewFile CreateFileWhole(const std::string& path, const std::string& text, std::string& error);

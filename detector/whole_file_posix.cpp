@@ -63,7 +63,11 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 class Save {
 public:
-    Save(const std::string& path, std::string& error) : path_(path), error_(error) {}
+    // `replace`: whether an existing file is replaced; otherwise its name counts as taken.
+    Save(const std::string& path, bool replace, std::string& error)
+        : path_(path), error_(error), replace_(replace) {}
+
+    bool NameTaken() const { return nameTaken_; }
 
     bool Run(const std::string& text) {
         int code = 0;
@@ -91,6 +95,7 @@ private:
             exists_ = false;
             return true;
         }
+        if (!replace_) return TakenName();
         if (S_ISDIR(existing_.st_mode)) return Fail("it is a folder", 0);
         if (!S_ISREG(existing_.st_mode)) return Fail("it is not an ordinary file", 0);
         // Marked read-only (no write permission for anyone), or not writable by this user.
@@ -133,8 +138,28 @@ private:
     }
 
     bool Rename() {
+        if (!replace_) return MoveInAsNew();
         if (rename(temporary_.c_str(), target_.c_str()) != 0) return Fail("the old file cannot be replaced", errno);
         return true;
+    }
+
+    // A second link fails when the name exists, even if another process took it a moment ago;
+    // folders without hard links (FAT) get a rename after one more look.
+    bool MoveInAsNew() {
+        if (link(temporary_.c_str(), target_.c_str()) == 0) {
+            unlink(temporary_.c_str());
+            return true;
+        }
+        if (errno == EEXIST) return TakenName();
+        struct stat status {};
+        if (lstat(target_.c_str(), &status) == 0) return TakenName();
+        if (rename(temporary_.c_str(), target_.c_str()) != 0) return Fail("the new file cannot be put in place", errno);
+        return true;
+    }
+
+    bool TakenName() {
+        nameTaken_ = true;
+        return Fail("a file of that name exists", 0);
     }
 
     const std::string& path_;
@@ -144,6 +169,8 @@ private:
     std::filesystem::path temporary_;
     struct stat existing_ {};
     bool exists_ = false;
+    bool replace_;
+    bool nameTaken_ = false;
     int fd_ = -1;
 };
 
@@ -184,5 +211,11 @@ bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& text
 }
 
 bool ReplaceFileWhole(const std::string& path, const std::string& text, std::string& error) {
-    return Save(path, error).Run(text);
+    return Save(path, true, error).Run(text);
+}
+
+NewFile CreateFileWhole(const std::string& path, const std::string& text, std::string& error) {
+    Save save(path, false, error);
+    if (save.Run(text)) return NewFile::Created;
+    return save.NameTaken() ? NewFile::NameTaken : NewFile::Failed;
 }

@@ -91,14 +91,21 @@ bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& text
     return true;
 }
 
-bool ReplaceFileWhole(const std::string& path, const std::string& text, std::string& error) {
+namespace {
+
+NewFile SaveWhole(const std::string& path, const std::string& text, bool replace, std::string& error) {
     const auto fail = [&](const std::string& what, DWORD code) {
         error = path + ": cannot be saved: " + what + (code ? ": " + SystemText(code) : std::string());
-        return false;
+        return NewFile::Failed;
+    };
+    const auto taken = [&] {
+        fail("a file of that name exists", 0);
+        return NewFile::NameTaken;
     };
     const std::wstring target = Wide(path);
     const DWORD attributes = GetFileAttributesW(target.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists && !replace) return taken();
     if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return fail("it is a folder", 0);
     if (exists && (attributes & FILE_ATTRIBUTE_READONLY))
         return fail("the file is read-only (save it under another name)", 0);
@@ -136,7 +143,19 @@ bool ReplaceFileWhole(const std::string& path, const std::string& text, std::str
     if (!replaced) {
         code = GetLastError();
         DeleteFileW(temporary.c_str());
+        // Without MOVEFILE_REPLACE_EXISTING the move fails when the name was taken meanwhile.
+        if (!replace && (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS)) return taken();
         return fail("the old file cannot be replaced", code);
     }
-    return true;
+    return NewFile::Created;
+}
+
+}  // namespace
+
+bool ReplaceFileWhole(const std::string& path, const std::string& text, std::string& error) {
+    return SaveWhole(path, text, true, error) == NewFile::Created;
+}
+
+NewFile CreateFileWhole(const std::string& path, const std::string& text, std::string& error) {
+    return SaveWhole(path, text, false, error);
 }

@@ -104,7 +104,7 @@ TEST_F(CommandLine, WritesAndVerifies) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(sim->Image(), image);
     EXPECT_NE(run.err.find("Programmed and verified"), std::string::npos) << run.err;
-    EXPECT_EQ(sim->CommandsReceived(), "SPR");
+    EXPECT_EQ(sim->CommandsReceived(), "SRPR") << "the detector's own image is read before P, the new one after";
 }
 
 TEST_F(CommandLine, ADetectorThatStoresAnotherValueFailsVerification) {
@@ -173,7 +173,7 @@ TEST_F(CommandLine, NoVerifySkipsTheReadBackAndPortsListsWhatThereIs) {
     image[34] = 9;
     const CliRun run = Cli("write --no-prompt --no-verify " + sim->LinePath() + " " + File("new.loopset", image));
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(sim->CommandsReceived(), "SP") << "no R after the image";
+    EXPECT_EQ(sim->CommandsReceived(), "SRP") << "no R after the image, only the one before P";
     EXPECT_EQ(sim->Image(), image);
     EXPECT_EQ(run.err.find("verified"), std::string::npos) << run.err;
 

@@ -320,6 +320,7 @@ private slots:
         rig.Connect();
         auto& [sim, answerer, w] = rig;
         QCOMPARE(State(*w), Connected);
+        QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);  // levels from the detector: Program asks nothing
         QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
         QCOMPARE(State(*w), Disconnected);
         QCOMPARE(answerer.boxes.size(), size_t(3));
@@ -549,6 +550,7 @@ private slots:
         WindowOnDetector rig;
         rig.Connect();
         auto& [sim, answerer, w] = rig;
+        QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
         w->lbNivoiOsjetljivosti->item(4)->setText("<abc>");
         QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
         QCOMPARE(answerer.boxes.size(), size_t(3));

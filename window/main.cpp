@@ -16,12 +16,16 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
+#include "careful_programming.h"
 #include "configuration_file.h"
 #include "configuration_files.h"
+#include "detector_comparison.h"
+#include "history_dialog.h"
 #include "level_entry.h"
 #include "open_failure_text.h"
 #include "port_menu.h"
 #include "presence_duration.h"
+#include "window_history.h"
 
 #ifndef LOOPSET_MAKER_ADDRESS
 #define LOOPSET_MAKER_ADDRESS "www.example.com"
@@ -104,12 +108,79 @@ TfrmMain::TfrmMain(Edition edition, QWidget* parent) : QWidget(parent), edition_
     SetUpAccessibleNames();
     ConnectHandlers();
     SetUpConfigurationActions();
+    SetUpHistoryActions();
     SetCommReporter([this](const std::string& text) {
         QMessageBox box(QMessageBox::NoIcon, windowTitle(), QString::fromLocal8Bit(text),
                         QMessageBox::Ok, this);
         box.exec();
     });
     FormCreate();
+}
+
+void TfrmMain::SetUpHistoryActions() {
+    const QString program = QCoreApplication::applicationName() + QLatin1Char(' ') +
+                            QCoreApplication::applicationVersion() +
+                            (edition_ == Edition::Local ? QStringLiteral(", local edition") : QStringLiteral(", English edition"));
+    history_ = std::make_unique<WindowHistory>(this, program.toStdString());
+    historyAction = new QAction(tr("History..."), this);
+    historyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    compareAction = new QAction(tr("Compare with detector"), this);
+    compareAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    compareAction->setEnabled(false);
+    readBackAction = new QAction(tr("Read back after programming"), this);
+    readBackAction->setCheckable(true);
+    readBackAction->setChecked(WindowHistory::ReadBackWanted());
+    addActions({historyAction, compareAction});
+    connect(historyAction, &QAction::triggered, this, [this] { ShowHistory(); });
+    connect(compareAction, &QAction::triggered, this, [this] { CompareWithDetector(); });
+    connect(readBackAction, &QAction::toggled, this, [](bool on) { WindowHistory::SetReadBackWanted(on); });
+}
+
+void TfrmMain::ShowHistory() {
+    HistoryDialogHooks hooks;
+    hooks.windowImage = [this] { return EncodeImage(Levels()); };
+    hooks.openImage = [this](const std::string& image) {
+        ShowLevels(LevelsFromImage(image));
+        levelsOrigin_ = LevelsOrigin::File;
+    };
+    hooks.folder = [this] { return history_->Folder(); };
+    hooks.chooseFolder = [this](const QString& folder) { history_->ChooseFolder(folder); };
+    HistoryDialog dialog(std::move(hooks), this);
+    dialog.exec();
+}
+
+void TfrmMain::CompareWithDetector() {
+    if (!session_.Connected() || exchangeRunning()) return;
+    RunExchange([&] {
+        std::string image, lead;
+        const auto result = session_.ReadImage(image, lead);
+        if (result == DetectorSession::ImageRead::PortClosed) return;
+        if (result != DetectorSession::ImageRead::Read)
+            return ShowImageReadFailure(this, tr("The detector's configuration could not be read to compare it."),
+                                        ReadProblem(result));
+        HistoryRecord record;
+        record.event = HistoryEvent::Compared;
+        record.image = image;
+        record.lead = lead;
+        history_->Record(record);
+        ShowComparison(this, CompareImages(EncodeImage(Levels()), image));
+    });
+}
+
+void TfrmMain::ShowProgrammingOutcome(const ProgrammingOutcome& outcome) {
+    if (!outcome.programmed) return;
+    if (outcome.readBack == ReadBack::Differs) ShowVerifyFailure(this, outcome.differences);
+    if (outcome.readBack == ReadBack::Failed)
+        ShowImageReadFailure(this, tr("The configuration was programmed, but it could not be read back to verify it."),
+                             outcome.readBackProblem);
+}
+
+void TfrmMain::EnableExchangeActions() {
+    const bool idle = !exchangeRunning();
+    saveConfigurationAction->setEnabled(idle);
+    openConfigurationAction->setEnabled(idle);
+    historyAction->setEnabled(idle);
+    compareAction->setEnabled(idle && session_.Connected() && btnUcitaj->isEnabled());
 }
 
 TfrmMain::~TfrmMain() {
@@ -248,6 +319,8 @@ void TfrmMain::contextMenuEvent(QContextMenuEvent* event) {
     if (!PageControl1->geometry().contains(event->pos())) return QWidget::contextMenuEvent(event);
     QMenu menu(this);
     menu.addActions({saveConfigurationAction, openConfigurationAction});
+    menu.addSeparator();
+    menu.addActions({historyAction, compareAction, readBackAction});
     menu.exec(event->globalPos());
 }
 
@@ -266,6 +339,7 @@ bool TfrmMain::OpenConfigurationFile(const QString& path) {
         return false;
     }
     ShowLevels(LevelsFromImage(image));
+    levelsOrigin_ = LevelsOrigin::File;
     return true;
 }
 
@@ -317,12 +391,10 @@ void TfrmMain::RunExchange(Exchange exchange) {
     {
         const Running running(*this);
         // A file opened or saved meanwhile would be overwritten by the exchange or miss its end.
-        saveConfigurationAction->setEnabled(false);
-        openConfigurationAction->setEnabled(false);
+        EnableExchangeActions();
         exchange();
     }
-    saveConfigurationAction->setEnabled(!exchangeRunning());
-    openConfigurationAction->setEnabled(!exchangeRunning());
+    EnableExchangeActions();
     if (!exchangeRunning() && closePending_) close();
 }
 
@@ -333,15 +405,25 @@ void TfrmMain::btnConnDisconnClick() {
     }
     // The port is opened with the text as it stands now; later edits do not change it.
     connectingPortName_ = PortName();
+    history_->SetPort(connectingPortName_);
     RunExchange([&] { session_.ConnectExchange(connectingPortName_); });
 }
 
 void TfrmMain::btnUcitajClick() {
-    RunExchange([&] { session_.LoadExchange(); });
+    RunExchange([&] {
+        if (!session_.LoadExchange()) return;
+        levelsOrigin_ = LevelsOrigin::Detector;
+        HistoryRecord record;
+        record.image = session_.configData().substr(ReplyLeadSize, ImageSize);
+        record.lead = session_.configData().substr(0, ReplyLeadSize);
+        history_->Record(record);
+    });
 }
 
 void TfrmMain::btnSnimiClick() {
-    RunExchange([&] { session_.ProgramExchange(); });
+    // The presets over a detector whose own levels were never looked at: ask first.
+    if (levelsOrigin_ == LevelsOrigin::Presets && !ConfirmProgrammingPresets(this)) return;
+    RunExchange([&] { ShowProgrammingOutcome(ProgramCarefully(session_, readBackAction->isChecked(), *history_)); });
 }
 
 void TfrmMain::btnCloseClick() {
@@ -498,7 +580,10 @@ void TfrmMain::SetProgressColour(BarColour colour) {
 void TfrmMain::EnableControl(ExchangeControl control, bool enabled) {
     switch (control) {
         case ExchangeControl::ConnectButton: btnConnDisconn->setEnabled(enabled); break;
-        case ExchangeControl::LoadButton: btnUcitaj->setEnabled(enabled); break;
+        case ExchangeControl::LoadButton:
+            btnUcitaj->setEnabled(enabled);
+            compareAction->setEnabled(enabled && !exchangeRunning());
+            break;
         case ExchangeControl::ProgramButton: btnSnimi->setEnabled(enabled); break;
         case ExchangeControl::ComPort:
             txtCOMPORT->setEnabled(enabled);

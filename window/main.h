@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,7 @@ class QListWidget;
 class QAction;
 class QMenu;
 class QSlider;
+class WindowHistory;
 
 enum class Edition { English, Local };
 
@@ -47,6 +49,15 @@ public:
     // Save configuration... (Ctrl+S) and Open configuration... (Ctrl+O).
     QAction* saveConfigurationAction = nullptr;
     QAction* openConfigurationAction = nullptr;
+    // History... (Ctrl+H), Compare with detector (Ctrl+D, connected only) and the read-back
+    // after Program (checked, remembered).
+    QAction* historyAction = nullptr;
+    QAction* compareAction = nullptr;
+    QAction* readBackAction = nullptr;
+    WindowHistory& history() { return *history_; }
+    // Where the lists' levels came from since the program started.
+    enum class LevelsOrigin { Presets, Detector, File };
+    LevelsOrigin levelsOrigin() const { return levelsOrigin_; }
 
 public slots:
     void FormCreate();
@@ -95,6 +106,11 @@ private:
     void SetUpAccessibleNames();
     void ConnectHandlers();
     void SetUpConfigurationActions();
+    void SetUpHistoryActions();
+    void ShowHistory();
+    void CompareWithDetector();
+    void ShowProgrammingOutcome(const struct ProgrammingOutcome& outcome);
+    void EnableExchangeActions();
     void ShowFileError(const QString& what, const std::string& reason);
     void ConnectSlider(QSlider* slider, void (TfrmMain::*handler)());
     void ConnectList(QListWidget* list, void (TfrmMain::*handler)());
@@ -119,6 +135,8 @@ private:
     std::string connectingPortName_;
     DetectorSession session_{port_, *this};
     std::optional<unsigned char> keptActiveLevel_;
+    std::unique_ptr<WindowHistory> history_;
+    LevelsOrigin levelsOrigin_ = LevelsOrigin::Presets;
     int exchangesRunning_ = 0;
     bool closePending_ = false;
     bool centred_ = false;

@@ -1,0 +1,279 @@
+#include "configuration_history.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <system_error>
+
+#include "configuration_image.h"
+#include "whole_file.h"
+
+namespace {
+
+constexpr std::size_t LargestKeptFile = 64 * 1024;
+constexpr int MostNamesTried = 100;
+constexpr std::size_t LongestPortInName = 40;
+
+// Calendar fields of a moment in UTC or in the machine's own time zone.
+std::tm CalendarOf(std::time_t seconds, bool local) {
+    std::tm fields{};
+#ifdef _WIN32
+    local ? localtime_s(&fields, &seconds) : gmtime_s(&fields, &seconds);
+#else
+    local ? localtime_r(&seconds, &fields) : gmtime_r(&seconds, &fields);
+#endif
+    return fields;
+}
+
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
+long long DaysFromCivil(long long year, unsigned month, unsigned day) {
+    year -= month <= 2;
+    const long long era = (year >= 0 ? year : year - 399) / 400;
+    const auto yearOfEra = static_cast<unsigned>(year - era * 400);
+    const unsigned dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + static_cast<long long>(dayOfEra) - 719468;
+}
+
+// How far the local clock stands from UTC at that moment, in seconds.
+long long LocalOffsetSeconds(std::time_t seconds) {
+    const std::tm local = CalendarOf(seconds, true);
+    const long long asIfUtc =
+        DaysFromCivil(local.tm_year + 1900LL, static_cast<unsigned>(local.tm_mon + 1), static_cast<unsigned>(local.tm_mday)) *
+            86400 +
+        local.tm_hour * 3600LL + local.tm_min * 60LL + local.tm_sec;
+    return asIfUtc - static_cast<long long>(seconds);
+}
+
+std::string Formatted(const std::tm& fields, const char* format) {
+    char text[64];
+    const std::size_t length = std::strftime(text, sizeof text, format, &fields);
+    return std::string(text, length);
+}
+
+struct Moment {
+    std::time_t seconds;
+    int milliseconds;
+};
+
+Moment MomentOf(std::chrono::system_clock::time_point time) {
+    const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
+    const long long seconds = since >= 0 ? since / 1000 : (since - 999) / 1000;
+    return {static_cast<std::time_t>(seconds), static_cast<int>(since - seconds * 1000)};
+}
+
+std::string Milliseconds(int value) {
+    char text[8];
+    std::snprintf(text, sizeof text, ".%03d", value);
+    return text;
+}
+
+std::string UtcText(Moment moment) {
+    return Formatted(CalendarOf(moment.seconds, false), "%Y-%m-%d %H:%M:%S") + Milliseconds(moment.milliseconds);
+}
+
+std::string LocalText(Moment moment) {
+    const long long offset = LocalOffsetSeconds(moment.seconds);
+    const long long minutes = (offset < 0 ? -offset : offset) / 60;
+    char zone[32];
+    std::snprintf(zone, sizeof zone, " %c%02lld:%02lld", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
+    return Formatted(CalendarOf(moment.seconds, true), "%Y-%m-%d %H:%M:%S") + zone;
+}
+
+std::chrono::system_clock::time_point Stamped(std::chrono::system_clock::time_point time) {
+    return time == std::chrono::system_clock::time_point{} ? std::chrono::system_clock::now() : time;
+}
+
+const char* EventKeyword(HistoryEvent event) {
+    switch (event) {
+        case HistoryEvent::Loaded: return "loaded";
+        case HistoryEvent::Compared: return "compared";
+        case HistoryEvent::BeforeProgramming: return "before-programming";
+        case HistoryEvent::Programmed: return "programmed";
+        case HistoryEvent::ProgrammingFailed: return "programming-failed";
+    }
+    return "kept";
+}
+
+// A port's text as a file name may hold it: letters and digits, anything else a "-".
+std::string PortInName(const std::string& port) {
+    std::string name;
+    for (const char c : port) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (plain) name += c;
+        else if (!name.empty() && name.back() != '-') name += '-';
+    }
+    while (!name.empty() && name.back() == '-') name.pop_back();
+    if (name.size() > LongestPortInName) name = name.substr(name.size() - LongestPortInName);
+    return name.empty() ? "no-port" : name;
+}
+
+std::filesystem::path PathOf(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Utf8Of(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+// The "# key: value" lines of a kept file's heading.
+std::map<std::string, std::string> CommentFields(const std::string& text) {
+    std::map<std::string, std::string> fields;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.starts_with("# ")) {
+            if (line.empty() || line.front() == '#') continue;
+            break;  // the comments above the first setting are the heading
+        }
+        const auto colon = line.find(": ");
+        if (colon != std::string::npos) fields.emplace(line.substr(2, colon - 2), line.substr(colon + 2));
+    }
+    return fields;
+}
+
+KeptConfiguration ReadKept(const std::filesystem::path& path) {
+    KeptConfiguration kept;
+    kept.path = Utf8Of(path);
+    kept.fileName = Utf8Of(path.filename());
+    std::string text;
+    if (!ReadWholeFile(kept.path, LargestKeptFile, text, kept.problem)) return kept;
+    if (!ParseConfiguration(text, kept.fileName, kept.image, kept.problem)) return kept;
+    auto fields = CommentFields(text);
+    kept.readable = true;
+    kept.event = fields["history"];
+    kept.utcTime = fields["time"];
+    if (kept.utcTime.ends_with(" UTC")) kept.utcTime.resize(kept.utcTime.size() - 4);
+    kept.localTime = fields["local time"];
+    kept.port = fields["port"];
+    kept.device = fields["device"];
+    kept.lead = fields["lead text"];
+    kept.program = fields["program"];
+    kept.note = fields["note"];
+    return kept;
+}
+
+// The digits of the time a file was kept: from its heading, else from its name (which starts
+// with it); ordering by these puts the files in the order they were kept.
+std::string OrderKey(const KeptConfiguration& kept) {
+    std::string digits;
+    for (const char c : kept.utcTime.empty() ? kept.fileName : kept.utcTime)
+        if (c >= '0' && c <= '9') digits += c;
+    return digits;
+}
+
+// For each readable file, the entries in which it differs from the one kept before it on the
+// same port (`kept` is oldest first).
+void MarkChanges(std::vector<KeptConfiguration>& kept) {
+    std::map<std::string, const KeptConfiguration*> lastOnPort;
+    for (KeptConfiguration& file : kept) {
+        if (!file.readable) continue;
+        const std::string port = file.device.empty() ? file.port : file.device;
+        if (const auto earlier = lastOnPort.find(port); earlier != lastOnPort.end()) {
+            file.hasEarlier = true;
+            for (const auto& difference : CompareImages(earlier->second->image, file.image))
+                file.changedKeys.push_back(difference.key);
+        }
+        lastOnPort[port] = &file;
+    }
+}
+
+}  // namespace
+
+std::string EventWords(HistoryEvent event, ReadBack readBack) {
+    switch (event) {
+        case HistoryEvent::Loaded: return "loaded";
+        case HistoryEvent::Compared: return "read for comparison";
+        case HistoryEvent::BeforeProgramming: return "before programming";
+        case HistoryEvent::ProgrammingFailed: return "programming failed";
+        case HistoryEvent::Programmed: break;
+    }
+    switch (readBack) {
+        case ReadBack::NotAsked: return "programmed, not read back";
+        case ReadBack::Verified: return "programmed, verified";
+        case ReadBack::Differs: return "programmed, the detector holds other values";
+        case ReadBack::Failed: return "programmed, could not be read back";
+    }
+    return "programmed";
+}
+
+std::string HistoryFileText(const HistoryRecord& record, const std::string& program) {
+    const Moment moment = MomentOf(Stamped(record.time));
+    std::vector<std::string> comments = {
+        "history: " + EventWords(record.event, record.readBack),
+        "time: " + UtcText(moment) + " UTC",
+        "local time: " + LocalText(moment),
+        "port: " + record.port,
+    };
+    if (!record.device.empty()) comments.push_back("device: " + record.device);
+    if (!record.lead.empty()) comments.push_back("lead text: \"" + PrintableText(record.lead) + "\"");
+    comments.push_back("program: " + program);
+    if (!record.note.empty()) comments.push_back("note: " + record.note);
+    return FormatConfiguration(record.image, comments);
+}
+
+std::string HistoryFileName(const HistoryRecord& record, int attempt) {
+    const Moment moment = MomentOf(Stamped(record.time));
+    std::string name = Formatted(CalendarOf(moment.seconds, false), "%Y-%m-%dT%H%M%S") +
+                       Milliseconds(moment.milliseconds) + "Z-" + EventKeyword(record.event) + "-" +
+                       PortInName(record.port);
+    if (attempt > 1) name.append("-").append(std::to_string(attempt));
+    return name + ConfigurationFileExtension;
+}
+
+ConfigurationHistory::ConfigurationHistory(std::string folder, std::string program)
+    : folder_(std::move(folder)), program_(std::move(program)) {}
+
+bool ConfigurationHistory::Keep(HistoryRecord record, std::string& error) {
+    record.time = Stamped(record.time);
+    std::error_code made;
+    std::filesystem::create_directories(PathOf(folder_), made);
+    if (made) {
+        error = "the folder " + folder_ + " cannot be made: " + made.message();
+        return false;
+    }
+    const std::string text = HistoryFileText(record, program_);
+    for (int attempt = 1; attempt <= MostNamesTried; ++attempt) {
+        const std::string path = Utf8Of(PathOf(folder_) / PathOf(HistoryFileName(record, attempt)));
+        const NewFile made = CreateFileWhole(path, text, error);
+        if (made == NewFile::Created) return true;
+        if (made == NewFile::Failed) return false;
+    }
+    return false;
+}
+
+bool ReadHistory(const std::string& folder, std::vector<KeptConfiguration>& kept, std::string& error) {
+    kept.clear();
+    std::error_code listed;
+    std::filesystem::directory_iterator files(PathOf(folder), listed);
+    if (listed == std::errc::no_such_file_or_directory) return true;
+    if (listed) {
+        error = "the history folder " + folder + " cannot be read: " + listed.message();
+        return false;
+    }
+    for (const auto& file : files) {
+        const std::string name = Utf8Of(file.path().filename());
+        std::error_code ignored;
+        if (name.starts_with(".") || file.is_directory(ignored)) continue;
+        kept.push_back(ReadKept(file.path()));
+    }
+    std::vector<std::pair<std::string, std::size_t>> order;
+    for (std::size_t i = 0; i < kept.size(); ++i) order.emplace_back(OrderKey(kept[i]) + "/" + kept[i].fileName, i);
+    std::sort(order.begin(), order.end());
+    std::vector<KeptConfiguration> oldestFirst;
+    oldestFirst.reserve(kept.size());
+    for (const auto& [key, index] : order) oldestFirst.push_back(std::move(kept[index]));
+    kept = std::move(oldestFirst);
+    MarkChanges(kept);
+    std::reverse(kept.begin(), kept.end());
+    return true;
+}
+
+bool KeptOnPort(const KeptConfiguration& kept, const std::string& port) {
+    return kept.port == port || (!kept.device.empty() && kept.device == port);
+}

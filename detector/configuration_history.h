@@ -1,0 +1,102 @@
+// The history: every configuration that passes between the program and a detector, kept as an
+// ordinary configuration file in one folder. What happened, when, on which port and with which
+// program stands in the file's comment lines and, shortened, in its name:
+//
+//   # Loopset detector configuration
+//   # history: programmed, verified
+//   # time: 2026-12-14 16:04:22.123 UTC
+//   # local time: 2026-12-14 17:04:22 +01:00
+//   # port: COM33
+//   # device: /dev/ttyUSB0
+//   # lead text: "\x0D\x0AOK>"
+//   # program: loopset-cli 1.0
+//   version = 1
+//   ...
+//
+// named 2026-12-14T160422.123Z-programmed-COM33.loopset. Nothing in the folder is ever replaced
+// or deleted by the program.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "configuration_file.h"
+
+enum class HistoryEvent {
+    Loaded,              // Load, or loopset-cli read
+    Compared,            // read to compare it with the window's levels
+    BeforeProgramming,   // the detector's image read just before Program sent "P"
+    Programmed,          // every image byte went out
+    ProgrammingFailed,   // Program stopped on the way: the detector may hold part of the image
+};
+
+enum class ReadBack {
+    NotAsked,   // the read-back was turned off
+    Verified,   // the detector holds what was programmed
+    Differs,    // it holds something else
+    Failed,     // it could not be read back
+};
+
+struct HistoryRecord {
+    HistoryEvent event = HistoryEvent::Loaded;
+    std::string image;  // 36 bytes
+    ReadBack readBack = ReadBack::NotAsked;  // for Programmed
+    std::string port;    // as the user gave it: "COM33", "/dev/serial/by-id/..."
+    std::string device;  // the device it opens: "/dev/ttyUSB0"
+    std::string lead;    // the five characters the detector sent before its image
+    std::string note;    // anything else worth keeping, on one line
+    std::chrono::system_clock::time_point time{};  // now, when left at the epoch
+};
+
+// The event's words as files, lists and the command line show them ("programmed, verified").
+std::string EventWords(HistoryEvent event, ReadBack readBack);
+
+// The file's text and its name for a record kept at `time` by `program` ("config 1.0, English
+// edition"); `attempt` > 1 adds "-2", "-3" for records kept in the same millisecond.
+std::string HistoryFileText(const HistoryRecord& record, const std::string& program);
+std::string HistoryFileName(const HistoryRecord& record, int attempt);
+
+// Keeps records in a folder (made when it is missing). Keeping never throws and never stops an
+// exchange: a failure is only reported.
+class ConfigurationHistory {
+public:
+    ConfigurationHistory(std::string folder, std::string program);
+
+    // Writes the record as a new file; false with the reason in `error`.
+    bool Keep(HistoryRecord record, std::string& error);
+    const std::string& Folder() const { return folder_; }
+
+private:
+    std::string folder_;
+    std::string program_;
+};
+
+// One file of the folder as the history lists it.
+struct KeptConfiguration {
+    std::string path;
+    std::string fileName;
+    bool readable = false;
+    std::string problem;  // why it is not readable
+    std::string image;
+    std::string event;      // the words of "# history:" (empty for a configuration put there by hand)
+    std::string utcTime;    // "2026-12-14 16:04:22.123"
+    std::string localTime;  // "2026-12-14 17:04:22 +01:00"
+    std::string port;
+    std::string device;
+    std::string lead;  // as the file shows it, quotes and \xNN escapes included
+    std::string program;
+    std::string note;
+    // The entries in which it differs from the kept image before it on the same port; false in
+    // `hasEarlier` when there is none.
+    bool hasEarlier = false;
+    std::vector<std::string> changedKeys;
+};
+
+// Every file in the folder (hidden files and folders aside), newest first; an unreadable or
+// foreign file is listed with its problem and never stops the rest. False with the reason when
+// the folder cannot be listed (a folder that does not exist yet is an empty history).
+bool ReadHistory(const std::string& folder, std::vector<KeptConfiguration>& kept, std::string& error);
+
+// Whether a kept configuration belongs to the port (by the port's text or its device).
+bool KeptOnPort(const KeptConfiguration& kept, const std::string& port);

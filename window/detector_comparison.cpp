@@ -1,0 +1,60 @@
+#include "detector_comparison.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+namespace {
+
+QString Text(const char* source) { return QCoreApplication::translate("DetectorComparison", source); }
+
+// One line per entry: "sensitivity 3: <100><64> / <90><64>".
+QString EntryLines(const std::vector<EntryDifference>& differences, const QString& pattern) {
+    QStringList lines;
+    for (const EntryDifference& difference : differences)
+        lines.append(pattern.arg(QString::fromStdString(difference.key), QString::fromStdString(difference.first),
+                                 QString::fromStdString(difference.second)));
+    return lines.join(QLatin1Char('\n'));
+}
+
+void Show(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text, const QString& details) {
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    box.setInformativeText(details);
+    box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_informativelabel { min-width: 360px; }"));
+    box.exec();
+}
+
+}  // namespace
+
+void ShowComparison(QWidget* parent, const std::vector<EntryDifference>& differences) {
+    if (differences.empty()) {
+        Show(parent, QMessageBox::Information, Text("Compare with detector"),
+             Text("The detector holds the same configuration as the window."), {});
+        return;
+    }
+    Show(parent, QMessageBox::Information, Text("Compare with detector"),
+         QCoreApplication::translate("DetectorComparison",
+                                     "The detector's configuration differs from the window in %n entries:", nullptr,
+                                     static_cast<int>(differences.size())),
+         EntryLines(differences, Text("%1: window %2, detector %3")));
+}
+
+void ShowVerifyFailure(QWidget* parent, const std::vector<EntryDifference>& differences) {
+    Show(parent, QMessageBox::Critical, Text("Error"),
+         Text("The detector holds other values than were programmed. Its configuration from before "
+              "programming is kept in the history (Ctrl+H)."),
+         EntryLines(differences, Text("%1: programmed %2, detector holds %3")));
+}
+
+void ShowImageReadFailure(QWidget* parent, const QString& what, const std::string& problem) {
+    Show(parent, QMessageBox::Critical, Text("Error"), what, QString::fromStdString(problem));
+}
+
+bool ConfirmProgrammingPresets(QWidget* parent) {
+    QMessageBox box(QMessageBox::Question, Text("Program"),
+                    Text("The levels in the window were neither loaded from the detector nor opened from "
+                         "a file: they are the program's presets, perhaps changed."),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setInformativeText(Text("Program them over the detector's configuration?"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}

@@ -1,0 +1,221 @@
+#include "history_dialog.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <set>
+
+#include "configuration_files.h"
+#include "whole_file.h"
+
+namespace {
+
+constexpr std::size_t LargestCopy = 64 * 1024;
+
+QString Text(const char* source) { return QCoreApplication::translate("HistoryDialog", source); }
+
+QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+
+QString ChangesText(const KeptConfiguration& kept) {
+    if (!kept.readable) return {};
+    if (!kept.hasEarlier) return Text("first");
+    return QString::number(kept.changedKeys.size());
+}
+
+QString KeysText(const std::vector<std::string>& keys) {
+    QStringList names;
+    for (const std::string& key : keys) names.append(FromUtf8(key));
+    return names.join(QStringLiteral(", "));
+}
+
+QString WhenText(const KeptConfiguration& kept) {
+    // The local time without its zone: the zone is the same for nearly every row.
+    return kept.readable ? FromUtf8(kept.localTime.substr(0, 19)) : FromUtf8(kept.fileName);
+}
+
+}  // namespace
+
+QString EventText(const KeptConfiguration& kept) {
+    if (!kept.readable) return Text("unreadable");
+    if (kept.event.empty()) return Text("configuration file");
+    return QCoreApplication::translate("HistoryEvents", kept.event.c_str());
+}
+
+HistoryDialog::HistoryDialog(HistoryDialogHooks hooks, QWidget* parent) : QDialog(parent), hooks_(std::move(hooks)) {
+    setWindowTitle(Text("History"));
+    BuildLayout();
+    Reload();
+}
+
+void HistoryDialog::BuildLayout() {
+    folderLabel_ = new QLabel(this);
+    folderLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    portFilter_ = new QComboBox(this);
+    portFilter_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    auto* portLabel = new QLabel(Text("&Port:"), this);
+    portLabel->setBuddy(portFilter_);
+    connect(portFilter_, &QComboBox::currentIndexChanged, this, [this] { FillList(); });
+
+    list_ = new QTreeWidget(this);
+    list_->setHeaderLabels({Text("Date and time"), Text("Event"), Text("Port"), Text("Lead text"), Text("Changes")});
+    list_->setRootIsDecorated(false);
+    list_->setUniformRowHeights(true);
+    list_->setAllColumnsShowFocus(true);
+    list_->setAccessibleName(Text("Kept configurations"));
+    connect(list_, &QTreeWidget::currentItemChanged, this, [this] { ShowDifferences(); });
+    connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { OpenSelected(); });
+
+    differencesLabel_ = new QLabel(this);
+    differencesLabel_->setWordWrap(true);
+    differences_ = new QTreeWidget(this);
+    differences_->setHeaderLabels({Text("Entry"), Text("Kept"), Text("In the window")});
+    differences_->setRootIsDecorated(false);
+    differences_->setAccessibleName(Text("Differences from the window"));
+
+    openButton_ = new QPushButton(Text("&Open"), this);
+    saveAsButton_ = new QPushButton(Text("&Save as..."), this);
+    auto* folderButton = new QPushButton(Text("Open &folder"), this);
+    auto* changeButton = new QPushButton(Text("&Change folder..."), this);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    buttons->addButton(openButton_, QDialogButtonBox::ActionRole);
+    buttons->addButton(saveAsButton_, QDialogButtonBox::ActionRole);
+    buttons->addButton(folderButton, QDialogButtonBox::ActionRole);
+    buttons->addButton(changeButton, QDialogButtonBox::ActionRole);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(openButton_, &QPushButton::clicked, this, [this] { OpenSelected(); });
+    connect(saveAsButton_, &QPushButton::clicked, this, [this] { SaveSelectedAs(); });
+    connect(folderButton, &QPushButton::clicked, this, [this] { OpenFolder(); });
+    connect(changeButton, &QPushButton::clicked, this, [this] { ChangeFolder(); });
+
+    auto* filterRow = new QHBoxLayout;
+    filterRow->addWidget(portLabel);
+    filterRow->addWidget(portFilter_);
+    filterRow->addSpacing(12);
+    filterRow->addWidget(folderLabel_, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(filterRow);
+    layout->addWidget(list_, 3);
+    layout->addWidget(differencesLabel_);
+    layout->addWidget(differences_, 2);
+    layout->addWidget(buttons);
+    resize(720, 520);
+}
+
+void HistoryDialog::Reload() {
+    const QString folder = hooks_.folder();
+    folderLabel_->setText(Text("Folder: %1").arg(QDir::toNativeSeparators(folder)));
+    std::string error;
+    if (!ReadHistory(folder.toStdString(), kept_, error)) {
+        kept_.clear();
+        QMessageBox::critical(this, Text("History"), Text("The history cannot be read."), QMessageBox::Ok);
+        folderLabel_->setText(FromUtf8(error));
+    }
+    FillPortFilter();
+    FillList();
+}
+
+void HistoryDialog::FillPortFilter() {
+    const QString wanted = portFilter_->currentData().toString();
+    std::set<std::string> ports;
+    for (const KeptConfiguration& kept : kept_)
+        if (kept.readable && !kept.port.empty()) ports.insert(kept.port);
+    const QSignalBlocker quiet(portFilter_);
+    portFilter_->clear();
+    portFilter_->addItem(Text("All ports"), QString());
+    for (const std::string& port : ports) portFilter_->addItem(FromUtf8(port), FromUtf8(port));
+    portFilter_->setCurrentIndex(std::max(0, portFilter_->findData(wanted)));
+}
+
+void HistoryDialog::FillList() {
+    const std::string port = portFilter_->currentData().toString().toStdString();
+    shown_.clear();
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(static_cast<qsizetype>(kept_.size()));
+    for (const KeptConfiguration& kept : kept_) {
+        if (!port.empty() && kept.port != port) continue;
+        shown_.push_back(&kept);
+        auto* row = new QTreeWidgetItem({WhenText(kept), EventText(kept), FromUtf8(kept.port), FromUtf8(kept.lead),
+                                         ChangesText(kept)});
+        if (!kept.readable) row->setToolTip(1, FromUtf8(kept.problem));
+        else if (!kept.changedKeys.empty()) row->setToolTip(4, KeysText(kept.changedKeys));
+        rows.push_back(row);
+    }
+    list_->clear();
+    list_->addTopLevelItems(rows);
+    for (int column = 0; column < list_->columnCount(); ++column) list_->resizeColumnToContents(column);
+    if (!rows.isEmpty()) list_->setCurrentItem(rows.first());
+    ShowDifferences();
+}
+
+const KeptConfiguration* HistoryDialog::Selected() const {
+    const int row = list_->currentItem() ? list_->indexOfTopLevelItem(list_->currentItem()) : -1;
+    return row >= 0 && static_cast<std::size_t>(row) < shown_.size() ? shown_[static_cast<std::size_t>(row)] : nullptr;
+}
+
+void HistoryDialog::ShowDifferences() {
+    const KeptConfiguration* kept = Selected();
+    differences_->clear();
+    openButton_->setEnabled(kept && kept->readable);
+    saveAsButton_->setEnabled(kept && kept->readable);
+    if (!kept) {
+        differencesLabel_->setText(shown_.empty() ? Text("Nothing is kept yet: every Load and Program adds to the history.")
+                                                  : QString());
+        return;
+    }
+    if (!kept->readable) {
+        differencesLabel_->setText(Text("This file cannot be read: %1").arg(FromUtf8(kept->problem)));
+        return;
+    }
+    const auto differences = CompareImages(kept->image, hooks_.windowImage());
+    differencesLabel_->setText(differences.empty() ? Text("It holds the same levels as the window.")
+                                                   : Text("Entries in which it differs from the window:"));
+    for (const EntryDifference& difference : differences)
+        differences_->addTopLevelItem(
+            new QTreeWidgetItem({FromUtf8(difference.key), FromUtf8(difference.first), FromUtf8(difference.second)}));
+    for (int column = 0; column < differences_->columnCount(); ++column) differences_->resizeColumnToContents(column);
+}
+
+void HistoryDialog::OpenSelected() {
+    const KeptConfiguration* kept = Selected();
+    if (!kept || !kept->readable) return;
+    hooks_.openImage(kept->image);
+    ShowDifferences();
+}
+
+void HistoryDialog::SaveSelectedAs() {
+    const KeptConfiguration* kept = Selected();
+    if (!kept || !kept->readable) return;
+    const QString path = AskSaveConfigurationPath(this);
+    if (path.isEmpty()) return;
+    std::string text, error;
+    // The copy is the kept file itself, its comments on where it came from included.
+    if (ReadWholeFile(kept->path, LargestCopy, text, error) && WriteConfigurationFile(path.toStdString(), text, error)) return;
+    QMessageBox box(QMessageBox::Critical, Text("History"), Text("The copy could not be saved."), QMessageBox::Ok, this);
+    box.setInformativeText(FromUtf8(error));
+    box.exec();
+}
+
+void HistoryDialog::OpenFolder() {
+    const QString folder = hooks_.folder();
+    QDir().mkpath(folder);
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+void HistoryDialog::ChangeFolder() {
+    const QString folder = QFileDialog::getExistingDirectory(this, Text("History folder"), hooks_.folder());
+    if (folder.isEmpty()) return;
+    hooks_.chooseFolder(folder);
+    Reload();
+}

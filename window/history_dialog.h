@@ -1,0 +1,63 @@
+// The History box (Ctrl+H): every configuration kept from the detectors, newest first, with
+// the entries in which the selected one differs from the window's levels.
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "configuration_history.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+// What the box needs from the window.
+struct HistoryDialogHooks {
+    std::function<std::string()> windowImage;                  // the levels as they stand now
+    std::function<void(const std::string& image)> openImage;   // into the lists, as Ctrl+O does
+    std::function<QString()> folder;                           // the folder in use
+    std::function<void(const QString& folder)> chooseFolder;   // remembers another folder
+};
+
+class HistoryDialog : public QDialog {
+    Q_OBJECT
+public:
+    HistoryDialog(HistoryDialogHooks hooks, QWidget* parent);
+
+    // Reads the folder again and fills the list; the port filter stays when it still applies.
+    void Reload();
+    // The kept configurations the list shows, in its order (tests look at it).
+    const std::vector<const KeptConfiguration*>& Shown() const { return shown_; }
+    QTreeWidget* List() const { return list_; }
+    QTreeWidget* Differences() const { return differences_; }
+    QComboBox* PortFilter() const { return portFilter_; }
+
+private:
+    void BuildLayout();
+    void FillPortFilter();
+    void FillList();
+    void ShowDifferences();
+    const KeptConfiguration* Selected() const;
+    void OpenSelected();
+    void SaveSelectedAs();
+    void OpenFolder();
+    void ChangeFolder();
+
+    HistoryDialogHooks hooks_;
+    std::vector<KeptConfiguration> kept_;
+    std::vector<const KeptConfiguration*> shown_;
+    QLabel* folderLabel_ = nullptr;
+    QComboBox* portFilter_ = nullptr;
+    QTreeWidget* list_ = nullptr;
+    QLabel* differencesLabel_ = nullptr;
+    QTreeWidget* differences_ = nullptr;
+    QPushButton* openButton_ = nullptr;
+    QPushButton* saveAsButton_ = nullptr;
+};
+
+// An event's words ("programmed, verified") in the edition's words.
+QString EventText(const KeptConfiguration& kept);

@@ -1,0 +1,36 @@
+// The window's side of the history: what passes on its port is kept, a failure to keep it is
+// said once, and the folder and the read-back setting are remembered.
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+#include "careful_programming.h"
+
+class QWidget;
+
+class WindowHistory : public ExchangeRecorder {
+public:
+    // `program`: how the kept files name this program ("Config 1.0, English edition").
+    WindowHistory(QWidget* window, std::string program);
+
+    // The port the next records are of, as the window opened it.
+    void SetPort(const std::string& portName);
+    // Keeps the record; the first failure of a run shows a box, later ones only count.
+    void Record(const HistoryRecord& record) override;
+
+    // The folder in use: LOOPSET_HISTORY_DIR, else the one chosen in the window, else the default.
+    QString Folder() const;
+    void ChooseFolder(const QString& folder);
+
+    static bool ReadBackWanted();
+    static void SetReadBackWanted(bool wanted);
+
+private:
+    QWidget* window_;
+    std::string program_;
+    std::string port_;
+    std::string device_;
+    bool failureSaid_ = false;
+};
