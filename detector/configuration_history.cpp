@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::size_t LargestKeptFile = 64 * 1024;
 constexpr int MostNamesTried = 100;
-constexpr std::size_t LongestPortInName = 40;
+constexpr std::size_t LongestPortInName = 60;
 
 // Calendar fields of a moment in UTC or in the machine's own time zone.
 std::tm CalendarOf(std::time_t seconds, bool local) {
@@ -107,7 +107,9 @@ std::string PortInName(const std::string& port) {
         else if (!name.empty() && name.back() != '-') name += '-';
     }
     while (!name.empty() && name.back() == '-') name.pop_back();
+    // A long device path is told apart by its end (the adapter's serial number, the port).
     if (name.size() > LongestPortInName) name = name.substr(name.size() - LongestPortInName);
+    while (!name.empty() && name.front() == '-') name.erase(0, 1);
     return name.empty() ? "no-port" : name;
 }
 

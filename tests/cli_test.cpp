@@ -58,8 +58,9 @@ protected:
         const auto out = folder / "out", err = folder / "err";
         if (output.empty()) output = out.string();
         std::filesystem::remove(out);
-        const std::string command = std::string(LOOPSET_CLI) + " " + arguments + " >" + output +
-                                    " 2>" + err.string() + " <" + input;
+        const std::string command = (feeder.empty() ? "" : feeder + " | ") + std::string(LOOPSET_CLI) + " " +
+                                    arguments + " >" + output + " 2>" + err.string() +
+                                    (feeder.empty() ? " <" + input : "");
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
     }
@@ -71,6 +72,7 @@ protected:
 
     std::filesystem::path folder;
     std::unique_ptr<DetectorSim> sim;
+    std::string feeder;  // a shell command whose output is the tool's standard input, when set
 };
 
 TEST_F(CommandLine, ReadsTheDetectorIntoAFileOrStandardOutput) {
@@ -276,3 +278,107 @@ TEST_F(CommandLine, AConfigurationThatCannotBeWrittenIsNeverReportedAsDone) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+TEST_F(CommandLine, ReadAndWriteKeepEveryConfigurationInTheHistory) {
+    std::string image = FactoryImage();
+    image[0] = 4;
+    DetectorSimOptions options;
+    options.image = image;
+    StartDetector(options);
+    const std::string history = " --history-dir " + (folder / "kept").string();
+    ASSERT_EQ(Cli("read --no-prompt" + history + " " + sim->LinePath()).status, 0);
+    std::string programmed = image;
+    programmed[21] = 90;
+    const CliRun write = Cli("write --no-prompt" + history + " " + sim->LinePath() + " " + File("new.loopset", programmed));
+    ASSERT_EQ(write.status, 0) << write.err;
+
+    const CliRun listed = Cli("history" + history);
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    const auto rows = Lines(listed.out);
+    ASSERT_EQ(rows.size(), 4u) << listed.out;
+    EXPECT_TRUE(rows[0].starts_with("When (local time)")) << rows[0];
+    const struct {
+        const char* event;
+        const char* changes;
+    } expected[] = {{"programmed, verified", "1: sensitivity 3"},
+                    {"before programming", "none"},
+                    {"loaded", "first on this port"}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_NE(rows[i + 1].find(std::string("  ") + expected[i].event + "  "), std::string::npos) << rows[i + 1];
+        EXPECT_TRUE(rows[i + 1].ends_with(expected[i].changes)) << rows[i + 1];
+        EXPECT_NE(rows[i + 1].find(sim->LinePath()), std::string::npos) << rows[i + 1];
+    }
+
+    const CliRun csv = Cli("history --csv" + history + " --port " + sim->LinePath());
+    const auto records = Lines(csv.out);
+    ASSERT_EQ(records.size(), 4u) << csv.out;
+    EXPECT_EQ(records[0], "time (UTC),local time,event,port,device,lead text,verified,changed entries,note,file\r");
+    EXPECT_NE(records[1].find(",\"programmed, verified\"," + sim->LinePath() + "," + sim->LinePath() +
+                              ",CFG: ,yes,sensitivity 3,,"),
+              std::string::npos)
+        << records[1];
+
+    const CliRun elsewhere = Cli("history" + history + " --port COM5");
+    EXPECT_EQ(elsewhere.out, "No configuration is kept in " + (folder / "kept").string() + " for COM5.\n");
+
+    // Every kept file is a configuration the other commands take.
+    for (const auto& file : std::filesystem::directory_iterator(folder / "kept"))
+        EXPECT_EQ(Cli("show " + file.path().string()).status, 0) << file.path();
+}
+
+TEST_F(CommandLine, HistoryThatCannotBeKeptNeverFailsTheExchange) {
+    StartDetector();
+    std::ofstream(folder / "in-the-way") << "a file";
+    const CliRun read = Cli("read --no-prompt --history-dir " + (folder / "in-the-way" / "kept").string() + " " +
+                            sim->LinePath());
+    EXPECT_EQ(read.status, 0);
+    EXPECT_NE(read.out.find("version = 1"), std::string::npos) << "the configuration still arrives";
+    EXPECT_NE(read.err.find("loopset-cli: the history could not be kept (the folder "), std::string::npos) << read.err;
+    EXPECT_NE(read.err.find("; the exchange goes on\n"), std::string::npos) << read.err;
+
+    const CliRun none = Cli("read --no-prompt --no-history " + sim->LinePath());
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_EQ(none.err, "Press the detector's RESET button now.\n");
+
+    for (const auto& [arguments, problem] : std::vector<std::pair<std::string, std::string>>{
+             {"write --csv X F", "--csv does not apply to write"},
+             {"read --series X", "--series does not apply to read"},
+             {"history --no-history", "--no-history does not apply to history"},
+             {"read --no-history --history-dir D X", "--history-dir and --no-history exclude each other"},
+         }) {
+        const CliRun run = Cli(arguments);
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_NE(run.err.find(problem), std::string::npos) << arguments << ": " << run.err;
+    }
+}
+
+TEST_F(CommandLine, ASeriesProgramsOneDetectorAfterAnotherUntilTheUserStops) {
+    StartDetector();
+    std::string image = FactoryImage();
+    image[35] = 99;
+    // The technician swaps the detector, presses Enter, and after the second one types q.
+    feeder = "(sleep 0.5; echo; sleep 0.5; echo q)";
+    const std::string history = " --history-dir " + (folder / "kept").string();
+    const CliRun run = Cli("write --series" + history + " " + sim->LinePath() + " " + File("site.loopset", image));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("Connect the next detector and press Enter (q to stop): Detector 2:"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("  1. programmed and verified (lead text \"CFG: \")\n"
+                           "  2. programmed and verified (lead text \"CFG: \")\n"
+                           "2 programmed, 2 verified, 0 failed.\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(sim->CommandsReceived(), "SRPRSRPR");
+    EXPECT_EQ(Lines(Cli("history" + history).out).size(), 1u + 4u) << "each detector's before and after";
+}

@@ -2,11 +2,8 @@
 // every byte value, and writing the whole file or nothing.
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-#include <process.h>
-#else
+#ifndef _WIN32
 #include <sys/wait.h>
-#include <unistd.h>
 #endif
 
 #include <cerrno>
@@ -17,17 +14,9 @@
 
 #include "configuration_file.h"
 #include "configuration_image.h"
+#include "temporary_folder.h"
 
 namespace {
-
-// Temporary names of their own for each run, so that runs side by side never meet.
-long ProcessId() {
-#ifdef _WIN32
-    return static_cast<long>(_getpid());
-#else
-    return static_cast<long>(getpid());
-#endif
-}
 
 std::string PresetImage() { return EncodeImage(PresetLevels()); }
 
@@ -148,20 +137,7 @@ TEST(ConfigurationFile, ComparesEntries) {
     EXPECT_EQ(PrintableText(std::string("V1\0\xff\"", 5)), "V1\\x00\\xFF\\x22");
 }
 
-class ConfigurationFileOnDisk : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("loopset-file-test-" + std::to_string(ProcessId()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-    std::size_t FilesInFolder() const {
-        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
-    }
-    std::filesystem::path folder;
-};
+using ConfigurationFileOnDisk = TemporaryFolderTest;
 
 TEST_F(ConfigurationFileOnDisk, WritesTheWholeFileOrNothing) {
     const std::string path = (folder / "site.loopset").string();
@@ -195,10 +171,6 @@ TEST_F(ConfigurationFileOnDisk, WritesTheWholeFileOrNothing) {
     EXPECT_EQ(image, changed);
 }
 
-std::string FileText(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 #ifdef _WIN32
 TEST_F(ConfigurationFileOnDisk, UnicodeNamesAndTheReadOnlyAttribute) {

@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "detector_sim.h"
+#include "careful_programming.h"
 #include "exchange_fakes.h"
 
 namespace {
@@ -357,3 +358,98 @@ TEST_F(Exchanges, DisconnectDuringTheConnectWaitStopsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// What ProgramCarefully handed over for keeping, in order.
+struct KeptRecords : ExchangeRecorder {
+    void Record(const HistoryRecord& record) override { records.push_back(record); }
+    std::vector<HistoryRecord> records;
+};
+
+}  // namespace
+
+TEST_F(Exchanges, CarefulProgrammingKeepsTheDetectorsImageFirstAndVerifiesAfter) {
+    const std::string earlier = ImageWith({{0, 3}, {33, 7}});
+    DetectorSimOptions options;
+    options.image = earlier;
+    StartDetector(options);
+    Connect();
+    const std::string wanted = ImageWith({{0, 5}});
+    window.levels = LevelsFromImage(wanted);
+    KeptRecords kept;
+    const ProgrammingOutcome outcome = ProgramCarefully(session, true, kept);
+
+    EXPECT_TRUE(outcome.programmed);
+    EXPECT_EQ(outcome.readBack, ReadBack::Verified);
+    EXPECT_EQ(sim->CommandsReceived(), "SRPR");
+    EXPECT_EQ(sim->Image(), wanted);
+    ASSERT_EQ(kept.records.size(), 2u);
+    EXPECT_EQ(kept.records[0].event, HistoryEvent::BeforeProgramming);
+    EXPECT_EQ(kept.records[0].image, earlier) << "the detector's own image, read before P";
+    EXPECT_EQ(kept.records[0].lead, "CFG: ");
+    EXPECT_EQ(kept.records[1].event, HistoryEvent::Programmed);
+    EXPECT_EQ(kept.records[1].readBack, ReadBack::Verified);
+    EXPECT_EQ(kept.records[1].image, wanted);
+    for (const std::string& effect : window.log)
+        EXPECT_TRUE(effect != "levels" && !effect.starts_with("message")) << "the reads show nothing: " << effect;
+    EXPECT_TRUE(session.Connected());
+    const Log end(window.log.end() - 2, window.log.end());
+    EXPECT_EQ(end, (Log{"enable Load", "enable Program"})) << "ready for the next exchange";
+}
+
+TEST_F(Exchanges, CarefulProgrammingWhenTheDetectorHoldsOtherValuesOrCannotBeRead) {
+    {
+        SCOPED_TRACE("a detector that stores another value");
+        DetectorSimOptions options;
+        options.corruptedImageByte = 21;  // sensitivity 3's detect threshold
+        StartDetector(options);
+        Connect();
+        window.levels = PresetLevels();
+        KeptRecords kept;
+        const ProgrammingOutcome outcome = ProgramCarefully(session, true, kept);
+        EXPECT_EQ(outcome.readBack, ReadBack::Differs);
+        ASSERT_EQ(outcome.differences.size(), 1u);
+        EXPECT_EQ(outcome.differences[0].key + " " + outcome.differences[0].first + " " + outcome.differences[0].second,
+                  "sensitivity 3 <100><64> <101><64>");
+        ASSERT_EQ(kept.records.size(), 3u);
+        EXPECT_EQ(kept.records[1].event, HistoryEvent::Compared) << "what the detector holds is kept too";
+        EXPECT_EQ(static_cast<unsigned char>(kept.records[1].image[21]), 101);
+        EXPECT_EQ(kept.records[2].readBack, ReadBack::Differs);
+        session.Disconnect();
+    }
+    {
+        SCOPED_TRACE("R not answered: programming goes on, and the note says why nothing came first");
+        DetectorSimOptions options;
+        options.ignoredCommands = "R";
+        StartDetector(options);
+        Connect();
+        session.SetSleeper([](int) { std::this_thread::sleep_for(1ms); });
+        KeptRecords kept;
+        const ProgrammingOutcome outcome = ProgramCarefully(session, true, kept);
+        EXPECT_TRUE(outcome.programmed);
+        EXPECT_EQ(outcome.readBack, ReadBack::Failed);
+        EXPECT_EQ(outcome.readBackProblem, "no complete reply");
+        ASSERT_EQ(kept.records.size(), 1u);
+        EXPECT_EQ(kept.records[0].event, HistoryEvent::Programmed);
+        EXPECT_EQ(kept.records[0].note, "the detector's image before programming could not be read (no complete reply)");
+        EXPECT_EQ(sim->CommandsReceived(), "SRPR");
+        EXPECT_TRUE(session.Connected());
+        session.Disconnect();
+    }
+    {
+        SCOPED_TRACE("no PROG(36)>: kept as failed, no read-back");
+        DetectorSimOptions options;
+        options.ignoredCommands = "P";
+        StartDetector(options);
+        Connect();
+        session.SetSleeper([](int) { std::this_thread::sleep_for(1ms); });
+        KeptRecords kept;
+        const ProgrammingOutcome outcome = ProgramCarefully(session, true, kept);
+        EXPECT_FALSE(outcome.programmed);
+        ASSERT_EQ(kept.records.size(), 2u);
+        EXPECT_EQ(kept.records[1].event, HistoryEvent::ProgrammingFailed);
+        EXPECT_EQ(sim->CommandsReceived(), "SRP");
+        EXPECT_FALSE(session.Connected());
+    }
+}

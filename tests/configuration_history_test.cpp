@@ -1,0 +1,160 @@
+// The history: kept files that read back with everything they recorded, never one replacing
+// another, names that stay inside the folder, and a listing that survives foreign files.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "configuration_history.h"
+#include "configuration_image.h"
+#include "temporary_folder.h"
+#include "whole_file.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::system_clock;
+
+const Clock::time_point Noon = Clock::time_point(1797249600s);  // 2026-12-14 12:00:00 UTC
+
+std::string ImageWith(std::size_t offset, int value) {
+    std::string image = EncodeImage(PresetLevels());
+    image[offset] = static_cast<char>(value);
+    return image;
+}
+
+HistoryRecord Record(HistoryEvent event, const std::string& image, const std::string& port, Clock::time_point time) {
+    HistoryRecord record;
+    record.event = event;
+    record.image = image;
+    record.port = port;
+    record.device = port == "COM33" ? "/dev/ttyUSB0" : port;
+    record.lead = "\r\nOK>";
+    record.time = time;
+    return record;
+}
+
+using History = TemporaryFolderTest;
+
+TEST_F(History, KeptFilesReadBackNewestFirstWithWhatTheyRecorded) {
+    ConfigurationHistory history((folder / "kept").string(), "loopset-cli 1.0");
+    const std::string first = ImageWith(0, 3), second = ImageWith(21, 101);
+    std::string error;
+    HistoryRecord programmed = Record(HistoryEvent::Programmed, second, "COM33", Noon + 2s);
+    programmed.readBack = ReadBack::Verified;
+    programmed.note = "line one\nline two";
+    for (const HistoryRecord& record : {Record(HistoryEvent::Loaded, first, "COM33", Noon),
+                                        Record(HistoryEvent::Loaded, second, "/dev/pts/7", Noon + 1s), programmed})
+        ASSERT_TRUE(history.Keep(record, error)) << error;
+
+    std::vector<KeptConfiguration> kept;
+    ASSERT_TRUE(ReadHistory(history.Folder(), kept, error)) << error;
+    ASSERT_EQ(kept.size(), 3u);
+    const KeptConfiguration& newest = kept[0];
+    EXPECT_TRUE(newest.readable) << newest.problem;
+    EXPECT_EQ(newest.image, second);
+    EXPECT_EQ(newest.event, "programmed, verified");
+    EXPECT_EQ(newest.utcTime, "2026-12-14 12:00:02.000");
+    EXPECT_EQ(newest.localTime.size(), std::string("2026-12-14 13:00:02 +01:00").size()) << newest.localTime;
+    EXPECT_EQ(newest.port, "COM33");
+    EXPECT_EQ(newest.device, "/dev/ttyUSB0");
+    EXPECT_EQ(newest.lead, "\"\\x0D\\x0AOK>\"");
+    EXPECT_EQ(newest.program, "loopset-cli 1.0");
+    EXPECT_EQ(newest.note, "line one\\x0Aline two") << "a note stays on its line";
+    EXPECT_EQ(newest.fileName, "2026-12-14T120002.000Z-programmed-COM33.loopset");
+    // Changes count against the last image kept on the same port, not against the other port's.
+    EXPECT_TRUE(newest.hasEarlier);
+    EXPECT_EQ(newest.changedKeys, (std::vector<std::string>{"active", "sensitivity 3"}));
+    EXPECT_EQ(kept[1].port, "/dev/pts/7");
+    EXPECT_FALSE(kept[1].hasEarlier);
+    EXPECT_FALSE(kept[2].hasEarlier);
+    EXPECT_EQ(kept[2].image, first);
+
+    // Every kept file is an ordinary configuration file.
+    std::string image;
+    ASSERT_TRUE(ReadConfigurationFile(newest.path, image, error)) << error;
+    EXPECT_EQ(image, second);
+}
+
+TEST_F(History, RecordsOfTheSameMomentNeverReplaceEachOther) {
+    ConfigurationHistory history(folder.string(), "test");
+    std::string error;
+    for (int value = 1; value <= 3; ++value)
+        ASSERT_TRUE(history.Keep(Record(HistoryEvent::BeforeProgramming, ImageWith(35, value), "COM33", Noon), error))
+            << error;
+    std::vector<KeptConfiguration> kept;
+    ASSERT_TRUE(ReadHistory(folder.string(), kept, error)) << error;
+    ASSERT_EQ(kept.size(), 3u);
+    std::vector<int> values;
+    for (const auto& file : kept) values.push_back(static_cast<unsigned char>(file.image[35]));
+    std::sort(values.begin(), values.end());
+    EXPECT_EQ(values, (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(std::filesystem::exists(folder / "2026-12-14T120000.000Z-before-programming-COM33-3.loopset"));
+
+    const std::string taken = (folder / "2026-12-14T120000.000Z-before-programming-COM33.loopset").string();
+    const std::string before = FileText(taken);
+    EXPECT_EQ(CreateFileWhole(taken, "other", error), NewFile::NameTaken);
+    EXPECT_EQ(FileText(taken), before);
+    EXPECT_EQ(FilesInFolder(), 3u) << "no temporary file is left";
+}
+
+TEST_F(History, PortNamesCannotLeadOutOfTheFolder) {
+    const struct {
+        std::string port;
+        std::string nameEnd;
+    } cases[] = {
+        {"COM33", "-loaded-COM33.loopset"},
+        {"/dev/serial/by-id/usb-FTDI_FT232R-if00:port0", "-loaded-dev-serial-by-id-usb-FTDI-FT232R-if00-port0.loopset"},
+        {"../../etc/passwd", "-loaded-etc-passwd.loopset"},
+        {"\\\\.\\COM7", "-loaded-COM7.loopset"},
+        {"", "-loaded-no-port.loopset"},
+        {std::string(300, 'x'), "-loaded-" + std::string(60, 'x') + ".loopset"},
+    };
+    for (const auto& c : cases) {
+        const std::string name = HistoryFileName(Record(HistoryEvent::Loaded, ImageWith(0, 1), c.port, Noon), 1);
+        EXPECT_TRUE(name.ends_with(c.nameEnd)) << c.port << " gave " << name;
+        EXPECT_EQ(name.find_first_of("/\\:"), std::string::npos) << name;
+    }
+}
+
+TEST_F(History, DamagedAndForeignFilesAreListedAndNeverStopTheRest) {
+    ConfigurationHistory history(folder.string(), "test");
+    std::string error;
+    ASSERT_TRUE(history.Keep(Record(HistoryEvent::Loaded, ImageWith(0, 2), "COM33", Noon), error)) << error;
+    WriteText(folder / "notes.txt", "the junction by the school\n");
+    WriteText(folder / "2026-12-14T130000.000Z-loaded-COM33.loopset", "# cut short\nversion = 1\nactive = 3\n");
+    WriteText(folder / ".loopset-save-AbC123", "half");  // a save a crash left behind: not listed
+    std::filesystem::create_directories(folder / "older");
+    WriteText(folder / "by-hand.loopset", FormatConfiguration(ImageWith(0, 5), "saved on site"));
+
+    std::vector<KeptConfiguration> kept;
+    ASSERT_TRUE(ReadHistory(folder.string(), kept, error)) << error;
+    ASSERT_EQ(kept.size(), 4u);
+    int unreadable = 0;
+    for (const auto& file : kept) {
+        if (file.readable) continue;
+        ++unreadable;
+        EXPECT_FALSE(file.problem.empty()) << file.fileName;
+    }
+    EXPECT_EQ(unreadable, 2);
+    const auto byHand = std::find_if(kept.begin(), kept.end(), [](const auto& f) { return f.fileName == "by-hand.loopset"; });
+    ASSERT_NE(byHand, kept.end());
+    EXPECT_TRUE(byHand->readable);
+    EXPECT_EQ(byHand->event, "") << "a configuration put there by hand has no event";
+}
+
+TEST_F(History, AFolderThatCannotBeMadeFailsTheKeepingOnly) {
+    WriteText(folder / "in-the-way", "a file");
+    ConfigurationHistory history((folder / "in-the-way" / "history").string(), "test");
+    std::string error;
+    EXPECT_FALSE(history.Keep(Record(HistoryEvent::Loaded, ImageWith(0, 2), "COM33", Noon), error));
+    EXPECT_EQ(error.rfind("the folder " + history.Folder() + " cannot be made: ", 0), 0u) << error;
+
+    std::vector<KeptConfiguration> kept(1);
+    EXPECT_TRUE(ReadHistory((folder / "not-yet").string(), kept, error)) << "a folder not made yet is an empty history";
+    EXPECT_TRUE(kept.empty());
+    EXPECT_FALSE(ReadHistory((folder / "in-the-way").string(), kept, error));
+    EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
+}
+
+}  // namespace
