@@ -38,6 +38,8 @@ public:
     }
     std::vector<ShownBox> boxes;
     std::function<void(const ShownBox&)> onBox;
+    // The button a question is answered with (a box with Yes and No).
+    QMessageBox::StandardButton answerToQuestions = QMessageBox::Yes;
 
 private:
     void Answer() {
@@ -45,7 +47,7 @@ private:
         if (!box || !box->isVisible()) return;
         const ShownBox shown{box->windowTitle(), box->text(), box->icon(), box->informativeText()};
         boxes.push_back(shown);
-        box->done(QMessageBox::Ok);
+        box->done(box->button(QMessageBox::Yes) ? answerToQuestions : QMessageBox::Ok);
         if (onBox) onBox(shown);
     }
     QTimer timer_;

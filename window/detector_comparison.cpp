@@ -32,9 +32,7 @@ void ShowComparison(QWidget* parent, const std::vector<EntryDifference>& differe
         return;
     }
     Show(parent, QMessageBox::Information, Text("Compare with detector"),
-         QCoreApplication::translate("DetectorComparison",
-                                     "The detector's configuration differs from the window in %n entries:", nullptr,
-                                     static_cast<int>(differences.size())),
+         Text("The detector's configuration differs from the window in these entries:"),
          EntryLines(differences, Text("%1: window %2, detector %3")));
 }
 

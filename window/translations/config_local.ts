@@ -151,6 +151,26 @@
         <source>The configuration could not be opened.</source>
         <translation>Konfiguracija nije otvorena.</translation>
     </message>
+    <message>
+        <source>History...</source>
+        <translation>Historija...</translation>
+    </message>
+    <message>
+        <source>Compare with detector</source>
+        <translation>Uporedi sa detektorom</translation>
+    </message>
+    <message>
+        <source>Read back after programming</source>
+        <translation>Provjeri čitanjem nakon programiranja</translation>
+    </message>
+    <message>
+        <source>The detector's configuration could not be read to compare it.</source>
+        <translation>Konfiguracija detektora nije pročitana, pa se ne može uporediti.</translation>
+    </message>
+    <message>
+        <source>The configuration was programmed, but it could not be read back to verify it.</source>
+        <translation>Konfiguracija je programirana, ali nije pročitana nazad radi provjere.</translation>
+    </message>
 </context>
 <context>
     <name>ConfigurationFiles</name>
@@ -235,6 +255,210 @@
     <message>
         <source>System error %1: %2.</source>
         <translation>Sistemska greška %1: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryDialog</name>
+    <message>
+        <source>History</source>
+        <translation>Historija</translation>
+    </message>
+    <message>
+        <source>&amp;Port:</source>
+        <translation>&amp;Port:</translation>
+    </message>
+    <message>
+        <source>Date and time</source>
+        <translation>Datum i vrijeme</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Događaj</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Lead text</source>
+        <translation>Uvodni tekst</translation>
+    </message>
+    <message>
+        <source>Changes</source>
+        <translation>Promjene</translation>
+    </message>
+    <message>
+        <source>Kept configurations</source>
+        <translation>Sačuvane konfiguracije</translation>
+    </message>
+    <message>
+        <source>Entry</source>
+        <translation>Stavka</translation>
+    </message>
+    <message>
+        <source>Kept</source>
+        <translation>Sačuvano</translation>
+    </message>
+    <message>
+        <source>In the window</source>
+        <translation>U prozoru</translation>
+    </message>
+    <message>
+        <source>Differences from the window</source>
+        <translation>Razlike u odnosu na prozor</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>&amp;Otvori</translation>
+    </message>
+    <message>
+        <source>&amp;Save as...</source>
+        <translation>&amp;Sačuvaj kao...</translation>
+    </message>
+    <message>
+        <source>Open &amp;folder</source>
+        <translation>Otvori &amp;folder</translation>
+    </message>
+    <message>
+        <source>&amp;Change folder...</source>
+        <translation>&amp;Promijeni folder...</translation>
+    </message>
+    <message>
+        <source>Folder: %1</source>
+        <translation>Folder: %1</translation>
+    </message>
+    <message>
+        <source>The history cannot be read.</source>
+        <translation>Historija se ne može pročitati.</translation>
+    </message>
+    <message>
+        <source>All ports</source>
+        <translation>Svi portovi</translation>
+    </message>
+    <message>
+        <source>first</source>
+        <translation>prvi</translation>
+    </message>
+    <message>
+        <source>unreadable</source>
+        <translation>nečitljivo</translation>
+    </message>
+    <message>
+        <source>configuration file</source>
+        <translation>konfiguracijska datoteka</translation>
+    </message>
+    <message>
+        <source>Nothing is kept yet: every Load and Program adds to the history.</source>
+        <translation>Još ništa nije sačuvano: svako učitavanje i programiranje dodaje u historiju.</translation>
+    </message>
+    <message>
+        <source>This file cannot be read: %1</source>
+        <translation>Ova datoteka se ne može pročitati: %1</translation>
+    </message>
+    <message>
+        <source>It holds the same levels as the window.</source>
+        <translation>Sadrži iste nivoe kao prozor.</translation>
+    </message>
+    <message>
+        <source>Entries in which it differs from the window:</source>
+        <translation>Stavke u kojima se razlikuje od prozora:</translation>
+    </message>
+    <message>
+        <source>The copy could not be saved.</source>
+        <translation>Kopija nije sačuvana.</translation>
+    </message>
+    <message>
+        <source>History folder</source>
+        <translation>Folder historije</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryEvents</name>
+    <message>
+        <source>loaded</source>
+        <translation>učitano</translation>
+    </message>
+    <message>
+        <source>read for comparison</source>
+        <translation>pročitano radi poređenja</translation>
+    </message>
+    <message>
+        <source>before programming</source>
+        <translation>prije programiranja</translation>
+    </message>
+    <message>
+        <source>programming failed</source>
+        <translation>programiranje nije uspjelo</translation>
+    </message>
+    <message>
+        <source>programmed, not read back</source>
+        <translation>programirano, nije provjereno</translation>
+    </message>
+    <message>
+        <source>programmed, verified</source>
+        <translation>programirano, provjereno</translation>
+    </message>
+    <message>
+        <source>programmed, the detector holds other values</source>
+        <translation>programirano, detektor sadrži druge vrijednosti</translation>
+    </message>
+    <message>
+        <source>programmed, could not be read back</source>
+        <translation>programirano, provjera čitanjem nije uspjela</translation>
+    </message>
+</context>
+<context>
+    <name>DetectorComparison</name>
+    <message>
+        <source>Compare with detector</source>
+        <translation>Uporedi sa detektorom</translation>
+    </message>
+    <message>
+        <source>The detector holds the same configuration as the window.</source>
+        <translation>Detektor sadrži istu konfiguraciju kao prozor.</translation>
+    </message>
+    <message>
+        <source>The detector's configuration differs from the window in these entries:</source>
+        <translation>Konfiguracija detektora se razlikuje od prozora u ovim stavkama:</translation>
+    </message>
+    <message>
+        <source>%1: window %2, detector %3</source>
+        <translation>%1: prozor %2, detektor %3</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Greška</translation>
+    </message>
+    <message>
+        <source>The detector holds other values than were programmed. Its configuration from before programming is kept in the history (Ctrl+H).</source>
+        <translation>Detektor sadrži druge vrijednosti od programiranih. Njegova konfiguracija od prije programiranja je sačuvana u historiji (Ctrl+H).</translation>
+    </message>
+    <message>
+        <source>%1: programmed %2, detector holds %3</source>
+        <translation>%1: programirano %2, detektor sadrži %3</translation>
+    </message>
+    <message>
+        <source>Program</source>
+        <translation>Programiranje</translation>
+    </message>
+    <message>
+        <source>The levels in the window were neither loaded from the detector nor opened from a file: they are the program's presets, perhaps changed.</source>
+        <translation>Nivoi u prozoru nisu učitani iz detektora niti otvoreni iz datoteke: to su početne vrijednosti programa, možda izmijenjene.</translation>
+    </message>
+    <message>
+        <source>Program them over the detector's configuration?</source>
+        <translation>Programirati ih preko konfiguracije detektora?</translation>
+    </message>
+</context>
+<context>
+    <name>WindowHistory</name>
+    <message>
+        <source>History</source>
+        <translation>Historija</translation>
+    </message>
+    <message>
+        <source>The configuration could not be kept in the history. The exchange with the detector goes on; save the configuration yourself (Ctrl+S).</source>
+        <translation>Konfiguracija nije sačuvana u historiji. Rad sa detektorom se nastavlja; sačuvajte konfiguraciju sami (Ctrl+S).</translation>
     </message>
 </context>
 </TS>
