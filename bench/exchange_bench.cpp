@@ -1,11 +1,13 @@
 // Times Connect, Load and Program against the simulated detector on a pseudo-terminal, paced at
-// 57600 baud, the CPU the user-interface thread burns while it waits for the detector, and
-// `loopset-cli write` with its verification (10 runs).
+// 57600 baud; Program as both front ends run it (the look before, the read-back after, the
+// history's files written with fsync); the CPU the user-interface thread burns while it waits
+// for the detector; and `loopset-cli write` with its verification (10 runs).
 //   exchange_bench [runs]    (20 runs by default)
 #include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
+#include <utility>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +18,11 @@
 
 #include <atomic>
 
+#include <filesystem>
+
+#include "careful_programming.h"
 #include "configuration_file.h"
+#include "configuration_history.h"
 #include "detector_session.h"
 #include "detector_sim.h"
 #include "quiet_window.h"
@@ -74,6 +80,24 @@ void PrintRow(const char* name, const std::vector<double>& times, double floor, 
     std::printf("%-22s %9.2f %9.2f %7.3f   %s\n", name, median, floor, median / floor, target);
 }
 
+// Keeps every record in a folder of its own, timing each write.
+class TimedHistory : public ExchangeRecorder {
+public:
+    explicit TimedHistory(const std::string& folder) : history_(folder, "exchange_bench") {}
+    void Record(const HistoryRecord& record) override {
+        const auto start = Clock::now();
+        std::string error;
+        if (!history_.Keep(record, error)) std::fprintf(stderr, "%s\n", error.c_str());
+        spent_ += Milliseconds(Clock::now() - start).count();
+    }
+    // The milliseconds spent writing since the last call.
+    double TakeSpent() { return std::exchange(spent_, 0.0); }
+
+private:
+    ConfigurationHistory history_;
+    double spent_ = 0;
+};
+
 #ifdef LOOPSET_CLI
 // `loopset-cli write` with verification: from the detector's SETUP> (connected) to the program's
 // end, which holds Program and the Load that reads the image back.
@@ -92,8 +116,8 @@ bool TimeCommandLineWrite(double floor) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return false;
     }
-    const std::string command = std::string(LOOPSET_CLI) + " write --no-prompt " + sim.LinePath() + " " +
-                                file + " >/dev/null 2>&1 </dev/null";
+    const std::string command = std::string(LOOPSET_CLI) + " write --no-prompt --history-dir " + file +
+                                ".history " + sim.LinePath() + " " + file + " >/dev/null 2>&1 </dev/null";
     std::vector<double> times;
     for (int run = 0; run < 10; ++run) {
         if (std::system(command.c_str()) != 0) {
@@ -105,7 +129,8 @@ bool TimeCommandLineWrite(double floor) {
         times.push_back(Milliseconds(Clock::now() - connected).count());
     }
     std::remove(file.c_str());
-    PrintRow("cli write + verify", times, floor, "1.1 x floor (program + load)");
+    std::filesystem::remove_all(file + ".history");
+    PrintRow("cli write + verify", times, floor, "1.1 x floor (program + 2 loads)");
     return true;
 }
 #endif
@@ -121,7 +146,9 @@ int main(int argc, char** argv) {
     TimingPort port;
     DetectorSession session(port, window);
 
-    std::vector<double> connectTimes, connectSecondWaits, loadTimes, programTimes;
+    const std::string historyFolder = "/tmp/loopset-bench-history-" + std::to_string(getpid());
+    TimedHistory history(historyFolder);
+    std::vector<double> connectTimes, connectSecondWaits, loadTimes, programTimes, carefulTimes, historyTimes;
     for (int run = 0; run < runs; ++run) {
         connectTimes.push_back(TimeMilliseconds([&] { session.ConnectExchange(sim.LinePath()); }));
         if (!session.Connected()) {
@@ -131,8 +158,13 @@ int main(int argc, char** argv) {
         connectSecondWaits.push_back(Milliseconds(window.connectedAt - port.setupSentAt).count());
         loadTimes.push_back(TimeMilliseconds([&] { session.LoadExchange(); }));
         programTimes.push_back(TimeMilliseconds([&] { session.ProgramExchange(); }));
+        carefulTimes.push_back(TimeMilliseconds([&] {
+            if (!ProgramCarefully(session, true, history).programmed) std::fprintf(stderr, "careful program failed\n");
+        }));
+        historyTimes.push_back(history.TakeSpent());
         session.Disconnect();
     }
+    std::filesystem::remove_all(historyFolder);
 
     // The floors: the bytes on the wire plus the sleeps the exchange must make.
     const double poll = DetectorSession::PollIntervalMilliseconds;
@@ -145,6 +177,8 @@ int main(int argc, char** argv) {
     PrintRow("connect, second wait", connectSecondWaits, connectFloor, "floor + 12 ms");
     PrintRow("load", loadTimes, loadFloor, "floor + 12 ms");
     PrintRow("program", programTimes, programFloor, "1.05 x floor");
+    PrintRow("program, look + verify", carefulTimes, programFloor + 2 * loadFloor, "1.1 x floor (program + 2 loads)");
+    std::printf("%-22s %9.2f   (2 files with fsync a Program; target < 5 ms)\n", "history writes", Median(historyTimes));
     std::printf("%-22s %9.2f   (includes the simulated reset)\n", "connect, whole", Median(connectTimes));
 
     // CPU while waiting: one Load against a detector that has stopped answering.
@@ -163,7 +197,7 @@ int main(int argc, char** argv) {
     std::printf("waiting on a silent detector: %.0f ms wall, %.1f ms CPU, %.2f%% of a core (target < 2%%)\n",
                 wall, cpu, 100.0 * cpu / wall);
 #ifdef LOOPSET_CLI
-    return TimeCommandLineWrite(programFloor + loadFloor) ? 0 : 1;
+    return TimeCommandLineWrite(programFloor + 2 * loadFloor) ? 0 : 1;
 #else
     return 0;
 #endif

@@ -61,11 +61,18 @@ bool SplitEntry(const std::string& text, std::vector<std::string>& fields) {
     return !fields.empty();
 }
 
+const std::map<std::string, ImageField>& FieldsByKey() {
+    static const std::map<std::string, ImageField> fields = [] {
+        std::map<std::string, ImageField> byKey;
+        for (const auto& field : LevelFields()) byKey.emplace(field.key, field);
+        return byKey;
+    }();
+    return fields;
+}
+
 class Parser {
 public:
-    Parser(const std::string& fileName, std::string& error) : fileName_(fileName), error_(error) {
-        for (const auto& field : LevelFields()) fields_.emplace(field.key, field);
-    }
+    Parser(const std::string& fileName, std::string& error) : fileName_(fileName), error_(error) {}
 
     bool Line(const std::string& raw, int number) {
         line_ = number;
@@ -82,8 +89,8 @@ public:
             return Fail(key + " appears twice (first on line " + std::to_string(seen->second) + ")");
         if (key == "version") return Version(value);
         if (key == "active") return Active(value);
-        const auto field = fields_.find(key);
-        if (field == fields_.end()) return Fail("unknown name " + Quoted(key));
+        const auto field = FieldsByKey().find(key);
+        if (field == FieldsByKey().end()) return Fail("unknown name " + Quoted(key));
         return Entry(field->second, value);
     }
 
@@ -150,7 +157,6 @@ private:
 
     const std::string& fileName_;
     std::string& error_;
-    std::map<std::string, ImageField> fields_;
     std::map<std::string, int> seenOn_;
     std::string image_ = std::string(ImageSize, '\0');
     int line_ = 0;
@@ -245,8 +251,8 @@ std::vector<EntryDifference> CompareImages(const std::string& first, const std::
         differences.push_back({"active", std::to_string(static_cast<unsigned char>(first[0])),
                                std::to_string(static_cast<unsigned char>(second[0]))});
     for (const auto& field : LevelFields()) {
-        const std::string a = EntryOf(first, field), b = EntryOf(second, field);
-        if (a != b) differences.push_back({field.key, a, b});
+        if (first.compare(field.offset, field.width, second, field.offset, field.width) == 0) continue;
+        differences.push_back({field.key, EntryOf(first, field), EntryOf(second, field)});
     }
     return differences;
 }

@@ -1,6 +1,8 @@
 #include "configuration_history.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -16,6 +18,7 @@ namespace {
 constexpr std::size_t LargestKeptFile = 64 * 1024;
 constexpr int MostNamesTried = 100;
 constexpr std::size_t LongestPortInName = 60;
+constexpr std::size_t FilesForAHelper = 200;
 
 // Calendar fields of a moment in UTC or in the machine's own time zone.
 std::tm CalendarOf(std::time_t seconds, bool local) {
@@ -185,6 +188,23 @@ void MarkChanges(std::vector<KeptConfiguration>& kept) {
     }
 }
 
+// Reads the files on a few threads: opening and reading thousands of small files is mostly
+// waiting for the system, and the History box opens on them.
+std::vector<KeptConfiguration> ReadAll(const std::vector<std::filesystem::path>& paths) {
+    std::vector<KeptConfiguration> kept(paths.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < paths.size(); i = next++) kept[i] = ReadKept(paths[i]);
+    };
+    const std::size_t helpers =
+        std::min<std::size_t>(paths.size() / FilesForAHelper, std::max(1u, std::thread::hardware_concurrency()) * 2 - 1);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads) thread.join();
+    return kept;
+}
+
 }  // namespace
 
 std::string EventWords(HistoryEvent event, ReadBack readBack) {
@@ -258,12 +278,14 @@ bool ReadHistory(const std::string& folder, std::vector<KeptConfiguration>& kept
         error = "the history folder " + folder + " cannot be read: " + listed.message();
         return false;
     }
+    std::vector<std::filesystem::path> paths;
     for (const auto& file : files) {
         const std::string name = Utf8Of(file.path().filename());
         std::error_code ignored;
         if (name.starts_with(".") || file.is_directory(ignored)) continue;
-        kept.push_back(ReadKept(file.path()));
+        paths.push_back(file.path());
     }
+    kept = ReadAll(paths);
     std::vector<std::pair<std::string, std::size_t>> order;
     for (std::size_t i = 0; i < kept.size(); ++i) order.emplace_back(OrderKey(kept[i]) + "/" + kept[i].fileName, i);
     std::sort(order.begin(), order.end());
