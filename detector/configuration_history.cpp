@@ -143,23 +143,16 @@ std::map<std::string, std::string> CommentFields(const std::string& text) {
 }
 
 KeptConfiguration ReadKept(const std::filesystem::path& path) {
-    KeptConfiguration kept;
+    std::string text, problem;
+    if (!ReadWholeFile(Utf8Of(path), LargestKeptFile, text, problem)) {
+        KeptConfiguration kept;
+        kept.problem = problem;
+        kept.fileName = Utf8Of(path.filename());
+        kept.path = Utf8Of(path);
+        return kept;
+    }
+    KeptConfiguration kept = KeptConfigurationFromText(text, Utf8Of(path.filename()));
     kept.path = Utf8Of(path);
-    kept.fileName = Utf8Of(path.filename());
-    std::string text;
-    if (!ReadWholeFile(kept.path, LargestKeptFile, text, kept.problem)) return kept;
-    if (!ParseConfiguration(text, kept.fileName, kept.image, kept.problem)) return kept;
-    auto fields = CommentFields(text);
-    kept.readable = true;
-    kept.event = fields["history"];
-    kept.utcTime = fields["time"];
-    if (kept.utcTime.ends_with(" UTC")) kept.utcTime.resize(kept.utcTime.size() - 4);
-    kept.localTime = fields["local time"];
-    kept.port = fields["port"];
-    kept.device = fields["device"];
-    kept.lead = fields["lead text"];
-    kept.program = fields["program"];
-    kept.note = fields["note"];
     return kept;
 }
 
@@ -206,6 +199,24 @@ std::vector<KeptConfiguration> ReadAll(const std::vector<std::filesystem::path>&
 }
 
 }  // namespace
+
+KeptConfiguration KeptConfigurationFromText(const std::string& text, const std::string& fileName) {
+    KeptConfiguration kept;
+    kept.fileName = fileName;
+    if (!ParseConfiguration(text, fileName, kept.image, kept.problem)) return kept;
+    auto fields = CommentFields(text);
+    kept.readable = true;
+    kept.event = fields["history"];
+    kept.utcTime = fields["time"];
+    if (kept.utcTime.ends_with(" UTC")) kept.utcTime.resize(kept.utcTime.size() - 4);
+    kept.localTime = fields["local time"];
+    kept.port = fields["port"];
+    kept.device = fields["device"];
+    kept.lead = fields["lead text"];
+    kept.program = fields["program"];
+    kept.note = fields["note"];
+    return kept;
+}
 
 std::string EventWords(HistoryEvent event, ReadBack readBack) {
     switch (event) {

@@ -93,6 +93,9 @@ struct KeptConfiguration {
     std::vector<std::string> changedKeys;
 };
 
+// A kept file's text as the history lists it (without its path).
+KeptConfiguration KeptConfigurationFromText(const std::string& text, const std::string& fileName);
+
 // Every file in the folder (hidden files and folders aside), newest first; an unreadable or
 // foreign file is listed with its problem and never stops the rest. False with the reason when
 // the folder cannot be listed (a folder that does not exist yet is an empty history).

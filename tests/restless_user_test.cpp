@@ -10,7 +10,10 @@
 #include <random>
 #include <set>
 
+#include <QTreeWidget>
+
 #include "configuration_image.h"
+#include "history_dialog.h"
 #include "level_entry.h"
 #include "window_rig.h"
 
@@ -43,6 +46,7 @@ public:
     void Step() {
         ++steps;
         if (window_->exchangeRunning()) ++stepsDuringExchanges;
+        if (LookAtHistory()) return;
         Check();
         if (!window_->isVisible()) {
             if (!window_->exchangeRunning()) Reopen();
@@ -76,6 +80,23 @@ private:
         window_->txtCOMPORT->setText(QString::fromStdString(sim_.LinePath()));
         window_->show();
         ++reopened;
+    }
+
+    // While the History box is up, the user picks a row or closes it.
+    bool LookAtHistory() {
+        auto* box = qobject_cast<HistoryDialog*>(QApplication::activeModalWidget());
+        if (!box) return false;
+        QTreeWidget* list = box->List();
+        if (Pick(3) > 0 && list->topLevelItemCount() > 0)
+            list->setCurrentItem(list->topLevelItem(Pick(list->topLevelItemCount())));
+        else
+            box->reject();
+        return true;
+    }
+
+    void Trigger(QAction* action) {
+        ++clicks[action->text()];
+        action->trigger();
     }
 
     void Violation(const QString& what) {
@@ -115,6 +136,8 @@ private:
         if (enabled(w.btnUcitaj)) actions.insert(actions.end(), 3, [&] { Click(w.btnUcitaj); });
         if (enabled(w.btnSnimi)) actions.insert(actions.end(), 3, [this] { Program(); });
         if (Pick(40) == 0) actions.push_back([&] { Click(w.btnClose); });
+        if (w.historyAction->isEnabled() && Pick(10) == 0) actions.push_back([&] { Trigger(w.historyAction); });
+        if (w.compareAction->isEnabled()) actions.push_back([&] { Trigger(w.compareAction); });
         if (enabled(w.txtCOMPORT)) {
             actions.push_back([&] {
                 const QString texts[] = {QString::fromStdString(sim_.LinePath()),
