@@ -1,7 +1,16 @@
 #include "page_shots.h"
 
+#include "configuration_history.h"
+#include "history_dialog.h"
+#include "history_folder.h"
+
 #include <QApplication>
 #include <QDir>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <chrono>
 
 #include <cstdio>
 
@@ -31,4 +40,57 @@ bool SaveConnectedPages(TfrmMain& window, const QString& portText, const QString
     }
     window.btnClose->click();
     return ok;
+}
+
+namespace {
+
+// Loaded at 08:58, the look before programming, programmed with two changes and verified; a
+// second detector on another adapter at 10:31.
+void KeepExampleHistory(const QString& folder) {
+    using namespace std::chrono;
+    const auto morning = system_clock::time_point(seconds(1797238680));  // 2026-12-14 08:58 UTC
+    std::string image = EncodeImage(PresetLevels());
+    ConfigurationHistory history(folder.toStdString(), "config 1.0, English edition");
+    const auto keep = [&](HistoryEvent event, ReadBack readBack, const char* port, const char* device, minutes after) {
+        HistoryRecord record;
+        record.event = event;
+        record.readBack = readBack;
+        record.image = image;
+        record.port = port;
+        record.device = device;
+        record.lead = "CFG: ";
+        record.time = morning + after;
+        std::string error;
+        history.Keep(record, error);
+    };
+    keep(HistoryEvent::Loaded, ReadBack::NotAsked, "COM33", "/dev/ttyUSB0", minutes(0));
+    keep(HistoryEvent::BeforeProgramming, ReadBack::NotAsked, "COM33", "/dev/ttyUSB0", minutes(6));
+    image[21] = static_cast<char>(90);
+    image[34] = static_cast<char>(120);
+    keep(HistoryEvent::Programmed, ReadBack::Verified, "COM33", "/dev/ttyUSB0", minutes(7));
+    image = EncodeImage(PresetLevels());
+    image[0] = 5;
+    keep(HistoryEvent::Loaded, ReadBack::NotAsked, "COM34", "/dev/ttyUSB1", minutes(93));
+    keep(HistoryEvent::Compared, ReadBack::NotAsked, "COM34", "/dev/ttyUSB1", minutes(95));
+}
+
+}  // namespace
+
+bool SaveHistoryBox(TfrmMain& window, const QString& path) {
+    QTemporaryDir folder;
+    const QByteArray before = qgetenv(HistoryFolderVariable);
+    qputenv(HistoryFolderVariable, folder.path().toLocal8Bit());
+    KeepExampleHistory(folder.path());
+    bool saved = false;
+    QTimer::singleShot(300, &window, [&] {
+        auto* box = qobject_cast<HistoryDialog*>(QApplication::activeModalWidget());
+        if (!box) return;
+        box->List()->setCurrentItem(box->List()->topLevelItem(2));
+        saved = SaveWindowShot(*box, path);
+        box->reject();
+    });
+    window.historyAction->trigger();
+    qputenv(HistoryFolderVariable, before);
+    if (!saved) std::fprintf(stderr, "the History box did not come up\n");
+    return saved;
 }

@@ -13,3 +13,7 @@ bool SaveWindowShot(QWidget& window, const QString& path);
 // selects a level on each page and saves the pages as PREFIX-sensitivity.png, -filtering.png and
 // -ppc.png; then Exit. False when the window did not connect or a file was not written.
 bool SaveConnectedPages(TfrmMain& window, const QString& portText, const QString& prefix);
+
+// Opens the History box (Ctrl+H) on a folder of example records (a technician's morning on two
+// adapters), selects the second row and saves the box. False when it did not come up.
+bool SaveHistoryBox(TfrmMain& window, const QString& path);

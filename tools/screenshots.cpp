@@ -14,9 +14,13 @@
 #include <QThread>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
+#include <QTemporaryDir>
+
 #include "detector_sim.h"
+#include "history_folder.h"
 #include "local_texts.h"
 #include "look.h"
 #include "main.h"
@@ -25,8 +29,9 @@
 
 namespace {
 
-// Where the next "I can not open COM port!" box is saved.
-QString openFailureShot;
+// Where the next box with that icon is saved ("I can not open COM port!" is Critical).
+QString boxShot;
+QMessageBox::Icon boxShotIcon = QMessageBox::Critical;
 
 bool SaveImage(const QPixmap& image, const QString& path) {
     const bool saved = image.save(path);
@@ -43,9 +48,9 @@ void AnswerBoxes(DetectorSim& sim) {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) return;
         if (box->windowTitle() == QStringLiteral("Konekcija")) sim.ResetAfter(std::chrono::milliseconds(50));
-        if (!openFailureShot.isEmpty() && box->icon() == QMessageBox::Critical) {
-            SaveWindowShot(*box, openFailureShot);
-            openFailureShot.clear();
+        if (!boxShot.isEmpty() && box->icon() == boxShotIcon) {
+            SaveWindowShot(*box, boxShot);
+            boxShot.clear();
         }
         box->accept();
     });
@@ -78,10 +83,46 @@ bool SavePortMenu(TfrmMain& window, const QString& path) {
 
 // Connects to a port that cannot be opened and saves the box that says why.
 bool SaveOpenFailure(TfrmMain& window, const QString& portText, const QString& path) {
-    openFailureShot = path;
+    boxShot = path;
+    boxShotIcon = QMessageBox::Critical;
     window.txtCOMPORT->setText(portText);
     window.btnConnDisconn->click();
-    return openFailureShot.isEmpty();
+    return boxShot.isEmpty();
+}
+
+// Runs `action` and saves the box with `icon` that it shows.
+bool SaveBox(QMessageBox::Icon icon, const QString& path, const std::function<void()>& action) {
+    boxShot = path;
+    boxShotIcon = icon;
+    action();
+    const bool saved = boxShot.isEmpty();
+    boxShot.clear();
+    if (!saved) std::fprintf(stderr, "no box for %s\n", qPrintable(path));
+    return saved;
+}
+
+// Program's boxes against a detector that stores one byte wrong: the question before the
+// presets, the read-back that differs, and Compare.
+bool SaveProgrammingBoxes(Edition edition, const QString& prefix) {
+    DetectorSimOptions options;
+    options.corruptedImageByte = 21;
+    options.resetAfterOpen = std::chrono::milliseconds(100);
+    DetectorSim sim(options);
+    sim.Start();
+    TfrmMain window(edition);
+    window.show();
+    window.txtCOMPORT->setText(QString::fromStdString(sim.LinePath()));
+    window.btnConnDisconn->click();
+    bool ok = SaveBox(QMessageBox::Question, prefix + QStringLiteral("-program-presets.png"),
+                      [&] { window.btnSnimi->click(); });
+    window.btnUcitaj->click();
+    ok = SaveBox(QMessageBox::Critical, prefix + QStringLiteral("-read-back-differs.png"),
+                 [&] { window.btnSnimi->click(); }) && ok;
+    window.lbNivoiPPCa->item(0)->setText(QStringLiteral("<77>"));
+    ok = SaveBox(QMessageBox::Information, prefix + QStringLiteral("-compare.png"),
+                 [&] { window.compareAction->trigger(); }) && ok;
+    window.btnClose->click();
+    return ok;
 }
 
 // The simulated detector's line, held by another program while the box is taken.
@@ -106,13 +147,18 @@ bool Render(Edition edition, const QString& folder, DetectorSim& sim) {
     ok = SaveOpenFailure(window, QStringLiteral("64"), folder + QStringLiteral("/%1-open-missing.png").arg(name)) && ok;
     ok = SaveBusyPort(window, sim.LinePath(), folder + QStringLiteral("/%1-open-busy.png").arg(name)) && ok;
 
-    return SaveConnectedPages(window, QString::fromStdString(sim.LinePath()), folder + QLatin1Char('/') + name) && ok;
+    ok = SaveConnectedPages(window, QString::fromStdString(sim.LinePath()), folder + QLatin1Char('/') + name) && ok;
+    ok = SaveHistoryBox(window, folder + QStringLiteral("/%1-history.png").arg(name)) && ok;
+    return SaveProgrammingBoxes(edition, folder + QLatin1Char('/') + name) && ok;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    // What the connected pages' Load keeps goes to a folder of its own, never the user's.
+    QTemporaryDir history;
+    qputenv(HistoryFolderVariable, history.path().toLocal8Bit());
     if (argc != 2) {
         std::fprintf(stderr, "usage: screenshots OUTPUT_FOLDER\n");
         return 2;

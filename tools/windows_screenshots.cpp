@@ -31,8 +31,9 @@ bool Render(Edition edition, const QString& port, const QString& folder) {
     TfrmMain window(edition);
     window.show();
     const QString prefix = folder + QStringLiteral("/windows-") + name;
-    const bool ok = SaveWindowShot(window, prefix + QStringLiteral("-start.png"));
-    return SaveConnectedPages(window, port, prefix) && ok;
+    bool ok = SaveWindowShot(window, prefix + QStringLiteral("-start.png"));
+    ok = SaveConnectedPages(window, port, prefix) && ok;
+    return SaveHistoryBox(window, prefix + QStringLiteral("-history.png")) && ok;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "detector_comparison.h"
 
 #include <QCoreApplication>
+#include <QAbstractButton>
 #include <QMessageBox>
 
 namespace {
@@ -54,5 +55,7 @@ bool ConfirmProgrammingPresets(QWidget* parent) {
                     QMessageBox::Yes | QMessageBox::No, parent);
     box.setInformativeText(Text("Program them over the detector's configuration?"));
     box.setDefaultButton(QMessageBox::No);
+    box.button(QMessageBox::Yes)->setText(Text("&Yes"));
+    box.button(QMessageBox::No)->setText(Text("&No"));
     return box.exec() == QMessageBox::Yes;
 }

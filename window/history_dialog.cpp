@@ -89,6 +89,8 @@ void HistoryDialog::BuildLayout() {
     auto* folderButton = new QPushButton(Text("Open &folder"), this);
     auto* changeButton = new QPushButton(Text("&Change folder..."), this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    // Qt's own words for its standard buttons are not part of the edition's texts.
+    buttons->button(QDialogButtonBox::Close)->setText(Text("&Close"));
     buttons->addButton(openButton_, QDialogButtonBox::ActionRole);
     buttons->addButton(saveAsButton_, QDialogButtonBox::ActionRole);
     buttons->addButton(folderButton, QDialogButtonBox::ActionRole);

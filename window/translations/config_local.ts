@@ -371,6 +371,10 @@
         <source>History folder</source>
         <translation>Folder historije</translation>
     </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Zatvori</translation>
+    </message>
 </context>
 <context>
     <name>HistoryEvents</name>
@@ -448,6 +452,14 @@
     <message>
         <source>Program them over the detector's configuration?</source>
         <translation>Programirati ih preko konfiguracije detektora?</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Da</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Ne</translation>
     </message>
 </context>
 <context>
