@@ -3,6 +3,7 @@
 // written.
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -101,6 +102,10 @@ private slots:
                 QCOMPARE(box.Differences()->topLevelItemCount(), 0);  // the window holds it now
                 box.PortFilter()->setCurrentIndex(0);
                 QCOMPARE(box.PortFilter()->count(), 2);  // all ports, and the one used
+                // Save as copies the kept file itself, its record of where it came from included.
+                AnswerFileDialog(&box, folder_.filePath(QStringLiteral("copy.loopset")));
+                for (QPushButton* button : box.findChildren<QPushButton*>())
+                    if (button->text() == "&Save as...") button->click();
             },
             &seen);
         QApplication::setActiveWindow(w.get());
@@ -108,6 +113,11 @@ private slots:
         QVERIFY(seen);
         QCOMPARE(EncodeImage(w->Levels()), image);
         QCOMPARE(w->levelsOrigin(), TfrmMain::LevelsOrigin::File);
+        QFile copy(folder_.filePath(QStringLiteral("copy.loopset")));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QFile kept(QString::fromStdString(Kept(History()).back().path));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), kept.readAll());
     }
 
     void programmingThePresetsAsksFirst() {
@@ -201,6 +211,19 @@ private slots:
         QVERIFY(answerer.boxes[2].informativeText.contains("cannot be made"));
         QCOMPARE(w->lbNivoiPPCa->item(2)->text(), "<77>");
         QCOMPARE(State(*w), Connected);
+    }
+
+    void aChosenFolderIsRememberedAndTheEnvironmentWins() {
+        WindowHistory history(nullptr, "test");
+        QCOMPARE(history.Folder(), History());
+        qunsetenv(HistoryFolderVariable);
+        QVERIFY(history.Folder().endsWith(QStringLiteral("/loopset/history")));
+        const QString chosen = folder_.filePath(QStringLiteral("chosen"));
+        history.ChooseFolder(chosen);
+        QCOMPARE(WindowHistory(nullptr, "test").Folder(), chosen);
+        qputenv(HistoryFolderVariable, History().toLocal8Bit());
+        QCOMPARE(history.Folder(), History());
+        history.ChooseFolder(QString());
     }
 
     void theNewBoxesSpeakTheLocalEdition() {
