@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,10 +35,10 @@ inline const char* Name(ExchangeMessage message) {
     return "?";
 }
 
-// What Disconnect does to the window, in its order.
-inline const std::vector<std::string> DisconnectEffects = {
-    "enable ConnectButton", "caption Connect", "disable Load",
-    "disable Program",      "enable ComPort",  "disable Pages"};
+// The window's controls as a user finds them: the Connect button's caption, then the enabled
+// controls.
+inline const std::string ConnectedControls = "Disconnect: ConnectButton Load Program Pages";
+inline const std::string DisconnectedControls = "Connect: ConnectButton ComPort";
 
 class RecordingWindow : public WindowEffects {
 public:
@@ -48,6 +49,9 @@ public:
     void StepProgress() override {
         position_ = SteppedPosition(position_, minimum_, maximum_);
         ++steps;
+        for (int control = 0; control < ControlCount; ++control)
+            if (enabled_[control]) enabledDuringWaits.insert(Name(static_cast<ExchangeControl>(control)));
+        coloursDuringWaits.insert(colour_);
         if (log.empty() || log.back() != "steps") {
             Log("steps");
             stepsPerWait.push_back(0);
@@ -55,17 +59,21 @@ public:
         ++stepsPerWait.back();
     }
     void SetProgressColour(BarColour colour) override {
+        colour_ = std::to_string(colour.red) + "," + std::to_string(colour.green) + "," + std::to_string(colour.blue);
         Log("colour " + std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
             std::to_string(colour.blue));
     }
     void EnableControl(ExchangeControl control, bool enabled) override {
         Log(std::string(enabled ? "enable " : "disable ") + Name(control));
+        enabled_[static_cast<int>(control)] = enabled;
     }
     void SetConnectCaption(ConnectCaption caption) override {
         Log(caption == ConnectCaption::Connect ? "caption Connect" : "caption Disconnect");
+        caption_ = caption == ConnectCaption::Connect ? "Connect" : "Disconnect";
     }
     void ShowMessage(ExchangeMessage message) override {
         Log(std::string("message ") + Name(message));
+        messages.push_back(Name(message));
         if (onMessage) onMessage(message);
     }
     void ProcessPendingEvents() override {
@@ -75,13 +83,37 @@ public:
     LevelSet Levels() const override { return levels; }
     void ShowLevels(const LevelSet& shown) override {
         levels = shown;
+        ++levelsShown;
         Log("levels");
     }
+
+    // The caption and the enabled controls, as ConnectedControls and DisconnectedControls say.
+    std::string Controls() const {
+        std::string text = caption_ + ":";
+        for (int control = 0; control < ControlCount; ++control)
+            if (enabled_[control]) text += std::string(" ") + Name(static_cast<ExchangeControl>(control));
+        return text;
+    }
+    // Forgets what the waits and messages so far showed.
+    void ForgetHistory() {
+        log.clear();
+        messages.clear();
+        enabledDuringWaits.clear();
+        coloursDuringWaits.clear();
+        levelsShown = 0;
+        steps = 0;
+        stepsPerWait.clear();
+    }
+    const std::string& Colour() const { return colour_; }
 
     void Log(const std::string& line) { log.push_back(line); }
     int Position() const { return position_; }
 
     std::vector<std::string> log;
+    std::vector<std::string> messages;             // the boxes shown, in order
+    std::set<std::string> enabledDuringWaits;      // controls that were enabled at some step
+    std::set<std::string> coloursDuringWaits;      // the bar's colours at the steps
+    int levelsShown = 0;
     int steps = 0;
     std::vector<int> stepsPerWait;  // one count for each run of steps
     int eventPasses = 0;
@@ -90,6 +122,11 @@ public:
     std::function<void()> onEvents;
 
 private:
+    static constexpr int ControlCount = 5;
+    // As the window starts: Connect and the port box enabled.
+    bool enabled_[ControlCount] = {true, false, false, true, false};
+    std::string caption_ = "Connect";
+    std::string colour_ = "none";
     int minimum_ = 0;
     int maximum_ = 32;
     int position_ = 0;

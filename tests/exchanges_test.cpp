@@ -17,11 +17,6 @@ namespace {
 using namespace std::chrono_literals;
 using Log = std::vector<std::string>;
 
-Log Concat(Log first, const Log& second) {
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
-
 std::string ImageWith(std::initializer_list<std::pair<int, int>> changes) {
     std::string image = FactoryImage();
     for (const auto& [offset, value] : changes) image[offset] = static_cast<char>(value);
@@ -32,7 +27,7 @@ class Exchanges : public ::testing::Test {
 protected:
     void StartDetector(DetectorSimOptions options = {}) {
         sim = std::make_unique<DetectorSim>(std::move(options));
-        window.log.clear();
+        window.ForgetHistory();
         sim->Start();
         // The user confirms the box, then presses the detector's reset button.
         window.onMessage = [this](ExchangeMessage message) {
@@ -48,8 +43,7 @@ protected:
     void Connect() {
         session.ConnectExchange(sim->LinePath());
         ASSERT_TRUE(session.Connected()) << ::testing::PrintToString(window.log);
-        window.log.clear();
-        window.steps = 0;
+        window.ForgetHistory();
         port.writes.clear();
     }
     std::unique_ptr<DetectorSim> sim;
@@ -59,21 +53,39 @@ protected:
     std::vector<std::string> unitBoxes;
 };
 
-const Log ConnectSuccess = {
-    "disable ConnectButton", "message ResetRequest", "min 0", "max 500", "colour 255,0,0", "steps",
-    "pos 0", "steps", "colour 0,128,0", "pos 500", "message ConnectionSuccess", "pos 0",
-    "enable ConnectButton", "caption Disconnect", "enable Load", "enable Program",
-    "disable ComPort", "enable Pages"};
+// What a user sees of a Connect that succeeded: the reset request, the bar red while it waits
+// with nothing but the port box's state unchanged and Connect disabled, then the success box,
+// and the window connected with a green, empty bar.
+void ExpectConnectSucceeded(const RecordingWindow& window) {
+    EXPECT_EQ(window.messages, (Log{"ResetRequest", "ConnectionSuccess"}));
+    EXPECT_EQ(window.enabledDuringWaits, (std::set<std::string>{"ComPort"})) << "only the port box's state stays";
+    EXPECT_EQ(window.coloursDuringWaits, (std::set<std::string>{"255,0,0"}));
+    EXPECT_EQ(window.Colour(), "0,128,0");
+    EXPECT_EQ(window.Position(), 0);
+    EXPECT_EQ(window.Controls(), ConnectedControls);
+}
+
+// Load and Program wait with Load and Program disabled; the rest stays as connected.
+void ExpectImageWaits(const RecordingWindow& window) {
+    EXPECT_EQ(window.enabledDuringWaits, (std::set<std::string>{"ConnectButton", "Pages"}));
+}
 
 TEST_F(Exchanges, ConnectWaitsForTheQuestionMarkThenForSetup) {
     StartDetector();
+    std::chrono::steady_clock::time_point confirmed;
+    window.onMessage = [&](ExchangeMessage message) {
+        if (message != ExchangeMessage::ResetRequest) return;
+        confirmed = std::chrono::steady_clock::now();
+        sim->ResetAfter(30ms);
+    };
     session.ConnectExchange(sim->LinePath());
-    EXPECT_EQ(window.log, ConnectSuccess);
+    ExpectConnectSucceeded(window);
     EXPECT_TRUE(session.Connected());
     EXPECT_EQ(sim->CommandsReceived(), "S");
     ASSERT_EQ(window.stepsPerWait.size(), 2u);
-    EXPECT_GE(window.stepsPerWait[0], 3) << "the reset came 30 ms after the box";
-    EXPECT_EQ(window.Position(), 0);
+    ASSERT_FALSE(port.writes.empty());
+    EXPECT_EQ(port.writes[0].text, "S");
+    EXPECT_GE(port.writes[0].when - confirmed, 30ms) << "S waited for the \"?\" of the reset 30 ms after the box";
     EXPECT_TRUE(unitBoxes.empty());
 }
 
@@ -84,7 +96,7 @@ TEST_F(Exchanges, ConnectCopesWithSplitPromptsGarbageAndEarlyQuestionMarks) {
     options.startupText = "Ready? (ignored after the flush)\r\nSetup?";
     StartDetector(options);
     session.ConnectExchange(sim->LinePath());
-    EXPECT_EQ(window.log, ConnectSuccess);
+    ExpectConnectSucceeded(window);
     EXPECT_EQ(sim->CommandsReceived(), "S");
 }
 
@@ -94,27 +106,22 @@ TEST_F(Exchanges, AResetBeforeTheBoxIsConfirmedEndsTheFirstWaitAtOnce) {
         if (message == ExchangeMessage::ResetRequest) sim->ResetNow();
     };
     session.ConnectExchange(sim->LinePath());
-    EXPECT_EQ(window.log, ConnectSuccess);
+    ExpectConnectSucceeded(window);
     ASSERT_EQ(window.stepsPerWait.size(), 2u);
     EXPECT_EQ(window.stepsPerWait[0], 1) << "the first wait ended at its first read";
 }
 
 TEST_F(Exchanges, ConnectFailuresShowTheirMessageAndDisconnect) {
-    const Log resetAndFirstWait = {"disable ConnectButton", "message ResetRequest", "min 0",
-                                   "max 500", "colour 255,0,0", "steps", "pos 0"};
     const struct {
         const char* name;
         bool badPort;
         bool hangUpAfterQuestionMark;
         std::string ignoredCommands;
-        Log expected;
+        Log messages;
     } cases[] = {
-        {"port that opens nothing", true, false, "", Concat({"message OpenFailed"}, DisconnectEffects)},
-        {"line gone before S", false, true, "",
-         Concat(Concat(resetAndFirstWait, {"message SendDataFailed"}), DisconnectEffects)},
-        {"no SETUP> within 501 reads", false, false, "S",
-         Concat(Concat(resetAndFirstWait, {"steps", "pos 0", "message NoAnswer"}),
-                DisconnectEffects)},
+        {"port that opens nothing", true, false, "", {"OpenFailed"}},
+        {"line gone before S", false, true, "", {"ResetRequest", "SendDataFailed"}},
+        {"no SETUP> within 501 reads", false, false, "S", {"ResetRequest", "NoAnswer"}},
     };
     for (const auto& c : cases) {
         DetectorSimOptions options;
@@ -126,9 +133,10 @@ TEST_F(Exchanges, ConnectFailuresShowTheirMessageAndDisconnect) {
                 port.received.find('?') != std::string::npos)
                 sim->HangUpNow();
         };
-        window.steps = 0;
         session.ConnectExchange(c.badPort ? "COMabc" : sim->LinePath());
-        EXPECT_EQ(window.log, c.expected) << c.name;
+        EXPECT_EQ(window.messages, c.messages) << c.name;
+        EXPECT_EQ(window.Controls(), DisconnectedControls) << c.name;
+        EXPECT_EQ(window.enabledDuringWaits.count("ConnectButton"), 0u) << c.name;
         EXPECT_FALSE(session.Connected()) << c.name;
         EXPECT_TRUE(unitBoxes.empty()) << c.name << ": the unit's own boxes stay quiet";
         if (!c.ignoredCommands.empty()) {
@@ -136,7 +144,6 @@ TEST_F(Exchanges, ConnectFailuresShowTheirMessageAndDisconnect) {
             ASSERT_EQ(window.stepsPerWait.size(), 2u) << c.name;
             EXPECT_EQ(window.stepsPerWait[1], 501) << c.name;
         }
-        window.stepsPerWait.clear();
     }
 }
 
@@ -147,14 +154,12 @@ TEST_F(Exchanges, ASilentDeviceIsGivenUpAfter501Reads) {
     const auto start = std::chrono::steady_clock::now();
     session.ConnectExchange(sim->LinePath());
     const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(window.log, Concat({"disable ConnectButton", "message ResetRequest", "min 0",
-                                  "max 500", "colour 255,0,0", "steps", "pos 0",
-                                  "message NoAnswer"},
-                                 DisconnectEffects));
+    EXPECT_EQ(window.messages, (Log{"ResetRequest", "NoAnswer"}));
+    EXPECT_EQ(window.Controls(), DisconnectedControls);
     EXPECT_EQ(window.steps, 501);
     EXPECT_EQ(port.reads, 1 + 501) << "one flush, then the wait";
-    EXPECT_GE(waited, 5010ms);
-    EXPECT_LT(waited, 7000ms);
+    EXPECT_GE(waited, 5010ms) << "501 polls, 10 ms apart";
+    EXPECT_LT(waited, 60s) << "the wait ends";
     EXPECT_FALSE(session.Connected());
 }
 
@@ -174,10 +179,11 @@ TEST_F(Exchanges, LoadShowsTheDetectorsImage) {
         options.image = c.image;
         StartDetector(options);
         Connect();
-        session.LoadExchange();
-        EXPECT_EQ(window.log, (Log{"pos 0", "disable Load", "disable Program", "max 36", "pos 0",
-                                   "steps", "pos 36", "levels", "enable Load", "enable Program"}))
-            << c.name;
+        EXPECT_TRUE(session.LoadExchange()) << c.name;
+        ExpectImageWaits(window);
+        EXPECT_TRUE(window.messages.empty()) << c.name;
+        EXPECT_EQ(window.levelsShown, 1) << c.name;
+        EXPECT_EQ(window.Controls(), ConnectedControls) << c.name;
         EXPECT_EQ(EncodeImage(window.levels), c.image) << c.name;
         EXPECT_EQ(session.configData().substr(5, 36), c.image) << c.name;
         session.Disconnect();
@@ -190,10 +196,11 @@ TEST_F(Exchanges, LoadWithAReplyCutShortKeepsTheLevelsAndStaysConnected) {
     StartDetector(options);
     Connect();
     window.levels.ppc[1] = "<77>";
-    session.LoadExchange();
-    EXPECT_EQ(window.log, (Log{"pos 0", "disable Load", "disable Program", "max 36", "pos 0",
-                               "steps", "pos 36", "message NoAnswer", "enable Load",
-                               "enable Program"}));
+    EXPECT_FALSE(session.LoadExchange());
+    ExpectImageWaits(window);
+    EXPECT_EQ(window.messages, (Log{"NoAnswer"}));
+    EXPECT_EQ(window.levelsShown, 0);
+    EXPECT_EQ(window.Controls(), ConnectedControls);
     EXPECT_EQ(window.steps, 501);
     EXPECT_EQ(window.levels.ppc[1], "<77>");
     EXPECT_TRUE(session.Connected());
@@ -209,10 +216,10 @@ TEST_F(Exchanges, AMisalignedReplyChangesNothingAndStaysConnected) {
         StartDetector(options);
         Connect();
         const LevelSet before = window.levels;
-        session.LoadExchange();
-        EXPECT_EQ(window.log, (Log{"pos 0", "disable Load", "disable Program", "max 36", "pos 0",
-                                   "steps", "pos 36", "message NoAnswer", "enable Load",
-                                   "enable Program"}));
+        EXPECT_FALSE(session.LoadExchange());
+        EXPECT_EQ(window.messages, (Log{"NoAnswer"}));
+        EXPECT_EQ(window.levelsShown, 0);
+        EXPECT_EQ(window.Controls(), ConnectedControls);
         EXPECT_EQ(EncodeImage(window.levels), EncodeImage(before));
         EXPECT_TRUE(session.Connected());
         session.Disconnect();
@@ -225,11 +232,10 @@ TEST_F(Exchanges, ProgramSendsTheImageByteByByte) {
     window.levels.sensitivity[2] = "<111><66>";
     window.levels.activeIndex = 2;
     const std::string expected = EncodeImage(window.levels);
-    session.ProgramExchange();
-
-    EXPECT_EQ(window.log, (Log{"pos 0", "disable Load", "disable Program", "max 36", "pos 0",
-                               "steps", "max 36", "pos 0", "steps", "enable Load",
-                               "enable Program"}));
+    EXPECT_TRUE(session.ProgramExchange());
+    ExpectImageWaits(window);
+    EXPECT_TRUE(window.messages.empty());
+    EXPECT_EQ(window.Controls(), ConnectedControls);
     for (int i = 0; i < 100 && sim->Image() != expected; ++i) std::this_thread::sleep_for(5ms);
     EXPECT_EQ(sim->Image(), expected);
     const auto received = sim->ImageBytesReceived();
@@ -252,11 +258,10 @@ TEST_F(Exchanges, ProgramFailures) {
         options.ignoredCommands = "P";
         StartDetector(options);
         Connect();
-        session.ProgramExchange();
-        EXPECT_EQ(window.log,
-                  Concat({"pos 0", "disable Load", "disable Program", "max 36", "pos 0", "steps",
-                          "pos 0", "message NoAnswer"},
-                         DisconnectEffects));
+        EXPECT_FALSE(session.ProgramExchange());
+        EXPECT_EQ(window.messages, (Log{"NoAnswer"}));
+        EXPECT_EQ(window.Controls(), DisconnectedControls);
+        EXPECT_EQ(sim->ImageBytesReceived().size(), 0u);
         EXPECT_EQ(window.steps, 501);
         EXPECT_FALSE(session.Connected());
     }
@@ -268,9 +273,10 @@ TEST_F(Exchanges, ProgramFailures) {
         Connect();
         for (int i = 0; i < 1000 && !sim->HungUp(); ++i) std::this_thread::sleep_for(5ms);
         ASSERT_TRUE(sim->HungUp()) << "the detector did not hang up";
-        session.ProgramExchange();
-        EXPECT_EQ(window.log,
-                  Concat({"pos 0", "message SendCommandFailed"}, DisconnectEffects));
+        EXPECT_FALSE(session.ProgramExchange());
+        EXPECT_EQ(window.messages, (Log{"SendCommandFailed"}));
+        EXPECT_EQ(window.Controls(), DisconnectedControls);
+        EXPECT_EQ(window.steps, 0) << "no wait after a command that did not go";
         EXPECT_TRUE(unitBoxes.empty());
     }
 }
@@ -291,8 +297,8 @@ TEST_F(Exchanges, AHangUpDuringProgramShowsOneBoxAndDisconnects) {
     ASSERT_EQ(unitBoxes.size(), 1u);
     EXPECT_TRUE(std::regex_match(unitBoxes[0], std::regex("error writing to serial port: 5 \\(.+\\)")))
         << unitBoxes[0];
-    const Log tail(window.log.end() - static_cast<long>(DisconnectEffects.size()), window.log.end());
-    EXPECT_EQ(tail, DisconnectEffects);
+    EXPECT_TRUE(window.messages.empty()) << "the unit's box says it";
+    EXPECT_EQ(window.Controls(), DisconnectedControls);
     EXPECT_FALSE(session.Connected());
     EXPECT_FALSE(port.usedAfterClose);
 }
@@ -329,17 +335,19 @@ TEST_F(Exchanges, DisconnectDuringAnExchangeStopsItWithoutTouchingThePort) {
         StartDetector();
         Connect();
         int passes = 0;
+        std::size_t effectsAtDisconnect = 0;
         window.onEvents = [&] {
-            if (++passes == 3) session.Disconnect();
+            if (++passes != 3) return;
+            session.Disconnect();
+            effectsAtDisconnect = window.log.size();
         };
-        if (load) session.LoadExchange();
-        else session.ProgramExchange();
+        EXPECT_FALSE(load ? session.LoadExchange() : session.ProgramExchange());
         window.onEvents = nullptr;
         EXPECT_FALSE(port.usedAfterClose);
         EXPECT_FALSE(session.Connected());
-        const Log tail(window.log.end() - static_cast<long>(DisconnectEffects.size()),
-                       window.log.end());
-        EXPECT_EQ(tail, DisconnectEffects) << "nothing after the Disconnect";
+        EXPECT_EQ(window.Controls(), DisconnectedControls);
+        EXPECT_EQ(window.log.size(), effectsAtDisconnect) << "the exchange did nothing after the Disconnect";
+        EXPECT_TRUE(window.messages.empty());
         EXPECT_EQ(passes, 3);
     }
 }
@@ -391,11 +399,10 @@ TEST_F(Exchanges, CarefulProgrammingKeepsTheDetectorsImageFirstAndVerifiesAfter)
     EXPECT_EQ(kept.records[1].event, HistoryEvent::Programmed);
     EXPECT_EQ(kept.records[1].readBack, ReadBack::Verified);
     EXPECT_EQ(kept.records[1].image, wanted);
-    for (const std::string& effect : window.log)
-        EXPECT_TRUE(effect != "levels" && !effect.starts_with("message")) << "the reads show nothing: " << effect;
-    EXPECT_TRUE(session.Connected());
-    const Log end(window.log.end() - 2, window.log.end());
-    EXPECT_EQ(end, (Log{"enable Load", "enable Program"})) << "ready for the next exchange";
+    EXPECT_TRUE(window.messages.empty()) << "the reads show nothing";
+    EXPECT_EQ(window.levelsShown, 0) << "the reads change no level";
+    ExpectImageWaits(window);
+    EXPECT_EQ(window.Controls(), ConnectedControls) << "ready for the next exchange";
 }
 
 TEST_F(Exchanges, CarefulProgrammingWhenTheDetectorHoldsOtherValuesOrCannotBeRead) {

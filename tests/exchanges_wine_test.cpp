@@ -25,13 +25,13 @@ protected:
 TEST_F(WineExchanges, ConnectLoadProgramAndReadBack) {
     session.ConnectExchange(DetectorPort);
     ASSERT_TRUE(session.Connected()) << ::testing::PrintToString(window.log);
-    EXPECT_EQ(window.log.back(), "enable Pages");
-    EXPECT_EQ(window.log[window.log.size() - 8], "message ConnectionSuccess");
+    EXPECT_EQ(window.messages, (Log{"ResetRequest", "ConnectionSuccess"}));
+    EXPECT_EQ(window.Controls(), ConnectedControls);
 
-    window.log.clear();
-    session.LoadExchange();
-    EXPECT_EQ(window.log, (Log{"pos 0", "disable Load", "disable Program", "max 36", "pos 0",
-                               "steps", "pos 36", "levels", "enable Load", "enable Program"}));
+    window.ForgetHistory();
+    EXPECT_TRUE(session.LoadExchange());
+    EXPECT_EQ(window.enabledDuringWaits, (std::set<std::string>{"ConnectButton", "Pages"}));
+    EXPECT_EQ(window.levelsShown, 1);
     EXPECT_EQ(EncodeImage(window.levels), DetectorImage);
 
     LevelSet edited = window.levels;
@@ -40,8 +40,9 @@ TEST_F(WineExchanges, ConnectLoadProgramAndReadBack) {
     edited.activeIndex = 4;
     edited.keptActiveLevel.reset();
     window.levels = edited;
-    session.ProgramExchange();
-    EXPECT_EQ(window.log.back(), "enable Program");
+    EXPECT_TRUE(session.ProgramExchange());
+    EXPECT_EQ(window.Controls(), ConnectedControls);
+    EXPECT_TRUE(window.messages.empty());
     EXPECT_TRUE(unitBoxes.empty());
 
     window.levels = PresetLevels();
@@ -53,14 +54,14 @@ TEST_F(WineExchanges, ConnectLoadProgramAndReadBack) {
 TEST_F(WineExchanges, ASilentDeviceAndAPortThatOpensNothing) {
     session.ConnectExchange(SilentPort);
     EXPECT_EQ(window.steps, 501);
-    EXPECT_EQ(Log(window.log.end() - 7, window.log.end())[0], "message NoAnswer");
+    EXPECT_EQ(window.messages, (Log{"ResetRequest", "NoAnswer"}));
+    EXPECT_EQ(window.Controls(), DisconnectedControls);
     EXPECT_FALSE(session.Connected());
 
-    window.log.clear();
+    window.ForgetHistory();
     session.ConnectExchange("COMabc");
-    Log expected = {"message OpenFailed"};
-    expected.insert(expected.end(), DisconnectEffects.begin(), DisconnectEffects.end());
-    EXPECT_EQ(window.log, expected);
+    EXPECT_EQ(window.messages, (Log{"OpenFailed"}));
+    EXPECT_EQ(window.Controls(), DisconnectedControls);
     EXPECT_TRUE(unitBoxes.empty());
 }
 

@@ -122,9 +122,11 @@ private:
     void Program() {
         TfrmMain& w = *window_;
         Click(w.btnSnimi);
-        // A Program that ran to its end leaves its image in the detector.
+        // A Program that ran to its end leaves its image in the detector; the simulator may
+        // store the last byte a moment after the window has moved on.
         const std::string image = w.configData();
-        for (int i = 0; i < 25 && sim_.Image() != image; ++i) QTest::qWait(2);
+        const bool ended = !w.exchangeRunning() && w.comHandle() != InvalidCommHandle;
+        for (int i = 0; ended && i < 500 && sim_.Image() != image; ++i) QTest::qWait(2);
         if (image.size() == ImageSize && sim_.Image() == image) lastProgrammed = image;
     }
 

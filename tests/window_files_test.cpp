@@ -136,7 +136,7 @@ private slots:
         auto& [sim, answerer, w] = rig;
         rig.Connect();
         bool checked = false;
-        QTimer::singleShot(200, [&] {
+        QTimer::singleShot(200, w.get(), [&] {
             checked = w->exchangeRunning() && !w->saveConfigurationAction->isEnabled() &&
                       !w->openConfigurationAction->isEnabled();
             w->btnConnDisconn->click();  // Disconnect ends the wait

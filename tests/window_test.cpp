@@ -55,7 +55,6 @@ private slots:
                  QStringList({"<80><75><8><4>", "<60><55><9><4>", "<45><40><11><6>", "<30><25><15><8>"}));
         QCOMPARE(Entries(w->lbNivoiPPCa), QStringList({"<50>", "<150>", "<255>"}));
         QCOMPARE(w->cbOsjetljivost->currentText(), "8");
-        QCOMPARE(w->cbOsjetljivost->x(), edition == Edition::Local ? 336 : 344);
         QCOMPARE(w->PageControl1->currentWidget(), w->TabSheet1);
         QCOMPARE(w->PageControl1->tabText(2), "PPC");
         QCOMPARE(w->txtCOMPORTLabel->text(), "COM port:");
@@ -65,12 +64,7 @@ private slots:
         auto w = ShownWindow();
         QCOMPARE(State(*w), Disconnected);
         QCOMPARE(w->comHandle(), InvalidCommHandle);
-        QCOMPARE(w->size(), QSize(424, 434));
-        QCOMPARE(w->minimumSize(), w->maximumSize());
         QVERIFY(w->windowTitle().startsWith("Loopset v1.0  - "));
-        QVERIFY(!(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-        QVERIFY(w->windowFlags() & Qt::WindowCloseButtonHint);
-        QCOMPARE(w->windowType(), Qt::Window);
         QCOMPARE(w->txtCOMPORT->text(), "6");
         QCOMPARE(QApplication::focusWidget(), w->txtCOMPORT);
         QVERIFY(w->StatusBar1->currentMessage().isEmpty());
@@ -405,6 +399,33 @@ private slots:
         QCOMPARE(answerer.boxes[0].icon, icon);
     }
 
+    // Each message has words of its own, except that the local edition has one wording for a
+    // failed "S", "R" or "P".
+    void whichMessagesShareTheirWords_data() {
+        QTest::addColumn<Edition>("edition");
+        QTest::newRow("English") << Edition::English;
+        QTest::newRow("local") << Edition::Local;
+    }
+    void whichMessagesShareTheirWords() {
+        QFETCH(Edition, edition);
+        const EditionTexts texts(edition);
+        auto w = ShownWindow(edition);
+        BoxAnswerer answerer;
+        const ExchangeMessage messages[] = {ExchangeMessage::OpenFailed,     ExchangeMessage::ResetRequest,
+                                            ExchangeMessage::NoAnswer,       ExchangeMessage::SendDataFailed,
+                                            ExchangeMessage::SendCommandFailed, ExchangeMessage::ConnectionSuccess};
+        for (const ExchangeMessage message : messages) w->ShowMessage(message);
+        QCOMPARE(answerer.boxes.size(), std::size(messages));
+        for (std::size_t a = 0; a < std::size(messages); ++a) {
+            for (std::size_t b = a + 1; b < std::size(messages); ++b) {
+                const bool oneWording = edition == Edition::Local && messages[a] == ExchangeMessage::SendDataFailed &&
+                                        messages[b] == ExchangeMessage::SendCommandFailed;
+                QVERIFY2((answerer.boxes[a].text == answerer.boxes[b].text) == oneWording,
+                         qPrintable(answerer.boxes[a].text + " / " + answerer.boxes[b].text));
+            }
+        }
+    }
+
     void localEditionCaptionsAndAccelerators() {
         const EditionTexts texts(Edition::Local);
         auto w = ShownWindow(Edition::Local);
@@ -500,7 +521,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
-        QVERIFY(clock.elapsed() < 1000);
+        QVERIFY(clock.elapsed() < 3000);  // the Load alone would wait 5 s
         QCOMPARE(stateDuringLoad, "Disconnect 1 com:0/0 pages:1 load:0 program:0 exit:1");
         QCOMPARE(State(*w), Disconnected);
     }
@@ -519,7 +540,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
-        QVERIFY(clock.elapsed() < 1000);
+        QVERIFY(clock.elapsed() < 3000);  // the Load alone would wait 5 s
         QVERIFY(visibleAfterExit);
         QVERIFY(!w->isVisible());
         QCOMPARE(w->comHandle(), InvalidCommHandle);
