@@ -2,7 +2,9 @@
 // against the simulated detector, through the real serial unit, with faults mixed in at random
 // from a fixed seed. Reports what was injected, what was verified, and the process's descriptors,
 // threads and memory, so that a run under AddressSanitizer shows crashes, leaks, corrupted images
-// and growth.
+// and growth. It fails when a Load showed other levels than the detector's, an image was
+// corrupted or not verified, a descriptor or thread was left behind, or resident memory grew by
+// more than LOOPSET_SOAK_GROWTH_KB (2048 by default) from the first tenth of the run to its end.
 //   soak [cycles] [seed]      (1000 cycles, seed 7 by default; scripts/soak runs it)
 #include <dirent.h>
 
@@ -105,11 +107,12 @@ int main(int argc, char** argv) {
     const unsigned seed = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : 7;
     std::mt19937 random(seed);
     std::map<Fault, int> injected;
-    int connected = 0, loadsVerified = 0, programmed = 0, verifiedEqual = 0, corrupted = 0;
+    int connected = 0, loadsVerified = 0, loadsWrong = 0, programmed = 0, verifiedEqual = 0, corrupted = 0;
     std::string detectorImage = FactoryImage();
     const int descriptorsBefore = CountEntries("/proc/self/fd");
     const int threadsBefore = CountEntries("/proc/self/task");
-    long rssAt10 = 0;
+    long rssAfterWarmUp = 0;
+    const int warmUpCycles = std::max(1, cycles / 10);
     const auto start = std::chrono::steady_clock::now();
 
     for (int cycle = 1; cycle <= cycles; ++cycle) {
@@ -135,8 +138,8 @@ int main(int argc, char** argv) {
         session.ConnectExchange(sim.LinePath());
         if (session.Connected()) {
             ++connected;
-            session.LoadExchange();
-            if (session.Connected() && EncodeImage(window.levels) == detectorImage) ++loadsVerified;
+            // A Load that showed levels must have shown the detector's.
+            if (session.LoadExchange()) ++(EncodeImage(window.levels) == detectorImage ? loadsVerified : loadsWrong);
         }
         if (session.Connected()) {
             Edit(window.levels, random);
@@ -152,7 +155,7 @@ int main(int argc, char** argv) {
             detectorImage = held;
         }
         if (session.Connected()) session.Disconnect();
-        if (cycle == 10) rssAt10 = StatusKilobytes("VmRSS");
+        if (cycle == warmUpCycles) rssAfterWarmUp = StatusKilobytes("VmRSS");
         if (cycle % 100 == 0)
             std::fprintf(stderr, "cycle %d: resident %ld kB\n", cycle, StatusKilobytes("VmRSS"));
     }
@@ -161,13 +164,32 @@ int main(int argc, char** argv) {
     std::printf("soak: %d cycles, seed %u, %.1f minutes\n", cycles, seed, minutes);
     std::printf("faults injected:\n");
     for (const auto& [fault, count] : injected) std::printf("  %-34s %d\n", FaultNames.at(fault), count);
-    std::printf("connected %d, loads equal to the detector's image %d\n", connected, loadsVerified);
+    std::printf("connected %d, loads equal to the detector's image %d, other %d\n", connected, loadsVerified,
+                loadsWrong);
     std::printf("images programmed %d, verified equal %d, corrupted %d\n", programmed, verifiedEqual, corrupted);
     std::printf("open descriptors before %d, after %d\n", descriptorsBefore, CountEntries("/proc/self/fd"));
     std::printf("threads before %d, after %d\n", threadsBefore, CountEntries("/proc/self/task"));
-    std::printf("resident memory at cycle 10: %ld kB, at cycle %d: %ld kB (peak %ld kB)\n", rssAt10, cycles,
-                StatusKilobytes("VmRSS"), StatusKilobytes("VmHWM"));
-    const bool flat = programmed == verifiedEqual && corrupted == 0 &&
-                      CountEntries("/proc/self/fd") == descriptorsBefore;
-    return flat ? 0 : 1;
+    const long rssAtEnd = StatusKilobytes("VmRSS");
+    const char* growthSetting = std::getenv("LOOPSET_SOAK_GROWTH_KB");
+    const long allowedGrowth = growthSetting ? std::atol(growthSetting) : 2048;
+    std::printf("resident memory at cycle %d: %ld kB, at cycle %d: %ld kB (peak %ld kB; allowed growth %ld kB)\n",
+                warmUpCycles, rssAfterWarmUp, cycles, rssAtEnd, StatusKilobytes("VmHWM"), allowedGrowth);
+    const struct {
+        bool failed;
+        const char* what;
+    } checks[] = {
+        {loadsWrong > 0, "a Load showed other levels than the detector held"},
+        {programmed != verifiedEqual, "a programmed image was not verified in the detector"},
+        {corrupted > 0, "an image was corrupted"},
+        {CountEntries("/proc/self/fd") != descriptorsBefore, "descriptors were left open"},
+        {CountEntries("/proc/self/task") != threadsBefore, "threads were left running"},
+        {rssAtEnd - rssAfterWarmUp > allowedGrowth, "resident memory grew"},
+    };
+    bool failed = false;
+    for (const auto& check : checks) {
+        if (!check.failed) continue;
+        std::printf("FAILED: %s\n", check.what);
+        failed = true;
+    }
+    return failed ? 1 : 0;
 }
