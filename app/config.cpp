@@ -1,6 +1,5 @@
 // The configurator's entry: the application, its one window, and the event loop.
 #include <QCommandLineParser>
-#include <QTimer>
 #include <QTranslator>
 
 #include "command_line.h"
@@ -37,10 +36,7 @@ int main(int argc, char** argv) {
     if (LoadLocalTexts(localTexts)) application.installTranslator(&localTexts);
 #endif
     TfrmMain window(ThisEdition);
-    if (const QString port = StartPort(commandLine); !port.isEmpty()) window.txtCOMPORT->setText(port);
     window.show();
-    // Opened once the window is up, so that a bad file's box stands over it.
-    if (const QString file = StartFile(commandLine); !file.isEmpty())
-        QTimer::singleShot(0, &window, [&window, file] { window.OpenConfigurationFile(file); });
+    ApplyStartArguments(window, commandLine);
     return application.exec();
 }

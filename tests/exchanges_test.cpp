@@ -206,6 +206,37 @@ TEST_F(Exchanges, LoadWithAReplyCutShortKeepsTheLevelsAndStaysConnected) {
     EXPECT_TRUE(session.Connected());
 }
 
+// The whole image without its closing prompt: the wait runs out, and the 41 characters that
+// came are the reply.
+TEST_F(Exchanges, AReplyWithoutItsClosingPromptIsDecodedAfterTheWait) {
+    DetectorSimOptions options;
+    options.sendsReplyEnd = false;
+    options.image = ImageWith({{0, 6}, {35, 42}});
+    StartDetector(options);
+    Connect();
+    EXPECT_TRUE(session.LoadExchange());
+    EXPECT_EQ(window.steps, 501);
+    EXPECT_TRUE(window.messages.empty());
+    EXPECT_EQ(EncodeImage(window.levels), options.image);
+    EXPECT_EQ(window.Controls(), ConnectedControls);
+}
+
+TEST_F(Exchanges, LoadsCommandThatCannotBeWrittenDisconnects) {
+    DetectorSimOptions options;
+    options.hangup = DetectorSimOptions::Hangup::AfterSetup;
+    StartDetector(options);
+    Connect();
+    for (int i = 0; i < 1000 && !sim->HungUp(); ++i) std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(sim->HungUp()) << "the detector did not hang up";
+    const LevelSet before = window.levels;
+    EXPECT_FALSE(session.LoadExchange());
+    EXPECT_EQ(window.messages, (Log{"SendCommandFailed"}));
+    EXPECT_EQ(window.Controls(), DisconnectedControls);
+    EXPECT_EQ(window.steps, 0) << "no wait after a command that did not go";
+    EXPECT_EQ(window.levelsShown, 0);
+    EXPECT_EQ(EncodeImage(window.levels), EncodeImage(before));
+}
+
 TEST_F(Exchanges, AMisalignedReplyChangesNothingAndStaysConnected) {
     // One stray byte too many, or one too few, in front of the image shifts every value.
     for (const std::string lead : {"CFG:  ", "CFG:"}) {

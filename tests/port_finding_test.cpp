@@ -4,11 +4,14 @@
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <sys/stat.h>
 
 #include "command_line.h"
+#include "configuration_file.h"
+#include "configuration_image.h"
 #include "open_failure_text.h"
 #include "port_menu.h"
 #include "pty_fixture.h"
@@ -308,6 +311,37 @@ private slots:
         AddWindowOptions(none);
         QVERIFY(none.parse({"config"}));
         QCOMPARE(StartPort(none), "");
+        QCOMPARE(StartFile(none), "");
+    }
+
+    // config --port PORT FILE: the box holds the port, the lists the file's levels; a bad file's
+    // box comes once the window is up, and changes nothing.
+    void aPortAndAFileGivenAtStart() {
+        QTemporaryDir folder;
+        std::string image = EncodeImage(PresetLevels());
+        image[34] = 99;
+        const QString good = folder.filePath(QStringLiteral("site.loopset"));
+        QFile file(good);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(FormatConfiguration(image, "")));
+        file.close();
+        const struct {
+            QString path;
+            std::string levels;
+            size_t boxes;
+        } cases[] = {{good, image, 0}, {folder.filePath(QStringLiteral("missing.loopset")), EncodeImage(PresetLevels()), 1}};
+        for (const auto& c : cases) {
+            QCommandLineParser parser;
+            AddWindowOptions(parser);
+            QVERIFY(parser.parse({"config", "--port", "COM34", c.path}));
+            BoxAnswerer answerer;
+            auto w = ShownWindow();
+            ApplyStartArguments(*w, parser);
+            QCOMPARE(w->txtCOMPORT->text(), "COM34");
+            QTRY_COMPARE(EncodeImage(w->Levels()), c.levels);
+            QTRY_COMPARE(answerer.boxes.size(), c.boxes);
+            if (c.boxes) QVERIFY(answerer.boxes[0].informativeText.contains("missing.loopset: cannot be read"));
+        }
     }
 };
 

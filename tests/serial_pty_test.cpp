@@ -202,6 +202,20 @@ TEST_F(SerialUnit, SetupFailuresStopAtTheFailingStep) {
     EXPECT_TRUE(shown.empty());
 }
 
+// A pseudo-terminal takes the call but keeps 8 data bits and no parity: only the settings read
+// back tell that the line does not run as asked.
+TEST_F(SerialUnit, SettingsTheLineDidNotTakeFailTheSetup) {
+    const CommHandle handle = Open(pty.LinePath());
+    ASSERT_NE(handle, InvalidCommHandle);
+    CommError = false;
+    EXPECT_FALSE(SetupCommPort(handle, "57600", "E", "7", "1", true));
+    EXPECT_TRUE(CommError);
+    EXPECT_EQ(CommErrorText.rfind("error on setcommstate: 22 (", 0), 0u) << CommErrorText;
+    const termios held = SettingsOf(handle);
+    EXPECT_EQ(held.c_cflag & CSIZE, static_cast<tcflag_t>(CS8)) << "the line kept its own size";
+    EXPECT_TRUE(SetupCommPort(handle, "57600", "N", "8", "1", true)) << "what it runs is taken";
+}
+
 TEST_F(SerialUnit, CommErrorFollowsFailuresAndSuccesses) {
     const CommHandle handle = Open(pty.LinePath());
     PseudoTerminal other;

@@ -237,7 +237,7 @@ void DetectorSim::HandleByte(unsigned char byte) {
             return HangUp();
         }
         Send(image);
-        SendPrompt("END>");
+        if (options_.sendsReplyEnd) SendPrompt("END>");
         Report("sent image " + HexOf(image));
     } else if (byte == 'P' && state_ == State::Setup) {
         SendPrompt("PROG(36)>");

@@ -20,6 +20,7 @@ struct DetectorSimOptions {
     std::string image;
     std::string startupText = "\r\nInductive loop detector\r\nFirmware 1.0\r\nEnter setup?";
     std::string replyLead = "CFG: ";  // the 5 characters before the image
+    bool sendsReplyEnd = true;             // "END>" after the image
     bool silent = false;                   // answers nothing
     std::string ignoredCommands;           // commands it takes but does not answer
     int corruptedImageByte = -1;           // stores this byte of a programmed image one higher

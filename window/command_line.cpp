@@ -2,12 +2,15 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <cstdio>
 
 #ifdef _WIN32
 #include <windows.h>
 #endif
+
+#include "main.h"
 
 namespace {
 
@@ -33,6 +36,12 @@ QString StartPort(const QCommandLineParser& parser) { return parser.value(PortOp
 
 QString StartFile(const QCommandLineParser& parser) {
     return parser.positionalArguments().value(0);
+}
+
+void ApplyStartArguments(TfrmMain& window, const QCommandLineParser& parser) {
+    if (const QString port = StartPort(parser); !port.isEmpty()) window.txtCOMPORT->setText(port);
+    if (const QString file = StartFile(parser); !file.isEmpty())
+        QTimer::singleShot(0, &window, [&window, file] { window.OpenConfigurationFile(file); });
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <optional>
 
 class QCommandLineParser;
+class TfrmMain;
 
 void AddWindowOptions(QCommandLineParser& parser);
 
@@ -14,6 +15,10 @@ QString StartPort(const QCommandLineParser& parser);
 
 // The configuration file to open at start; empty when none is given.
 QString StartFile(const QCommandLineParser& parser);
+
+// Puts the command line's port in the COM port box and opens its file once the window is up, so
+// that a bad file's box stands over the window.
+void ApplyStartArguments(TfrmMain& window, const QCommandLineParser& parser);
 
 // --help and --version answered before the window's toolkit starts, so that they work without a
 // display (over ssh, in a console). Returns the exit status when one of them (or a bad option
