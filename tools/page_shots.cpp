@@ -21,13 +21,14 @@ bool SaveWindowShot(QWidget& window, const QString& path) {
     return saved;
 }
 
-bool SaveConnectedPages(TfrmMain& window, const QString& portText, const QString& prefix) {
+bool SaveConnectedPages(TfrmMain& window, const QString& portText, const QString& prefix, const QString& shownPort) {
     window.txtCOMPORT->setText(portText);
     window.btnConnDisconn->click();
     if (window.comHandle() == InvalidCommHandle) {
         std::fprintf(stderr, "could not connect to the detector on %s\n", qPrintable(portText));
         return false;
     }
+    if (!shownPort.isEmpty()) window.txtCOMPORT->setText(shownPort);
     window.btnUcitaj->click();
     window.lbNivoiOsjetljivosti->setCurrentRow(2);
     window.lbNivoiFiltriranja->setCurrentRow(1);

@@ -12,7 +12,10 @@ bool SaveWindowShot(QWidget& window, const QString& path);
 // Connects through the COM port box's `portText` (every box must be answered meanwhile), loads,
 // selects a level on each page and saves the pages as PREFIX-sensitivity.png, -filtering.png and
 // -ppc.png; then Exit. False when the window did not connect or a file was not written.
-bool SaveConnectedPages(TfrmMain& window, const QString& portText, const QString& prefix);
+// `shownPort`, when given, stands in the (disabled) COM port box once connected: the port a user
+// would see, for a detector that is in fact simulated on `portText`.
+bool SaveConnectedPages(TfrmMain& window, const QString& portText, const QString& prefix,
+                        const QString& shownPort = {});
 
 // Opens the History box (Ctrl+H) on a folder of example records (a technician's morning on two
 // adapters), selects the second row and saves the box. False when it did not come up.

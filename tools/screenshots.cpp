@@ -13,6 +13,7 @@
 
 #include <QThread>
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -137,6 +138,26 @@ bool SaveBusyPort(TfrmMain& window, const std::string& line, const QString& path
     return saved;
 }
 
+// A USB adapter the user may not open yet: COM33 is /dev/ttyUSB0, of the group dialout.
+OpenFailureFacts PermissionFailure(const std::string&, const PortLister& listPorts) {
+    OpenFailureFacts facts;
+    facts.device = QStringLiteral("/dev/ttyUSB0");
+    facts.kind = OpenFailureKind::NoPermission;
+    facts.code = EACCES;
+    facts.systemText = QStringLiteral("Permission denied");
+    facts.access = {"root", "dialout", true};
+    facts.ports = listPorts();
+    return facts;
+}
+
+// The reset request as Connect shows it, over the window with the adapter's number in the box.
+bool SaveResetRequest(TfrmMain& window, const QString& portText, const QString& path) {
+    window.txtCOMPORT->setText(portText);
+    const bool saved = SaveBox(QMessageBox::Information, path, [&] { window.btnConnDisconn->click(); });
+    window.btnConnDisconn->click();  // Disconnect
+    return saved;
+}
+
 bool Render(Edition edition, const QString& folder, DetectorSim& sim) {
     const QString name = edition == Edition::English ? QStringLiteral("english") : QStringLiteral("local");
     TfrmMain window(edition);
@@ -146,8 +167,14 @@ bool Render(Edition edition, const QString& folder, DetectorSim& sim) {
     ok = SavePortMenu(window, folder + QStringLiteral("/%1-port-menu.png").arg(name)) && ok;
     ok = SaveOpenFailure(window, QStringLiteral("64"), folder + QStringLiteral("/%1-open-missing.png").arg(name)) && ok;
     ok = SaveBusyPort(window, sim.LinePath(), folder + QStringLiteral("/%1-open-busy.png").arg(name)) && ok;
+    window.SetFailureExplainer(PermissionFailure);
+    ok = SaveOpenFailure(window, QStringLiteral("33"), folder + QStringLiteral("/%1-open-permission.png").arg(name)) && ok;
+    window.SetFailureExplainer(GatherOpenFailure);
+    ok = SaveResetRequest(window, QString::fromStdString(sim.LinePath()),
+                          folder + QStringLiteral("/%1-reset-request.png").arg(name)) && ok;
 
-    ok = SaveConnectedPages(window, QString::fromStdString(sim.LinePath()), folder + QLatin1Char('/') + name) && ok;
+    ok = SaveConnectedPages(window, QString::fromStdString(sim.LinePath()), folder + QLatin1Char('/') + name,
+                            QStringLiteral("33")) && ok;
     ok = SaveHistoryBox(window, folder + QStringLiteral("/%1-history.png").arg(name)) && ok;
     return SaveProgrammingBoxes(edition, folder + QLatin1Char('/') + name) && ok;
 }

@@ -606,7 +606,7 @@ void TfrmMain::ShowMessage(ExchangeMessage message) {
     QMessageBox shown(words.error ? QMessageBox::Critical : QMessageBox::Information, title,
                       tr(words.text), QMessageBox::Ok, this);
     if (message == ExchangeMessage::OpenFailed) {
-        shown.setInformativeText(OpenFailureDetails(GatherOpenFailure(connectingPortName_, portLister_)));
+        shown.setInformativeText(OpenFailureDetails(explainFailure_(connectingPortName_, portLister_)));
         WidenInformativeText(shown);
     }
     shown.exec();

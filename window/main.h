@@ -5,11 +5,13 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "detected_ports.h"
+#include "open_failure_text.h"
 #include "detector_session.h"
 #include "port.h"
 #include "ui_main.h"
@@ -36,6 +38,9 @@ public:
     bool exchangeRunning() const { return exchangesRunning_ > 0; }
     // Where the port menu, the tool tip and the open failure's text find the ports.
     void SetPortLister(PortLister lister) { portLister_ = std::move(lister); }
+    // Where the open failure's box finds why the port did not open.
+    using FailureExplainer = std::function<OpenFailureFacts(const std::string& portName, const PortLister&)>;
+    void SetFailureExplainer(FailureExplainer explainer) { explainFailure_ = std::move(explainer); }
     // The port menu, as right-click, Alt+Down and F4 on the COM port box show it.
     QMenu* CreatePortMenu();
     // What the COM port box's tool tip says now.
@@ -132,6 +137,7 @@ private:
     Edition edition_;
     SerialPort port_;
     PortLister portLister_ = DetectPorts;
+    FailureExplainer explainFailure_ = GatherOpenFailure;
     std::string connectingPortName_;
     DetectorSession session_{port_, *this};
     std::optional<unsigned char> keptActiveLevel_;
