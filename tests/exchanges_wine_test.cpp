@@ -28,26 +28,27 @@ TEST_F(WineExchanges, ConnectLoadProgramAndReadBack) {
     EXPECT_EQ(window.messages, (Log{"ResetRequest", "ConnectionSuccess"}));
     EXPECT_EQ(window.Controls(), ConnectedControls);
 
-    window.ForgetHistory();
-    EXPECT_TRUE(session.LoadExchange());
-    EXPECT_EQ(window.enabledDuringWaits, (std::set<std::string>{"ConnectButton", "Pages"}));
-    EXPECT_EQ(window.levelsShown, 1);
-    EXPECT_EQ(EncodeImage(window.levels), DetectorImage);
-
-    LevelSet edited = window.levels;
-    edited.sensitivity[0] = "<17><19>";  // XON and XOFF
+    // Whatever an earlier run left in the detector: two images go in and come back out, the
+    // first holding 0x00, 0x11, 0x13 and 0x7F, the second XON and XOFF as levels.
+    LevelSet edited = LevelsFromImage(DetectorImage);
+    edited.sensitivity[0] = "<17><19>";
     edited.ppc[0] = "<255>";
     edited.activeIndex = 4;
     edited.keptActiveLevel.reset();
-    window.levels = edited;
-    EXPECT_TRUE(session.ProgramExchange());
-    EXPECT_EQ(window.Controls(), ConnectedControls);
-    EXPECT_TRUE(window.messages.empty());
-    EXPECT_TRUE(unitBoxes.empty());
+    for (const std::string& image : {DetectorImage, EncodeImage(edited)}) {
+        window.levels = LevelsFromImage(image);
+        window.ForgetHistory();
+        EXPECT_TRUE(session.ProgramExchange());
+        EXPECT_EQ(window.enabledDuringWaits, (std::set<std::string>{"ConnectButton", "Pages"}));
+        EXPECT_EQ(window.Controls(), ConnectedControls);
+        EXPECT_TRUE(window.messages.empty());
 
-    window.levels = PresetLevels();
-    session.LoadExchange();
-    EXPECT_EQ(EncodeImage(window.levels), EncodeImage(edited));
+        window.levels = PresetLevels();
+        EXPECT_TRUE(session.LoadExchange());
+        EXPECT_EQ(window.levelsShown, 1);
+        EXPECT_EQ(EncodeImage(window.levels), image);
+    }
+    EXPECT_TRUE(unitBoxes.empty());
     EXPECT_TRUE(session.Connected());
 }
 
