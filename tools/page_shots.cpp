@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -78,9 +77,11 @@ void KeepExampleHistory(const QString& folder) {
 }  // namespace
 
 bool SaveHistoryBox(TfrmMain& window, const QString& path) {
-    QTemporaryDir folder;
+    // A fixed name, so that the box's folder line is the same in every rendering.
+    QDir folder(QDir::tempPath() + QStringLiteral("/loopset-example/history"));
+    folder.removeRecursively();
     const QByteArray before = qgetenv(HistoryFolderVariable);
-    qputenv(HistoryFolderVariable, folder.path().toLocal8Bit());
+    qputenv(HistoryFolderVariable, QDir::toNativeSeparators(folder.path()).toLocal8Bit());
     KeepExampleHistory(folder.path());
     bool saved = false;
     QTimer::singleShot(300, &window, [&] {
@@ -92,6 +93,7 @@ bool SaveHistoryBox(TfrmMain& window, const QString& path) {
     });
     window.historyAction->trigger();
     qputenv(HistoryFolderVariable, before);
+    folder.removeRecursively();
     if (!saved) std::fprintf(stderr, "the History box did not come up\n");
     return saved;
 }

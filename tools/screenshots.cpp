@@ -1,17 +1,16 @@
 // Renders every page of the configurator in both editions into PNG files: first as it starts,
-// its port menu (with example ports) and the box for a missing and a busy port, then connected
-// to the simulated detector with its levels loaded.
+// its port menu (with example ports), the boxes for a missing, a busy and a forbidden port (the
+// last two as a laptop has them), the reset request, then connected to the simulated detector
+// with its levels loaded, the History box and Program's boxes.
 //   screenshots OUTPUT_FOLDER      (run under a display server, for example xvfb-run)
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
 #include <QMessageBox>
-#include <QProcess>
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
 
-#include <QThread>
 
 #include <cerrno>
 #include <cstdio>
@@ -26,7 +25,6 @@
 #include "look.h"
 #include "main.h"
 #include "page_shots.h"
-#include "port_diagnosis.h"
 
 namespace {
 
@@ -126,19 +124,8 @@ bool SaveProgrammingBoxes(Edition edition, const QString& prefix) {
     return ok;
 }
 
-// The simulated detector's line, held by another program while the box is taken.
-bool SaveBusyPort(TfrmMain& window, const std::string& line, const QString& path) {
-    QProcess holder;
-    holder.start(QStringLiteral("flock"), {QStringLiteral("--exclusive"), QStringLiteral("--close"), QString::fromStdString(line),
-                                           QStringLiteral("sleep"), QStringLiteral("30")});
-    for (int i = 0; i < 100 && ProcessesHolding(line).empty(); ++i) QThread::msleep(20);
-    const bool saved = SaveOpenFailure(window, QString::fromStdString(line), path);
-    holder.kill();
-    holder.waitForFinished();
-    return saved;
-}
-
-// A USB adapter the user may not open yet: COM33 is /dev/ttyUSB0, of the group dialout.
+// What a technician meets on a laptop, whoever runs the screenshots: COM33 (/dev/ttyUSB0) of the
+// group dialout that the user is not in yet, and COM65 (/dev/ttyACM0) that ModemManager probes.
 OpenFailureFacts PermissionFailure(const std::string&, const PortLister& listPorts) {
     OpenFailureFacts facts;
     facts.device = QStringLiteral("/dev/ttyUSB0");
@@ -146,6 +133,17 @@ OpenFailureFacts PermissionFailure(const std::string&, const PortLister& listPor
     facts.code = EACCES;
     facts.systemText = QStringLiteral("Permission denied");
     facts.access = {"root", "dialout", true};
+    facts.ports = listPorts();
+    return facts;
+}
+
+OpenFailureFacts BusyPort(const std::string&, const PortLister& listPorts) {
+    OpenFailureFacts facts;
+    facts.device = QStringLiteral("/dev/ttyACM0");
+    facts.kind = OpenFailureKind::Busy;
+    facts.code = EAGAIN;
+    facts.systemText = QStringLiteral("Resource temporarily unavailable");
+    facts.holders = {{"ModemManager", 612}};
     facts.ports = listPorts();
     return facts;
 }
@@ -166,7 +164,8 @@ bool Render(Edition edition, const QString& folder, DetectorSim& sim) {
     window.SetPortLister(ExamplePorts);
     ok = SavePortMenu(window, folder + QStringLiteral("/%1-port-menu.png").arg(name)) && ok;
     ok = SaveOpenFailure(window, QStringLiteral("64"), folder + QStringLiteral("/%1-open-missing.png").arg(name)) && ok;
-    ok = SaveBusyPort(window, sim.LinePath(), folder + QStringLiteral("/%1-open-busy.png").arg(name)) && ok;
+    window.SetFailureExplainer(BusyPort);
+    ok = SaveOpenFailure(window, QStringLiteral("65"), folder + QStringLiteral("/%1-open-busy.png").arg(name)) && ok;
     window.SetFailureExplainer(PermissionFailure);
     ok = SaveOpenFailure(window, QStringLiteral("33"), folder + QStringLiteral("/%1-open-permission.png").arg(name)) && ok;
     window.SetFailureExplainer(GatherOpenFailure);
