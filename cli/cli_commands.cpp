@@ -119,7 +119,7 @@ public:
         if (!session_.Connected()) return Failed(CommErrorText);
         if (!window_.Loaded()) return Failed("the detector's reply was incomplete or misaligned");
         image = EncodeImage(*window_.Loaded());
-        history_.Record(LoadedRecord(image));
+        history_.Record(RecordOf(HistoryEvent::Loaded, image, Lead()));
         return true;
     }
 
@@ -146,13 +146,6 @@ private:
         const auto failure = window_.Failure().value_or(ExchangeMessage::NoAnswer);
         Fail(std::string(WordsOf(failure).text) + " (" + reason + ")");
         return false;
-    }
-
-    HistoryRecord LoadedRecord(const std::string& image) const {
-        HistoryRecord record;
-        record.image = image;
-        record.lead = Lead();
-        return record;
     }
 
     std::string portName_;

@@ -1,20 +1,5 @@
 #include "careful_programming.h"
 
-namespace {
-
-HistoryRecord Record(HistoryEvent event, const std::string& image, const std::string& lead, const std::string& note,
-                     ReadBack readBack = ReadBack::NotAsked) {
-    HistoryRecord record;
-    record.event = event;
-    record.image = image;
-    record.lead = lead;
-    record.note = note;
-    record.readBack = readBack;
-    return record;
-}
-
-}  // namespace
-
 std::string ReadProblem(DetectorSession::ImageRead result) {
     switch (result) {
         case DetectorSession::ImageRead::Read: return {};
@@ -33,7 +18,7 @@ ProgrammingOutcome ProgramCarefully(DetectorSession& session, bool readBack, Exc
     if (before == DetectorSession::ImageRead::PortClosed) return outcome;
     std::string note;
     if (before == DetectorSession::ImageRead::Read) {
-        recorder.Record(Record(HistoryEvent::BeforeProgramming, earlier, lead, {}));
+        recorder.Record(RecordOf(HistoryEvent::BeforeProgramming, earlier, lead));
     } else {
         note = "the detector's image before programming could not be read (" + ReadProblem(before) + ")";
     }
@@ -42,7 +27,7 @@ ProgrammingOutcome ProgramCarefully(DetectorSession& session, bool readBack, Exc
     outcome.image = session.configData();
     outcome.lead = lead;
     if (!outcome.programmed) {
-        recorder.Record(Record(HistoryEvent::ProgrammingFailed, outcome.image, lead, note));
+        recorder.Record(RecordOf(HistoryEvent::ProgrammingFailed, outcome.image, lead, ReadBack::NotAsked, note));
         return outcome;
     }
     if (readBack) {
@@ -58,11 +43,11 @@ ProgrammingOutcome ProgramCarefully(DetectorSession& session, bool readBack, Exc
         }
         if (outcome.readBack == ReadBack::Differs) {
             // The record is of what was programmed; what the detector holds is kept beside it.
-            recorder.Record(Record(HistoryEvent::Compared, held, heldLead,
-                                   "read back after programming: it differs from what was programmed"));
+            recorder.Record(RecordOf(HistoryEvent::Compared, held, heldLead, ReadBack::NotAsked,
+                                     "read back after programming: it differs from what was programmed"));
         }
     }
-    recorder.Record(Record(HistoryEvent::Programmed, outcome.image, lead, note, outcome.readBack));
+    recorder.Record(RecordOf(HistoryEvent::Programmed, outcome.image, lead, outcome.readBack, note));
     outcome.lead = lead;
     return outcome;
 }

@@ -218,6 +218,17 @@ KeptConfiguration KeptConfigurationFromText(const std::string& text, const std::
     return kept;
 }
 
+HistoryRecord RecordOf(HistoryEvent event, const std::string& image, const std::string& lead, ReadBack readBack,
+                       const std::string& note) {
+    HistoryRecord record;
+    record.event = event;
+    record.image = image;
+    record.lead = lead;
+    record.readBack = readBack;
+    record.note = note;
+    return record;
+}
+
 std::string EventWords(HistoryEvent event, ReadBack readBack) {
     switch (event) {
         case HistoryEvent::Loaded: return "loaded";

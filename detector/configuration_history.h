@@ -49,6 +49,11 @@ struct HistoryRecord {
     std::chrono::system_clock::time_point time{};  // now, when left at the epoch
 };
 
+// A record of what happened to `image`, with the lead text the detector sent before it; the front
+// end adds the port and its device, and the time is taken when it is kept.
+HistoryRecord RecordOf(HistoryEvent event, const std::string& image, const std::string& lead,
+                       ReadBack readBack = ReadBack::NotAsked, const std::string& note = {});
+
 // The event's words as files, lists and the command line show them ("programmed, verified").
 std::string EventWords(HistoryEvent event, ReadBack readBack);
 

@@ -52,13 +52,9 @@ void KeepExampleHistory(const QString& folder) {
     std::string image = EncodeImage(PresetLevels());
     ConfigurationHistory history(folder.toStdString(), "config 1.0, English edition");
     const auto keep = [&](HistoryEvent event, ReadBack readBack, const char* port, const char* device, minutes after) {
-        HistoryRecord record;
-        record.event = event;
-        record.readBack = readBack;
-        record.image = image;
+        HistoryRecord record = RecordOf(event, image, "CFG: ", readBack);
         record.port = port;
         record.device = device;
-        record.lead = "CFG: ";
         record.time = morning + after;
         std::string error;
         history.Keep(record, error);

@@ -158,11 +158,7 @@ void TfrmMain::CompareWithDetector() {
         if (result != DetectorSession::ImageRead::Read)
             return ShowImageReadFailure(this, tr("The detector's configuration could not be read to compare it."),
                                         ReadProblem(result));
-        HistoryRecord record;
-        record.event = HistoryEvent::Compared;
-        record.image = image;
-        record.lead = lead;
-        history_->Record(record);
+        history_->Record(RecordOf(HistoryEvent::Compared, image, lead));
         ShowComparison(this, CompareImages(EncodeImage(Levels()), image));
     });
 }
@@ -413,10 +409,9 @@ void TfrmMain::btnUcitajClick() {
     RunExchange([&] {
         if (!session_.LoadExchange()) return;
         levelsOrigin_ = LevelsOrigin::Detector;
-        HistoryRecord record;
-        record.image = session_.configData().substr(ReplyLeadSize, ImageSize);
-        record.lead = session_.configData().substr(0, ReplyLeadSize);
-        history_->Record(record);
+        const std::string& reply = session_.configData();
+        history_->Record(RecordOf(HistoryEvent::Loaded, reply.substr(ReplyLeadSize, ImageSize),
+                                  reply.substr(0, ReplyLeadSize)));
     });
 }
 
