@@ -143,15 +143,15 @@ std::map<std::string, std::string> CommentFields(const std::string& text) {
 }
 
 KeptConfiguration ReadKept(const std::filesystem::path& path) {
+    const std::string name = Utf8Of(path.filename());
     std::string text, problem;
-    if (!ReadWholeFile(Utf8Of(path), LargestKeptFile, text, problem)) {
-        KeptConfiguration kept;
+    KeptConfiguration kept;
+    if (ReadWholeFile(Utf8Of(path), LargestKeptFile, text, problem)) {
+        kept = KeptConfigurationFromText(text, name);
+    } else {
+        kept.fileName = name;
         kept.problem = problem;
-        kept.fileName = Utf8Of(path.filename());
-        kept.path = Utf8Of(path);
-        return kept;
     }
-    KeptConfiguration kept = KeptConfigurationFromText(text, Utf8Of(path.filename()));
     kept.path = Utf8Of(path);
     return kept;
 }

@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 
+#include "look.h"
+
 namespace {
 
 QString Text(const char* source) { return QCoreApplication::translate("DetectorComparison", source); }
@@ -20,7 +22,7 @@ QString EntryLines(const std::vector<EntryDifference>& differences, const QStrin
 void Show(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text, const QString& details) {
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
     box.setInformativeText(details);
-    box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_informativelabel { min-width: 360px; }"));
+    WidenInformativeText(box);
     box.exec();
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QMessageBox>
 #include <QStyleFactory>
 
 namespace {
@@ -36,4 +37,8 @@ QFont WindowFont() {
 void ApplyWindowLook(QApplication& application) {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) application.setStyle(fusion);
     application.setFont(WindowFont());
+}
+
+void WidenInformativeText(QMessageBox& box) {
+    box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_informativelabel { min-width: 360px; }"));
 }

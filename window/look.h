@@ -3,5 +3,9 @@
 #pragma once
 
 class QApplication;
+class QMessageBox;
 
 void ApplyWindowLook(QApplication& application);
+
+// Wide enough for a port's line, the usermod command or a file's fault on one line each.
+void WidenInformativeText(QMessageBox& box);

@@ -22,6 +22,7 @@
 #include "detector_comparison.h"
 #include "history_dialog.h"
 #include "level_entry.h"
+#include "look.h"
 #include "open_failure_text.h"
 #include "port_menu.h"
 #include "presence_duration.h"
@@ -72,11 +73,6 @@ void ShowSelectedEntry(const QListWidget* list, std::initializer_list<SliderAndL
         ++field;
         valueLabel->setText(ValueText(slider));
     }
-}
-
-// Wide enough for a port's line, the usermod command or a file's fault on one line each.
-void WidenInformativeText(QMessageBox& box) {
-    box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_informativelabel { min-width: 360px; }"));
 }
 
 // "Detect threshold", "8 Sensitivity levels", "COM port": what a label says, as a name.

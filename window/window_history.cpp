@@ -6,6 +6,7 @@
 
 #include "detected_ports.h"
 #include "history_folder.h"
+#include "look.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void WindowHistory::Record(const HistoryRecord& record) {
                          "detector goes on; save the configuration yourself (Ctrl+S)."),
                     QMessageBox::Ok, window_);
     box.setInformativeText(QString::fromStdString(error));
-    box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_informativelabel { min-width: 360px; }"));
+    WidenInformativeText(box);
     box.exec();
 }
 
