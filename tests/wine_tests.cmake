@@ -27,7 +27,7 @@ set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
 add_executable(serial_wine_tests serial_wine_test.cpp)
 target_link_libraries(serial_wine_tests PRIVATE loopset_serial GTest::gtest_main)
 add_executable(exchange_wine_tests exchanges_wine_test.cpp)
-target_link_libraries(exchange_wine_tests PRIVATE loopset_detector GTest::gtest_main)
+target_link_libraries(exchange_wine_tests PRIVATE loopset_records GTest::gtest_main)
 foreach(target serial_wine_tests exchange_wine_tests)
   target_compile_definitions(${target} PRIVATE
     LOOPSET_WINE_DETECTOR_PORT="COM10"
