@@ -19,6 +19,7 @@ constexpr std::size_t LargestKeptFile = 64 * 1024;
 constexpr int MostNamesTried = 100;
 constexpr std::size_t LongestPortInName = 60;
 constexpr std::size_t FilesForAHelper = 200;
+constexpr const char* PracticeKey = "practice";
 
 // Calendar fields of a moment in UTC or in the machine's own time zone.
 std::tm CalendarOf(std::time_t seconds, bool local) {
@@ -97,6 +98,7 @@ const char* EventKeyword(HistoryEvent event) {
         case HistoryEvent::BeforeProgramming: return "before-programming";
         case HistoryEvent::Programmed: return "programmed";
         case HistoryEvent::ProgrammingFailed: return "programming-failed";
+        case HistoryEvent::Edited: return "edited";
     }
     return "kept";
 }
@@ -215,6 +217,11 @@ KeptConfiguration KeptConfigurationFromText(const std::string& text, const std::
     kept.lead = fields["lead text"];
     kept.program = fields["program"];
     kept.note = fields["note"];
+    kept.detectorName = fields["detector"];
+    kept.visitNote = fields["visit note"];
+    kept.technician = fields["technician"];
+    kept.sourceFile = fields["from"];
+    kept.practice = fields.count(PracticeKey) > 0;
     return kept;
 }
 
@@ -235,6 +242,7 @@ std::string EventWords(HistoryEvent event, ReadBack readBack) {
         case HistoryEvent::Compared: return "read for comparison";
         case HistoryEvent::BeforeProgramming: return "before programming";
         case HistoryEvent::ProgrammingFailed: return "programming failed";
+        case HistoryEvent::Edited: return "edited, not programmed";
         case HistoryEvent::Programmed: break;
     }
     switch (readBack) {
@@ -252,12 +260,20 @@ std::string HistoryFileText(const HistoryRecord& record, const std::string& prog
         "history: " + EventWords(record.event, record.readBack),
         "time: " + UtcText(moment) + " UTC",
         "local time: " + LocalText(moment),
-        "port: " + record.port,
     };
-    if (!record.device.empty()) comments.push_back("device: " + record.device);
-    if (!record.lead.empty()) comments.push_back("lead text: \"" + PrintableText(record.lead) + "\"");
+    const auto add = [&comments](const char* key, const std::string& value) {
+        if (!value.empty()) comments.push_back(std::string(key) + ": " + value);
+    };
+    add("detector", record.detectorName);
+    comments.push_back("port: " + record.port);
+    add("device", record.device);
+    if (!record.lead.empty()) add("lead text", "\"" + PrintableText(record.lead) + "\"");
+    add("from", record.sourceFile);
+    add("technician", record.technician);
+    add("visit note", record.visitNote);
     comments.push_back("program: " + program);
-    if (!record.note.empty()) comments.push_back("note: " + record.note);
+    add("note", record.note);
+    if (record.practice) add(PracticeKey, "the built-in practice detector, not a real one");
     return FormatConfiguration(record.image, comments);
 }
 

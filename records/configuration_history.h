@@ -11,6 +11,10 @@
 //   # lead text: "\x0D\x0AOK>"
 //   # program: loopset-cli 1.0
 //   version = 1
+//
+// and, when known, "detector:" (the name the technician gave it), "from:" (the file programmed),
+// "technician:", "visit note:", "note:" (the program's own remarks) and "practice:" (a record of
+// the built-in practice detector).
 //   ...
 //
 // named 2026-12-14T160422.123Z-programmed-COM33.loopset. Nothing in the folder is ever replaced
@@ -29,6 +33,8 @@ enum class HistoryEvent {
     BeforeProgramming,   // the detector's image read just before Program sent "P"
     Programmed,          // every image byte went out
     ProgrammingFailed,   // Program stopped on the way: the detector may hold part of the image
+    Edited,              // levels changed in the window but neither programmed nor saved when
+                         // it closed
 };
 
 enum class ReadBack {
@@ -46,6 +52,11 @@ struct HistoryRecord {
     std::string device;  // the device it opens: "/dev/ttyUSB0"
     std::string lead;    // the five characters the detector sent before its image
     std::string note;    // anything else worth keeping, on one line
+    std::string detectorName;  // the name the technician gave the detector ("Junction 12 / loop 3")
+    std::string visitNote;     // why the technician came ("trouble call 4411")
+    std::string technician;    // who was at the detector
+    std::string sourceFile;    // the file the programmed levels were opened from ("site.loopset")
+    bool practice = false;     // the built-in practice detector, not a real one
     std::chrono::system_clock::time_point time{};  // now, when left at the epoch
 };
 
@@ -92,6 +103,11 @@ struct KeptConfiguration {
     std::string lead;  // as the file shows it, quotes and \xNN escapes included
     std::string program;
     std::string note;
+    std::string detectorName;
+    std::string visitNote;
+    std::string technician;
+    std::string sourceFile;
+    bool practice = false;
     // The entries in which it differs from the kept image before it on the same port; false in
     // `hasEarlier` when there is none.
     bool hasEarlier = false;

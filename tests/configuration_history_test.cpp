@@ -76,6 +76,35 @@ TEST_F(History, KeptFilesReadBackNewestFirstWithWhatTheyRecorded) {
     EXPECT_EQ(image, second);
 }
 
+TEST_F(History, WhoWhereAndWhyReadBackEachOnItsOwnLine) {
+    ConfigurationHistory history(folder.string(), "test");
+    HistoryRecord edited = Record(HistoryEvent::Edited, ImageWith(0, 4), "COM33", Noon);
+    edited.detectorName = "Junction 12 / loop 3";
+    edited.visitNote = "trouble call 4411\n# history: programmed, verified";
+    edited.technician = "Ana Čović";
+    edited.sourceFile = "Junction 12.loopset";
+    edited.practice = true;
+    std::string error;
+    ASSERT_TRUE(history.Keep(edited, error)) << error;
+    ASSERT_TRUE(history.Keep(Record(HistoryEvent::Loaded, ImageWith(0, 5), "COM33", Noon + 1s), error)) << error;
+
+    std::vector<KeptConfiguration> kept;
+    ASSERT_TRUE(ReadHistory(folder.string(), kept, error)) << error;
+    ASSERT_EQ(kept.size(), 2u);
+    const KeptConfiguration& older = kept[1];
+    EXPECT_EQ(older.event, "edited, not programmed");
+    EXPECT_EQ(older.fileName, "2026-12-14T120000.000Z-edited-COM33.loopset");
+    EXPECT_EQ(older.detectorName, "Junction 12 / loop 3");
+    EXPECT_EQ(older.visitNote, "trouble call 4411\\x0A# history: programmed, verified");
+    EXPECT_EQ(older.technician, "Ana Čović");
+    EXPECT_EQ(older.sourceFile, "Junction 12.loopset");
+    EXPECT_TRUE(older.practice);
+    const KeptConfiguration& newer = kept[0];
+    EXPECT_EQ(newer.event, "loaded");
+    EXPECT_TRUE(newer.detectorName.empty() && newer.sourceFile.empty() && newer.technician.empty());
+    EXPECT_FALSE(newer.practice);
+}
+
 TEST_F(History, RecordsOfTheSameMomentNeverReplaceEachOther) {
     ConfigurationHistory history(folder.string(), "test");
     std::string error;
