@@ -49,7 +49,7 @@ const Command Commands[] = {{"ports", 0, {}},
 void ShowHelp(const QCommandLineParser& parser) {
     QString text = parser.helpText();
     text.replace(QCoreApplication::arguments().constFirst(), QStringLiteral("loopset-cli"));
-    text.replace(QStringLiteral("HISTORY_DEFAULT"), QDir::toNativeSeparators(DefaultHistoryFolder()));
+    text.replace(QStringLiteral("HISTORY_DEFAULT"), QDir::toNativeSeparators(QString::fromStdString(DefaultHistoryFolder())));
     std::fputs(qPrintable(text), stdout);
 }
 
@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
             return Usage(QStringLiteral("--history-dir and --no-history exclude each other"));
         const QString history = parser.isSet(noHistory)    ? QString()
                                 : parser.isSet(historyDir) ? parser.value(historyDir)
-                                                           : HistoryFolder();
+                                                           : QString::fromStdString(HistoryFolder());
         if (name == QLatin1String("ports")) return Finished(ListPorts());
         if (name == QLatin1String("history"))
             return Finished(ListHistory(history, parser.value(port), parser.isSet(csv)));

@@ -1,17 +1,107 @@
 #include "history_folder.h"
 
-#include <QDir>
-#include <QStandardPaths>
+#include <cstdlib>
+#include <filesystem>
 
-QString DefaultHistoryFolder() {
+#ifdef _WIN32
+#include <windows.h>
+#include <shlobj.h>
+#else
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+std::filesystem::path PathOf(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Utf8Of(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+// "/a/b/../c/" as "/a/c": the same folder always has the same text.
+std::string Cleaned(const std::filesystem::path& path) {
+    std::filesystem::path normal = path.lexically_normal();
+    if (!normal.has_filename() && normal.has_relative_path()) normal = normal.parent_path();
+    return Utf8Of(normal);
+}
+
+#ifdef _WIN32
+
+std::string Utf8OfWide(const wchar_t* text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1) return {};
+    std::string utf8(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
+    utf8.resize(static_cast<std::size_t>(size - 1));
+    return utf8;
+}
+
+std::string Environment(const char* name) {
+    const std::wstring wide(name, name + std::char_traits<char>::length(name));
+    const wchar_t* value = _wgetenv(wide.c_str());
+    return value ? Utf8OfWide(value) : std::string();
+}
+
+// FOLDERID_LocalAppData: C:\Users\NAME\AppData\Local.
+std::filesystem::path LocalApplicationData() {
+    PWSTR folder = nullptr;
+    std::string utf8;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DONT_VERIFY, nullptr, &folder)))
+        utf8 = Utf8OfWide(folder);
+    CoTaskMemFree(folder);
+    if (utf8.empty()) utf8 = Environment("LOCALAPPDATA");
+    return PathOf(utf8);
+}
+
+std::filesystem::path GenericDataFolder() { return LocalApplicationData(); }
+std::filesystem::path GenericCacheFolder() { return LocalApplicationData(); }
+
+#else
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+// $HOME, else the home the user database gives.
+std::filesystem::path HomeFolder() {
+    if (const std::string home = Environment("HOME"); !home.empty()) return PathOf(home);
+    passwd entry{};
+    passwd* found = nullptr;
+    char buffer[4096];
+    if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir)
+        return PathOf(found->pw_dir);
+    return "/";
+}
+
+// An XDG base folder: the variable when it holds an absolute path (a relative one is to be
+// ignored), else the given place under the home folder.
+std::filesystem::path XdgFolder(const char* variable, const char* underHome) {
+    const std::filesystem::path set = PathOf(Environment(variable));
+    return set.is_absolute() ? set : HomeFolder() / underHome;
+}
+
+std::filesystem::path GenericDataFolder() { return XdgFolder("XDG_DATA_HOME", ".local/share"); }
+std::filesystem::path GenericCacheFolder() { return XdgFolder("XDG_CACHE_HOME", ".cache"); }
+
+#endif
+
+}  // namespace
+
+std::string DefaultHistoryFolder() {
     // The generic location, not the application's own: the two editions and loopset-cli are
     // programs of different names that share one history.
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return QDir::cleanPath(data + QStringLiteral("/loopset/history"));
+    return Cleaned(GenericDataFolder() / "loopset" / "history");
 }
 
-QString HistoryFolder(const QString& chosen) {
-    const QString fromEnvironment = qEnvironmentVariable(HistoryFolderVariable);
-    if (!fromEnvironment.isEmpty()) return fromEnvironment;
-    return chosen.isEmpty() ? DefaultHistoryFolder() : chosen;
+std::string HistoryFolder(const std::string& chosen) {
+    if (const std::string fromEnvironment = Environment(HistoryFolderVariable); !fromEnvironment.empty())
+        return fromEnvironment;
+    return chosen.empty() ? DefaultHistoryFolder() : chosen;
 }
+
+std::string UserCacheFolder() { return Cleaned(GenericCacheFolder()); }

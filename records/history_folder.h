@@ -1,15 +1,20 @@
-// Where the history of configurations lives, for the window and the command line alike.
+// Where the history of configurations lives, for the window and the command line alike. Paths
+// are UTF-8.
 #pragma once
 
-#include <QString>
+#include <string>
 
 // The environment variable that puts the history elsewhere (for the command line and tests).
 inline constexpr const char* HistoryFolderVariable = "LOOPSET_HISTORY_DIR";
 
-// The platform's data location for Loopset: $XDG_DATA_HOME/loopset/history (by default
-// ~/.local/share/loopset/history) on Linux, %LOCALAPPDATA%\loopset\history on Windows.
-QString DefaultHistoryFolder();
+// The platform's generic data location + loopset/history: $XDG_DATA_HOME/loopset/history (by
+// default ~/.local/share/loopset/history) on Linux, %LOCALAPPDATA%\loopset\history on Windows.
+std::string DefaultHistoryFolder();
 
 // The folder in use: LOOPSET_HISTORY_DIR when set, else `chosen` (the window's remembered choice)
 // when not empty, else the default.
-QString HistoryFolder(const QString& chosen = {});
+std::string HistoryFolder(const std::string& chosen = {});
+
+// The user's cache folder: $XDG_CACHE_HOME (by default ~/.cache) on Linux, the local
+// application data folder (%LOCALAPPDATA%) on Windows.
+std::string UserCacheFolder();

@@ -43,7 +43,9 @@ void WindowHistory::Record(const HistoryRecord& record) {
     box.exec();
 }
 
-QString WindowHistory::Folder() const { return HistoryFolder(Settings().value(FolderKey).toString()); }
+QString WindowHistory::Folder() const {
+    return QString::fromStdString(HistoryFolder(Settings().value(FolderKey).toString().toStdString()));
+}
 
 void WindowHistory::ChooseFolder(const QString& folder) {
     Settings().setValue(FolderKey, folder);
