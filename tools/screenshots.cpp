@@ -46,7 +46,9 @@ void AnswerBoxes(DetectorSim& sim) {
     QObject::connect(timer, &QTimer::timeout, [&sim] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) return;
-        if (box->windowTitle() == QStringLiteral("Konekcija")) sim.ResetAfter(std::chrono::milliseconds(50));
+        // The reset request; the local edition's "connection made" box has the same title.
+        if (box->windowTitle() == QStringLiteral("Konekcija") && box->text().contains(QStringLiteral("RESET")))
+            sim.ResetAfter(std::chrono::milliseconds(50));
         if (!boxShot.isEmpty() && box->icon() == boxShotIcon) {
             SaveWindowShot(*box, boxShot);
             boxShot.clear();
