@@ -348,6 +348,8 @@ private slots:
                 QTRY_COMPARE(EncodeImage(w->Levels()), c.levels);
                 QCOMPARE(answerer.boxes.size(), c.boxes);
             }
+            // A file given at start can be looked at and edited before connecting.
+            QCOMPARE(w->PageControl1->isEnabled(), c.boxes == 0);
         }
     }
 };
