@@ -380,6 +380,8 @@ TEST_F(Exchanges, EachFailureIsToldInParticular) {
         {"silent", [](auto& o) { o.silent = true; }, Connecting, FailureReason::NoResetAnswer, "", 0, 0, 0},
         {"no question mark", [](auto& o) { o.startupText = "\x80garbage\r\n"; }, Connecting,
          FailureReason::ResetAnswerUnrecognised, "\x80garbage\r\n", 0, 0, 0},
+        {"S not written (the cable pulled as the \"?\" came)", [](auto&) {}, Connecting, FailureReason::SetupNotSent, "",
+         0, 0, EIO},
         {"no SETUP>", [](auto& o) { o.ignoredCommands = "S"; }, Connecting, FailureReason::NoSetupPrompt, "", 0, 0, 0},
         {"Load unanswered", [](auto& o) { o.ignoredCommands = "R"; }, Loading, FailureReason::LoadNoReply, "", 0, 0, 0},
         {"Load cut short", [](auto& o) { o.replyLead = "", o.sendsReplyEnd = false; }, Loading,
@@ -404,10 +406,17 @@ TEST_F(Exchanges, EachFailureIsToldInParticular) {
         c.detector(options);
         StartDetector(options);
         session.SetSleeper([](int) { std::this_thread::sleep_for(1ms); });
+        port.received.clear();
         std::vector<ExchangeFailure> told;  // what the serial unit's box is told, from inside the write
         SetCommReporter([&](const std::string&) { told.push_back(session.FailureInProgress()); });
         if (c.action == Connecting) {
+            window.onEvents = [&] {
+                if (c.reason == FailureReason::SetupNotSent && session.Connected() &&
+                    port.received.find('?') != std::string::npos && !sim->HungUp())
+                    sim->HangUpNow();
+            };
             session.ConnectExchange(sim->LinePath());
+            window.onEvents = nullptr;
         } else {
             Connect();
             for (int i = 0; i < 200 && options.hangup == Hangup::AfterSetup && !sim->HungUp(); ++i)
