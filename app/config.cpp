@@ -6,6 +6,7 @@
 #include "configurator_application.h"
 #include "look.h"
 #include "main.h"
+#include "no_display.h"
 #ifdef LOOPSET_LOCAL_EDITION
 #include "local_texts.h"
 #endif
@@ -25,7 +26,9 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral(LOOPSET_VERSION));
     const QString programName = ApplicationTitleFor(QString::fromLocal8Bit(argv[0]));
     if (const auto status = AnswerWithoutWindow(argc, argv, programName)) return *status;
+    NoDisplayWatch noDisplay(programName);
     ConfiguratorApplication application(argc, argv);
+    noDisplay.Started();
     QCommandLineParser commandLine;
     AddWindowOptions(commandLine);
     commandLine.process(application);

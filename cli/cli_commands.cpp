@@ -17,6 +17,7 @@
 #include "console_window.h"
 #include "detected_ports.h"
 #include "detector_session.h"
+#include "exchange_failures.h"
 #include "open_failure_text.h"
 #include "presence_duration.h"
 
@@ -88,36 +89,23 @@ public:
     DetectorLine(const QString& portText, LineOptions options)
         : portName_(PortNameForText(portText)), window_(options.prompt == ResetPrompt::WaitForEnter, options.prompt == ResetPrompt::CannotWait,
                   options.showProgress),
-          history_(options.historyFolder, portName_, Device()) {
-        SetCommReporter([this](const std::string& text) {
-            window_.ClearProgress();
-            Fail(text);
-        });
-    }
+          history_(options.historyFolder, portName_, Device()) {}
     ~DetectorLine() {
         if (session_.Connected()) session_.Disconnect();
-        SetCommReporter(nullptr);
     }
 
+    // The serial unit's own message for a failed image byte is said with the rest of the failure.
     bool Connect() {
         session_.ConnectExchange(portName_);
         window_.ClearProgress();
-        if (session_.Connected()) return true;
-        const auto failure = window_.Failure();
-        if (failure == ExchangeMessage::OpenFailed) {
-            return Failed(OpenFailureInOneLine(GatherOpenFailure(portName_, DetectPorts)).toStdString());
-        }
-        if (failure == ExchangeMessage::NoAnswer)
-            return Failed("no answer from " + Device() + "; was RESET pressed?");
-        return Failed(CommErrorText);
+        return session_.Connected() || Failed();
     }
 
     bool Load(std::string& image) {
         window_.ForgetLoaded();
         session_.LoadExchange();
         window_.ClearProgress();
-        if (!session_.Connected()) return Failed(CommErrorText);
-        if (!window_.Loaded()) return Failed("the detector's reply was incomplete or misaligned");
+        if (!session_.Connected() || !window_.Loaded()) return Failed();
         image = EncodeImage(*window_.Loaded());
         history_.Record(RecordOf(HistoryEvent::Loaded, image, Lead()));
         return true;
@@ -129,22 +117,33 @@ public:
         window_.levels = LevelsFromImage(image);
         outcome = ProgramCarefully(session_, verify, history_);
         window_.ClearProgress();
-        if (outcome.programmed) return true;
-        if (window_.Failure() == ExchangeMessage::NoAnswer)
-            return Failed("no PROG(36)> prompt from " + Device());
-        if (window_.Failure()) return Failed(CommErrorText);
-        Fail("programming stopped: the detector holds part of the image; connect again and write "
-             "again");
-        return false;
+        return outcome.programmed || Failed();
+    }
+
+    // Why the read-back after programming brought no image.
+    std::string ReadBackFailure(const ProgrammingOutcome& outcome) const {
+        const auto& failure = session_.LastFailure();
+        return failure ? FailureExplanation(*failure) : outcome.readBackProblem;
     }
 
     std::string Device() const { return DeviceOfPortName(portName_).toStdString(); }
     std::string Lead() const { return session_.configData().substr(0, ReplyLeadSize); }
 
 private:
-    bool Failed(const std::string& reason) {
-        const auto failure = window_.Failure().value_or(ExchangeMessage::NoAnswer);
-        Fail(std::string(WordsOf(failure).text) + " (" + reason + ")");
+    // Says the last exchange's failure on one line: the window's words, then what happened,
+    // what it means and what to do.
+    bool Failed() {
+        const auto& failure = session_.LastFailure();
+        if (!failure) {
+            Fail("the exchange with the detector stopped");
+        } else if (failure->reason == FailureReason::PortNotOpened) {
+            Fail(std::string(WordsOf(ExchangeMessage::OpenFailed).text) + " " +
+                 OpenFailureInOneLine(GatherOpenFailure(portName_, DetectPorts)).toStdString());
+        } else if (failure->reason == FailureReason::ImageByteNotWritten) {
+            Fail(failure->unitText + ". " + FailureExplanation(*failure));
+        } else {
+            Fail(std::string(WordsOf(MessageOf(failure->reason)).text) + " " + FailureExplanation(*failure));
+        }
         return false;
     }
 
@@ -224,8 +223,8 @@ SeriesResult ProgramOne(const QString& portText, const std::string& image, bool 
             std::fprintf(stderr, "Programmed and verified: the detector holds the file's 36 bytes.\n");
             return {Done, outcome.lead};
         case ReadBack::Failed:
-            Fail("programmed, but the configuration could not be read back to verify it (" +
-                 outcome.readBackProblem + ")");
+            Fail("programmed, but the configuration could not be read back to verify it. " +
+                 line.ReadBackFailure(outcome));
             return {DeviceFailure, outcome.lead};
         case ReadBack::Differs: break;
     }

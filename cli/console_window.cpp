@@ -43,21 +43,18 @@ void ConsoleWindow::ClearProgress() {
 }
 
 void ConsoleWindow::ShowMessage(ExchangeMessage message) {
-    if (message == ExchangeMessage::ResetRequest) {
-        ClearProgress();
-        if (sayNotWaiting_)
-            std::fprintf(stderr, "loopset-cli: not waiting for Enter (no terminal in the foreground to answer it), "
-                                 "as with --no-prompt\n");
-        if (waitForEnter_) {
-            std::fprintf(stderr, "Press Enter, then the detector's RESET button.");
-            std::fflush(stderr);
-            std::string line;
-            std::getline(std::cin, line);
-        }
-        std::fprintf(stderr, "Press the detector's RESET button now.\n");
-        return;
+    if (message != ExchangeMessage::ResetRequest) return;
+    ClearProgress();
+    if (sayNotWaiting_)
+        std::fprintf(stderr, "loopset-cli: not waiting for Enter (no terminal in the foreground to answer it), "
+                             "as with --no-prompt\n");
+    if (waitForEnter_) {
+        std::fprintf(stderr, "Press Enter, then the detector's RESET button.");
+        std::fflush(stderr);
+        std::string line;
+        std::getline(std::cin, line);
     }
-    if (WordsOf(message).error) failure_ = message;
+    std::fprintf(stderr, "Press the detector's RESET button now.\n");
 }
 
 void ConsoleWindow::ShowLevels(const LevelSet& shown) {

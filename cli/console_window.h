@@ -1,5 +1,6 @@
-// The window effects of the exchanges on a terminal: the reset request as a prompt, a progress
-// bar on standard error when it is a terminal, and the last failure kept for the caller.
+// The window effects of the exchanges on a terminal: the reset request as a prompt, and a
+// progress bar on standard error when it is a terminal. Failures are said by the caller, from
+// what the session tells of them.
 #pragma once
 
 #include <optional>
@@ -26,8 +27,6 @@ public:
     // The levels the last Load brought; nothing when it failed or none ran.
     const std::optional<LevelSet>& Loaded() const { return loaded_; }
     void ForgetLoaded() { loaded_.reset(); }
-    // The failure message the last exchange showed, if any.
-    const std::optional<ExchangeMessage>& Failure() const { return failure_; }
     void ClearProgress();
 
 private:
@@ -41,5 +40,4 @@ private:
     int position_ = 0;
     int drawnWidth_ = -1;
     std::optional<LevelSet> loaded_;
-    std::optional<ExchangeMessage> failure_;
 };

@@ -11,6 +11,20 @@ void SleepMilliseconds(int milliseconds) {
 
 const std::string ProgramPrompt = "PROG(" + std::to_string(ImageSize) + ")>";
 
+// Where the closing prompt stood in a reply that has one; 0 when it has none.
+std::size_t ReplyEndPosition(const std::string& reply) {
+    if (const auto at = reply.find(ReplyEnd, ReplySize); at != std::string::npos) return at;
+    const std::string end = ReplyEnd;
+    return reply.ends_with(end) ? reply.size() - end.size() : 0;
+}
+
+// Why a reply to "R" could not be decoded, for Load or for a read of the image.
+FailureReason ReplyFailure(const std::string& reply, bool load) {
+    if (reply.empty()) return load ? FailureReason::LoadNoReply : FailureReason::ReadNoReply;
+    if (reply.size() < ReplySize) return load ? FailureReason::LoadReplyShort : FailureReason::ReadReplyShort;
+    return load ? FailureReason::LoadReplyMisaligned : FailureReason::ReadReplyMisaligned;
+}
+
 }  // namespace
 
 DetectorSession::DetectorSession(Port& port, WindowEffects& window)
@@ -34,8 +48,29 @@ DetectorSession::Wait DetectorSession::PollForPrompt(std::string& received,
 
 void DetectorSession::Flush() { port_.Read(comHandle_); }
 
-void DetectorSession::Fail(ExchangeMessage message, unsigned long connection) {
-    window_.ShowMessage(message);
+ExchangeFailure DetectorSession::Describe(FailureReason reason, const std::string& received) const {
+    ExchangeFailure failure;
+    failure.reason = reason;
+    failure.port = portName_;
+    failure.device = port_.DeviceOf(portName_);
+    failure.received = received;
+    failure.endAt = ReplyEndPosition(received);
+    if (reason == FailureReason::ImageByteNotWritten) failure.imageBytesSent = imageBytesSent_;
+    if (FromSerialUnit(reason)) {
+        failure.systemCode = port_.LastErrorCode();
+        if (failure.systemCode != 0) failure.systemText = commu_detail::SystemErrorText(failure.systemCode);
+        failure.unitText = port_.LastErrorText();
+    }
+    return failure;
+}
+
+ExchangeFailure DetectorSession::FailureInProgress() const {
+    return Describe(writingImage_ ? FailureReason::ImageByteNotWritten : FailureReason::LineFailed);
+}
+
+void DetectorSession::Fail(FailureReason reason, const std::string& received, unsigned long connection) {
+    lastFailure_ = Describe(reason, received);
+    window_.ShowFailure(*lastFailure_);
     if (StillOpen(connection)) Disconnect();
 }
 
@@ -44,10 +79,10 @@ void DetectorSession::SetLoadAndProgramEnabled(bool enabled) {
     window_.EnableControl(ExchangeControl::ProgramButton, enabled);
 }
 
-bool DetectorSession::SendCommand(const char* command, unsigned long connection) {
+bool DetectorSession::SendCommand(const char* command, FailureReason ifNotSent, unsigned long connection) {
     Flush();
     if (port_.Write(comHandle_, command, true)) return true;
-    Fail(ExchangeMessage::SendCommandFailed, connection);
+    Fail(ifNotSent, {}, connection);
     return false;
 }
 
@@ -69,12 +104,15 @@ void DetectorSession::Disconnect() {
 }
 
 void DetectorSession::ConnectExchange(const std::string& portName) {
+    lastFailure_.reset();
+    portName_ = portName;
     comHandle_ = port_.Open(portName, true);
     const unsigned long connection = ++connection_;
     bool failed = port_.OpenFailed();
     if (!failed) failed = !port_.Setup(comHandle_, "57600", "N", "8", "1", true);
     if (failed) {
-        window_.ShowMessage(ExchangeMessage::OpenFailed);
+        lastFailure_ = Describe(FailureReason::PortNotOpened);
+        window_.ShowFailure(*lastFailure_);
         Disconnect();
         return;
     }
@@ -91,16 +129,19 @@ void DetectorSession::ConnectExchange(const std::string& portName) {
     Wait wait = PollForPrompt(reply, "?", 0, connection);
     if (wait == Wait::PortClosed) return;
     window_.SetProgressPosition(0);
-    if (wait == Wait::TimedOut) return Fail(ExchangeMessage::NoAnswer, connection);
+    if (wait == Wait::TimedOut) {
+        const auto reason = reply.empty() ? FailureReason::NoResetAnswer : FailureReason::ResetAnswerUnrecognised;
+        return Fail(reason, reply, connection);
+    }
 
     Flush();
-    if (!port_.Write(comHandle_, "S", true)) return Fail(ExchangeMessage::SendDataFailed, connection);
+    if (!port_.Write(comHandle_, "S", true)) return Fail(FailureReason::SetupNotSent, {}, connection);
     reply.clear();
     wait = PollForPrompt(reply, "SETUP>", 0, connection);
     if (wait == Wait::PortClosed) return;
     if (wait == Wait::TimedOut) {
         window_.SetProgressPosition(0);
-        return Fail(ExchangeMessage::NoAnswer, connection);
+        return Fail(FailureReason::NoSetupPrompt, reply, connection);
     }
 
     window_.SetProgressColour(ConnectedColour);
@@ -116,9 +157,10 @@ void DetectorSession::ConnectExchange(const std::string& portName) {
 }
 
 bool DetectorSession::LoadExchange() {
+    lastFailure_.reset();
     const unsigned long connection = connection_;
     window_.SetProgressPosition(0);
-    if (!SendCommand("R", connection)) return false;
+    if (!SendCommand("R", FailureReason::LoadNotSent, connection)) return false;
 
     StartImageWait();
     configData_.clear();
@@ -133,7 +175,8 @@ bool DetectorSession::LoadExchange() {
     if (decoded) {
         window_.ShowLevels(levels);
     } else {
-        window_.ShowMessage(ExchangeMessage::NoAnswer);
+        lastFailure_ = Describe(ReplyFailure(configData_, true), configData_);
+        window_.ShowFailure(*lastFailure_);
         if (!StillOpen(connection)) return false;
     }
     SetLoadAndProgramEnabled(true);
@@ -142,10 +185,14 @@ bool DetectorSession::LoadExchange() {
 }
 
 DetectorSession::ImageRead DetectorSession::ReadImage(std::string& image, std::string& lead) {
+    lastFailure_.reset();
     const unsigned long connection = connection_;
     window_.SetProgressPosition(0);
     Flush();
-    if (!port_.Write(comHandle_, "R", true)) return ImageRead::NotSent;
+    if (!port_.Write(comHandle_, "R", true)) {
+        lastFailure_ = Describe(FailureReason::ReadNotSent);
+        return ImageRead::NotSent;
+    }
     StartImageWait();
     std::string reply;
     if (PollForPrompt(reply, ReplyEnd, ReplySize, connection) == Wait::PortClosed) return ImageRead::PortClosed;
@@ -153,18 +200,22 @@ DetectorSession::ImageRead DetectorSession::ReadImage(std::string& image, std::s
     SetLoadAndProgramEnabled(true);
     window_.ProcessPendingEvents();
     if (!StillOpen(connection)) return ImageRead::PortClosed;
-    if (reply.size() < ReplySize) return ImageRead::NoReply;
-    if (ReplyMisaligned(reply)) return ImageRead::Misaligned;
+    if (reply.size() < ReplySize || ReplyMisaligned(reply)) {
+        lastFailure_ = Describe(ReplyFailure(reply, false), reply);
+        return reply.size() < ReplySize ? ImageRead::NoReply : ImageRead::Misaligned;
+    }
     lead = reply.substr(0, ReplyLeadSize);
     image = reply.substr(ReplyLeadSize, ImageSize);
     return ImageRead::Read;
 }
 
 bool DetectorSession::ProgramExchange() {
+    lastFailure_.reset();
+    imageBytesSent_ = 0;
     const unsigned long connection = connection_;
     window_.SetProgressPosition(0);
     configData_ = EncodeImage(window_.Levels());
-    if (!SendCommand("P", connection)) return false;
+    if (!SendCommand("P", FailureReason::ProgramNotSent, connection)) return false;
 
     StartImageWait();
     std::string reply;
@@ -172,20 +223,27 @@ bool DetectorSession::ProgramExchange() {
     if (wait == Wait::PortClosed) return false;
     if (wait == Wait::TimedOut) {
         window_.SetProgressPosition(0);
-        Fail(ExchangeMessage::NoAnswer, connection);
+        Fail(FailureReason::NoProgramPrompt, reply, connection);
         return false;
     }
 
     window_.SetProgressMaximum(static_cast<int>(ImageSize));
     window_.SetProgressPosition(0);
+    struct WritingImage {
+        bool& flag;
+        explicit WritingImage(bool& f) : flag(f) { flag = true; }
+        ~WritingImage() { flag = false; }
+    } writing(writingImage_);
     for (const char byte : configData_) {
         // A failed byte shows the serial unit's own box once. The detector now holds part of an
         // image and would take the next command letter as an image byte: disconnect, so that
         // the next step is Connect, whose reset clears it.
         if (!port_.Write(comHandle_, std::string(1, byte), false)) {
+            lastFailure_ = Describe(FailureReason::ImageByteNotWritten);
             if (StillOpen(connection)) Disconnect();
             return false;
         }
+        ++imageBytesSent_;
         sleep_(ImageByteGapMilliseconds);
         window_.StepProgress();
         window_.ProcessPendingEvents();

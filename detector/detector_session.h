@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "commu.h"
+#include "exchange_failures.h"
 #include "port.h"
 #include "window_effects.h"
 
@@ -37,6 +39,12 @@ public:
     void Disconnect();
 
     bool Connected() const { return comHandle_ != InvalidCommHandle; }
+    // What made the last exchange or image read fail, in particular; nothing when it ended well
+    // (or was stopped by a Disconnect).
+    const std::optional<ExchangeFailure>& LastFailure() const { return lastFailure_; }
+    // What the session was doing when the serial unit reports a failure of its own from inside
+    // a write (its box for a failed image byte): for the words under that box.
+    ExchangeFailure FailureInProgress() const;
     // How the waits sleep (10 ms between reads, 5 ms between image bytes); a fuzzer that plays
     // the detector shortens them.
     using Sleeper = void (*)(int milliseconds);
@@ -61,19 +69,27 @@ private:
     bool StillOpen(unsigned long connection) const {
         return connection == connection_ && Connected();
     }
-    // Shows the failure and disconnects, unless the port was already closed under the exchange.
-    void Fail(ExchangeMessage message, unsigned long connection);
+    // The failure as the session sees it now, with what arrived in the wait that failed.
+    ExchangeFailure Describe(FailureReason reason, const std::string& received = {}) const;
+    // Notes the failure, shows it and disconnects, unless the port was already closed under the
+    // exchange.
+    void Fail(FailureReason reason, const std::string& received, unsigned long connection);
     void SetLoadAndProgramEnabled(bool enabled);
     // Throws away what waits and sends Load's or Program's command letter; false (after the
     // failure message and Disconnect) when it could not be written.
-    bool SendCommand(const char* command, unsigned long connection);
+    bool SendCommand(const char* command, FailureReason ifNotSent, unsigned long connection);
     // Load and Program are disabled while the bar counts the image's 36 bytes.
     void StartImageWait();
 
     Port& port_;
     WindowEffects& window_;
     CommHandle comHandle_ = InvalidCommHandle;
+    std::string portName_;
     std::string configData_;
+    std::optional<ExchangeFailure> lastFailure_;
+    // While Program sends the image: how many of its bytes went out.
+    bool writingImage_ = false;
+    std::size_t imageBytesSent_ = 0;
     unsigned long connection_ = 0;  // counts opens and closes
     Sleeper sleep_;
 };

@@ -16,6 +16,12 @@ public:
     virtual bool Write(CommHandle handle, const std::string& text, bool quiet) = 0;
     virtual std::string Read(CommHandle handle) = 0;
     virtual void Close(CommHandle handle) = 0;
+    // The system error of the last failed open, setup or write and the port's message for it
+    // (the serial unit's CommErrorCode and CommErrorText); 0 and empty when it tells none.
+    virtual unsigned long LastErrorCode() const { return 0; }
+    virtual std::string LastErrorText() const { return {}; }
+    // The device a port name opens ("/dev/ttyUSB0" for COM33), as failures name it.
+    virtual std::string DeviceOf(const std::string& name) const { return CommPortDevice(name); }
 };
 
 // The real serial unit.
@@ -32,4 +38,6 @@ public:
     }
     std::string Read(CommHandle handle) override { return ReadCommText(handle); }
     void Close(CommHandle handle) override { CloseCommPort(handle); }
+    unsigned long LastErrorCode() const override { return CommErrorCode; }
+    std::string LastErrorText() const override { return CommErrorText; }
 };

@@ -42,6 +42,8 @@ constexpr MessageWords WordsOf(ExchangeMessage message) {
     return {"", "", false};
 }
 
+struct ExchangeFailure;
+
 struct BarColour {
     int red = 0;
     int green = 0;
@@ -65,6 +67,9 @@ public:
     virtual void SetConnectCaption(ConnectCaption caption) = 0;
     // A modal box; returns when the user has confirmed it.
     virtual void ShowMessage(ExchangeMessage message) = 0;
+    // A failure's box: its message, and what happened in particular. Unless a window explains
+    // failures, it shows the message alone.
+    virtual void ShowFailure(const ExchangeFailure& failure);
     // One pass of the window's event handling; handlers of enabled controls may run inside it.
     virtual void ProcessPendingEvents() = 0;
     // The levels as the window's lists and active-level box hold them now.

@@ -127,34 +127,49 @@ TEST_F(CommandLine, PortAndDeviceFailuresEndWithStatus3InOneLine) {
     const CliRun silent = Cli("read " + sim->LinePath());
     EXPECT_EQ(silent.status, 3);
     EXPECT_EQ(silent.err, NotWaiting + "Press the detector's RESET button now.\nloopset-cli: Device did not respond correctly. "
-                          "Try again. (no answer from " + sim->LinePath() + "; was RESET pressed?)\n");
+                          "Try again. Nothing came from the detector within 5 seconds of the reset request: it did not "
+                          "announce itself with \"?\" after a reset. Press the detector's RESET button within 5 seconds "
+                          "of the request. Check that the cable is on the detector's serial port, and that " +
+                          sim->LinePath() + " is the adapter's port (loopset-cli ports lists the ports).\n");
     EXPECT_EQ(silent.out, "");
 
     const CliRun missing = Cli("read " + (folder / "no-such-port").string());
     EXPECT_EQ(missing.status, 3);
-    EXPECT_EQ(missing.err.rfind("loopset-cli: I can not open COM port! Check parameters. (There is no " +
+    EXPECT_EQ(missing.err.rfind("loopset-cli: I can not open COM port! Check parameters. There is no " +
                                     (folder / "no-such-port").string() + ". ", 0), 0u)
         << missing.err;
 }
 
+// Each failure is one line: the window's words, what happened, and what to do.
 TEST_F(CommandLine, EachWayReadAndWriteFailEndsWithStatus3AndItsReason) {
     using Hangup = DetectorSimOptions::Hangup;
     const struct {
         const char* name;
         std::function<void(DetectorSimOptions&)> detector;
         std::string command;  // PORT and FILE are filled in
-        std::string reason;
+        std::vector<std::string> says;
     } cases[] = {
         {"line lost while the image goes out", [](auto& o) { o.hangup = Hangup::DuringProgramImage; }, "write",
-         "loopset-cli: programming stopped: the detector holds part of the image; connect again and write again"},
+         {"loopset-cli: error writing to serial port: 5 (",
+          "). The line was lost when 18 of the 36 bytes of the new configuration had been sent. The adapter took no "
+          "more data: it was pulled out, or the line to it was lost (system error 5: ",
+          "). The detector may hold part of the new configuration. Write again (the reset clears the part). What it "
+          "held before is kept in the history (loopset-cli history).\n"}},
         {"no PROG(36)> after P", [](auto& o) { o.ignoredCommands = "P"; }, "write",
-         "loopset-cli: Device did not respond correctly. Try again. (no PROG(36)> prompt from "},
-        {"a reply to R cut short", [](auto& o) { o.hangup = Hangup::DuringLoadReply; }, "read",
-         "loopset-cli: Device did not respond correctly. Try again. (the detector's reply was incomplete or "
-         "misaligned)"},
+         {"loopset-cli: Device did not respond correctly. Try again. The detector did not answer the program command "
+          "with PROG(36)> within 5 seconds; no byte of the new configuration was sent. The detector keeps its "
+          "configuration. Write again, and press RESET when asked.\n"}},
+        {"a reply to R cut short", [](auto& o) { o.replyLead = "", o.sendsReplyEnd = false; }, "read",
+         {"loopset-cli: Device did not respond correctly. Try again. Only 36 of the reply's 41 characters came within "
+          "5 seconds: the reply was cut short. Read again;"}},
+        {"the line lost during the reply to R", [](auto& o) { o.hangup = Hangup::DuringLoadReply; }, "read",
+         {"loopset-cli: Device did not respond correctly. Try again. "}},
         {"a reply to R shifted by a stray byte", [](auto& o) { o.replyLead = "CFG:  "; }, "read",
-         "loopset-cli: Device did not respond correctly. Try again. (the detector's reply was incomplete or "
-         "misaligned)"},
+         {"loopset-cli: Device did not respond correctly. Try again. The reply's closing END> came after 42 characters "
+          "instead of 41"}},
+        {"a read-back that gets no answer", [](auto& o) { o.ignoredCommands = "R"; }, "write",
+         {"loopset-cli: programmed, but the configuration could not be read back to verify it. The detector sent "
+          "nothing within 5 seconds after the read command. Read the detector again with loopset-cli read;"}},
     };
     const std::string file = File("site.loopset", FactoryImage());
     for (const auto& c : cases) {
@@ -164,7 +179,12 @@ TEST_F(CommandLine, EachWayReadAndWriteFailEndsWithStatus3AndItsReason) {
         const CliRun run =
             Cli(c.command + " --no-prompt " + sim->LinePath() + (c.command == "write" ? " " + file : ""));
         EXPECT_EQ(run.status, 3) << c.name << ": " << run.err;
-        EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.name << ": " << run.err;
+        for (const std::string& words : c.says)
+            EXPECT_NE(run.err.find(words), std::string::npos) << c.name << ": " << run.err << "lacks: " << words;
+        std::size_t lines = 0;
+        for (std::size_t at = run.err.find("loopset-cli: "); at != std::string::npos; at = run.err.find("loopset-cli: ", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, 1u) << c.name << ": one line for the failure: " << run.err;
         EXPECT_EQ(run.out, "") << c.name;
     }
 }

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <memory>
 #include <regex>
+#include <thread>
+#include <cerrno>
 
 #include "detector_sim.h"
 #include "careful_programming.h"
@@ -358,6 +360,124 @@ TEST_F(Exchanges, ADevicePathOfAnyLengthConnectsLoadsAndPrograms) {
     session.Disconnect();
     sim.reset();
     std::filesystem::remove_all(folder);
+}
+
+// What the session tells of each failure: which wait or write failed, what arrived, how many
+// image bytes went out, and the serial unit's error; nothing after an exchange that went well.
+TEST_F(Exchanges, EachFailureIsToldInParticular) {
+    using Hangup = DetectorSimOptions::Hangup;
+    enum Action { Connecting, Loading, Programming, Reading };
+    const struct {
+        const char* name;
+        std::function<void(DetectorSimOptions&)> detector;
+        Action action;
+        FailureReason reason;
+        std::string received;  // what arrived, or how it starts
+        std::size_t endAt;
+        std::size_t imageBytesSent;
+        unsigned long systemCode;
+    } cases[] = {
+        {"silent", [](auto& o) { o.silent = true; }, Connecting, FailureReason::NoResetAnswer, "", 0, 0, 0},
+        {"no question mark", [](auto& o) { o.startupText = "\x80garbage\r\n"; }, Connecting,
+         FailureReason::ResetAnswerUnrecognised, "\x80garbage\r\n", 0, 0, 0},
+        {"S not written (the cable pulled as the \"?\" came)", [](auto&) {}, Connecting, FailureReason::SetupNotSent, "",
+         0, 0, EIO},
+        {"no SETUP>", [](auto& o) { o.ignoredCommands = "S"; }, Connecting, FailureReason::NoSetupPrompt, "", 0, 0, 0},
+        {"Load unanswered", [](auto& o) { o.ignoredCommands = "R"; }, Loading, FailureReason::LoadNoReply, "", 0, 0, 0},
+        {"Load cut short", [](auto& o) { o.replyLead = "", o.sendsReplyEnd = false; }, Loading,
+         FailureReason::LoadReplyShort, FactoryImage(), 0, 0, 0},
+        {"a stray byte", [](auto& o) { o.replyLead = "CFG:  "; }, Loading, FailureReason::LoadReplyMisaligned,
+         "CFG:  " + FactoryImage() + "END>", 42, 0, 0},
+        {"a missing byte", [](auto& o) { o.replyLead = "CFG:"; }, Loading, FailureReason::LoadReplyMisaligned,
+         "CFG:" + FactoryImage() + "END>", 40, 0, 0},
+        {"R not written", [](auto& o) { o.hangup = Hangup::AfterSetup; }, Loading, FailureReason::LoadNotSent, "", 0, 0, EIO},
+        {"P not written", [](auto& o) { o.hangup = Hangup::AfterSetup; }, Programming, FailureReason::ProgramNotSent, "", 0, 0,
+         EIO},
+        {"no PROG(36)>", [](auto& o) { o.ignoredCommands = "P"; }, Programming, FailureReason::NoProgramPrompt, "", 0, 0, 0},
+        {"line lost in the image", [](auto& o) { o.hangup = Hangup::DuringProgramImage; }, Programming,
+         FailureReason::ImageByteNotWritten, "", 0, 18, EIO},
+        {"a read unanswered", [](auto& o) { o.ignoredCommands = "R"; }, Reading, FailureReason::ReadNoReply, "", 0, 0, 0},
+        {"a read misaligned", [](auto& o) { o.replyLead = "CFG:  "; }, Reading, FailureReason::ReadReplyMisaligned,
+         "CFG:  ", 42, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DetectorSimOptions options;
+        c.detector(options);
+        StartDetector(options);
+        session.SetSleeper([](int) { std::this_thread::sleep_for(1ms); });
+        port.received.clear();
+        std::vector<ExchangeFailure> told;  // what the serial unit's box is told, from inside the write
+        SetCommReporter([&](const std::string&) { told.push_back(session.FailureInProgress()); });
+        if (c.action == Connecting) {
+            window.onEvents = [&] {
+                if (c.reason == FailureReason::SetupNotSent && session.Connected() &&
+                    port.received.find('?') != std::string::npos && !sim->HungUp())
+                    sim->HangUpNow();
+            };
+            session.ConnectExchange(sim->LinePath());
+            window.onEvents = nullptr;
+        } else {
+            Connect();
+            for (int i = 0; i < 200 && options.hangup == Hangup::AfterSetup && !sim->HungUp(); ++i)
+                std::this_thread::sleep_for(5ms);
+            std::string image, lead;
+            if (c.action == Loading) session.LoadExchange();
+            if (c.action == Programming) session.ProgramExchange();
+            if (c.action == Reading) session.ReadImage(image, lead);
+        }
+        ASSERT_TRUE(session.LastFailure().has_value());
+        const ExchangeFailure& failure = *session.LastFailure();
+        EXPECT_EQ(failure.reason, c.reason);
+        EXPECT_EQ(failure.port, sim->LinePath());
+        EXPECT_EQ(failure.device, sim->LinePath());
+        EXPECT_EQ(failure.received.substr(0, c.received.size()), c.received);
+        if (c.received.empty()) {
+            EXPECT_EQ(failure.received, "");
+        }
+        if (c.endAt) {
+            EXPECT_EQ(failure.endAt, c.endAt);
+        }
+        EXPECT_EQ(failure.imageBytesSent, c.imageBytesSent);
+        EXPECT_EQ(failure.systemCode, c.systemCode);
+        if (c.systemCode) {
+            EXPECT_EQ(failure.unitText, "error writing to serial port: 5 (" + failure.systemText + ")");
+            EXPECT_FALSE(failure.systemText.empty());
+        }
+        const bool unitBox = c.reason == FailureReason::ImageByteNotWritten;
+        ASSERT_EQ(told.size(), unitBox ? 1u : 0u);
+        if (unitBox) {
+            EXPECT_EQ(told[0].reason, FailureReason::ImageByteNotWritten);
+            EXPECT_EQ(told[0].imageBytesSent, 18u);
+            EXPECT_EQ(told[0].systemCode, unsigned(EIO));
+        }
+        if (session.Connected()) session.Disconnect();
+    }
+
+    StartDetector();
+    Connect();
+    EXPECT_TRUE(session.LoadExchange());
+    EXPECT_FALSE(session.LastFailure().has_value()) << "a Load that went well tells no failure";
+}
+
+TEST(FailureWords, AreFilledInAndWhatArrivedIsShownAsTextAndHex) {
+    EXPECT_EQ(FillIn("%1 on %2, %3% done, %9 and %x", {"COM33", "/dev/ttyUSB0", "50"}),
+                     "COM33 on /dev/ttyUSB0, 50% done, %9 and %x");
+    EXPECT_EQ(FillIn("%1", {"%2"}), "%2") << "an argument is never filled in again";
+    EXPECT_EQ(EscapedText(std::string("A\r\n\t\\\x00\x7f\xff", 8)), "A\\r\\n\\t\\\\\\x00\\x7F\\xFF");
+    EXPECT_EQ(HexBytes(std::string("CF\x00\xff", 4)), "43 46 00 FF");
+
+    ExchangeFailure failure;
+    failure.reason = FailureReason::ImageByteNotWritten;
+    failure.port = "COM33";
+    failure.imageBytesSent = 7;
+    failure.systemCode = EIO;
+    failure.systemText = "Input/output error";
+    EXPECT_EQ(FailureExplanation(failure),
+              "The line was lost when 7 of the 36 bytes of the new configuration had been sent. The adapter took "
+              "no more data: it was pulled out, or the line to it was lost (system error 5: Input/output error). "
+              "The detector may hold part of the new configuration. Write again (the reset clears the part). What "
+              "it held before is kept in the history (loopset-cli history).");
 }
 
 TEST_F(Exchanges, DisconnectDuringAnExchangeStopsItWithoutTouchingThePort) {

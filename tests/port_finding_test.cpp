@@ -50,6 +50,7 @@ QStringList ActionTexts(const QMenu* menu) {
 
 class PortFindingTest : public QObject {
     Q_OBJECT
+    OwnSettings settings_;
 
 private slots:
     void aPortIsOneLine() {
@@ -338,9 +339,17 @@ private slots:
             auto w = ShownWindow();
             ApplyStartArguments(*w, parser);
             QCOMPARE(w->txtCOMPORT->text(), "COM34");
-            QTRY_COMPARE(EncodeImage(w->Levels()), c.levels);
-            QTRY_COMPARE(answerer.boxes.size(), c.boxes);
-            if (c.boxes) QVERIFY(answerer.boxes[0].informativeText.contains("missing.loopset: cannot be read"));
+            // Wait for what the file changes (its levels, or its box), then check the other.
+            if (c.boxes) {
+                QTRY_COMPARE(answerer.boxes.size(), c.boxes);
+                QVERIFY(answerer.boxes[0].informativeText.contains("missing.loopset: cannot be read"));
+                QCOMPARE(EncodeImage(w->Levels()), c.levels);
+            } else {
+                QTRY_COMPARE(EncodeImage(w->Levels()), c.levels);
+                QCOMPARE(answerer.boxes.size(), c.boxes);
+            }
+            // A file given at start can be looked at and edited before connecting.
+            QCOMPARE(w->PageControl1->isEnabled(), c.boxes == 0);
         }
     }
 };

@@ -173,6 +173,7 @@ private:
 
 class RestlessUserTest : public QObject {
     Q_OBJECT
+    OwnSettings settings_;
 
 private slots:
     void theWindowHoldsUpAgainstARestlessUser() {
@@ -182,7 +183,7 @@ private slots:
         sim.Start();
         BoxAnswerer answerer;
         answerer.onBox = [&](const ShownBox& box) {
-            if (box.title == QStringLiteral("Konekcija")) sim.ResetAfter(30ms);
+            if (IsResetRequest(box)) sim.ResetAfter(30ms);
         };
         RestlessUser user(sim, seed);
         std::mt19937 pace(seed);

@@ -1,12 +1,14 @@
-// Saving and opening configurations in the window: the file dialog through Ctrl+S and Ctrl+O, a
-// bad file, and a file opened while disconnected, then programmed into the detector.
+// Saving and opening configurations in the window: the file dialog through Ctrl+S and Ctrl+O and
+// the name and folder it proposes, a bad file, and a file opened while disconnected, edited,
+// saved, then programmed into the detector.
+#include <QDate>
 #include <QDir>
 #include <QFileDialog>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "configuration_file.h"
+#include "configuration_files.h"
 #include "configuration_image.h"
 #include "window_rig.h"
 
@@ -23,46 +25,66 @@ void WriteText(const QString& path, const std::string& text) {
     file.write(text.data(), static_cast<qint64>(text.size()));
 }
 
+// Sets an environment variable for as long as it lives.
+class Environment {
+public:
+    Environment(const char* name, const QByteArray& value) : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
+        qputenv(name, value);
+    }
+    ~Environment() {
+        if (had_) qputenv(name_, old_);
+        else qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    QByteArray old_;
+    bool had_;
+};
+
+void RememberFolder(const QString& folder) { WindowSettings().setValue(QStringLiteral("files/lastFolder"), folder); }
+
 }  // namespace
 
 class WindowFilesTest : public QObject {
     Q_OBJECT
+    OwnSettings settings_;
 
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init() { settings_.Clear(); }
 
     void saveThenOpenThroughTheDialogs() {
         QTemporaryDir folder;
-        QSettings(QStringLiteral("Loopset"), QStringLiteral("Loopset"))
-            .setValue(QStringLiteral("files/lastFolder"), folder.path());
+        RememberFolder(folder.path());
         auto w = ShownWindow();
         w->PageControl1->setEnabled(true);
         LevelSet levels = w->Levels();
         levels.sensitivity[2] = "<99><33>";
         w->ShowLevels(levels);
 
-        QString startFolder;
-        AnswerFileDialog(this, folder.filePath(QStringLiteral("site")), &startFolder);
+        const FileDialogAnswer saving(folder.filePath(QStringLiteral("site")));
         QApplication::setActiveWindow(w.get());
         QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(startFolder, folder.path());
+        QVERIFY(saving.Answered());
+        QCOMPARE(saving.startFolder, folder.path());
         const QString saved = folder.filePath(QStringLiteral("site.loopset"));
         QVERIFY(FileText(saved).find("sensitivity 3 = <99><33>\n") != std::string::npos);
 
         ClickRow(w->lbNivoiOsjetljivosti, 2);
         QTest::keyClick(w->tbNivoOsjetljivostiPrag1, Qt::Key_End);
         QCOMPARE(w->lbNivoiOsjetljivosti->item(2)->text(), "<255><33>");
-        AnswerFileDialog(this, saved, &startFolder);
+        const FileDialogAnswer opening(saved);
         QApplication::setActiveWindow(w.get());
         QTest::keyClick(w.get(), Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(opening.Answered());
         QCOMPARE(w->lbNivoiOsjetljivosti->item(2)->text(), "<99><33>");
         QCOMPARE(w->lblNivoOsjetljivostiPrag1->text(), "99/255");  // the sliders follow
     }
 
     void aTypedNameThatGainsTheExtensionAsksBeforeReplacing() {
         QTemporaryDir folder;
-        QSettings(QStringLiteral("Loopset"), QStringLiteral("Loopset"))
-            .setValue(QStringLiteral("files/lastFolder"), folder.path());
+        RememberFolder(folder.path());
         const QString existing = folder.filePath(QStringLiteral("site.loopset"));
         WriteText(existing, "kept");
         auto w = ShownWindow();
@@ -81,10 +103,10 @@ private slots:
             if (dialog && !question.isEmpty()) dialog->reject();
         });
         answer.start(20);
-        QString startFolder;
-        AnswerFileDialog(this, folder.filePath(QStringLiteral("site")), &startFolder);
+        const FileDialogAnswer saving(folder.filePath(QStringLiteral("site")));
         QApplication::setActiveWindow(w.get());
         QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(saving.Answered());
         QVERIFY2(question.contains(QStringLiteral("site.loopset")), qPrintable(question));
         QCOMPARE(FileText(existing), std::string("kept"));
     }
@@ -111,22 +133,95 @@ private slots:
         QCOMPARE(answerer.boxes[1].text, "The configuration could not be saved.");
     }
 
-    void aFileOpenedWhileDisconnectedIsProgrammed() {
+    // Prepared at the office: opened while disconnected, looked at, edited and saved; then
+    // connected and programmed without the question before the presets.
+    void aFileOpenedWhileDisconnectedIsEditedSavedAndProgrammed() {
         std::string image = FactoryImage();
         image[0] = 12;   // an active level the box cannot show goes to the detector as it is
         image[33] = 7;
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("junction.loopset"));
         WriteText(path, FormatConfiguration(image, ""));
+        RememberFolder(folder.path());
 
         WindowOnDetector rig;
         auto& [sim, answerer, w] = rig;
         QVERIFY(w->OpenConfigurationFile(path));
-        QCOMPARE(State(*w), Disconnected);
-        rig.Connect();
+        const QString openedForEditing = QStringLiteral("Connect 1 com:1/1 pages:1 load:0 program:0 exit:1");
+        QCOMPARE(State(*w), openedForEditing);
+        QVERIFY(!w->compareAction->isEnabled());
+        w->PageControl1->setCurrentWidget(w->TabSheet3);
+        ClickRow(w->lbNivoiPPCa, 1);
+        QTest::keyClick(w->tbPPCPrag1, Qt::Key_Right);
+        image[34] = static_cast<char>(151);
+        QCOMPARE(EncodeImage(w->Levels()), image);
+
+        const FileDialogAnswer saving(path);
+        QApplication::setActiveWindow(w.get());
+        QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(saving.Answered());
+        QCOMPARE(saving.proposedName, "junction.loopset");
+        std::string saved, error;
+        QVERIFY(ReadConfigurationFile(path.toStdString(), saved, error));
+        QCOMPARE(saved, image);
+        QCOMPARE(State(*w), openedForEditing);
+
+        QString stateWhileConnecting;
+        answerer.onBox = [&](const ShownBox& box) {
+            if (!IsResetRequest(box)) return;
+            stateWhileConnecting = State(*w);
+            sim.ResetAfter(30ms);
+        };
+        w->txtCOMPORT->setText(QString::fromStdString(sim.LinePath()));
+        QTest::mouseClick(w->btnConnDisconn, Qt::LeftButton);
+        QCOMPARE(stateWhileConnecting, "Connect 0 com:1/1 pages:0 load:0 program:0 exit:1");
         QCOMPARE(State(*w), Connected);
+        QCOMPARE(EncodeImage(w->Levels()), image);  // Connect keeps the opened levels
+        const std::size_t boxes = answerer.boxes.size();
         QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
+        QCOMPARE(answerer.boxes.size(), boxes);  // no question before programming them
         QTRY_COMPARE(sim.Image(), image);
+
+        QTest::mouseClick(w->btnConnDisconn, Qt::LeftButton);
+        QCOMPARE(State(*w), Disconnected);
+    }
+
+    // The name Save proposes, in a folder that exists: the one used last, else Documents, else
+    // the home folder; never a folder's name as the file's.
+    void saveProposesANameInAFolderThatExists() {
+        QTemporaryDir home;
+        const Environment ownHome("HOME", home.path().toLocal8Bit());
+        const Environment ownConfig("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toLocal8Bit());
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        BoxAnswerer answerer;  // replacing a file asks first
+        for (const bool withDocuments : {false, true}) {
+            settings_.Clear();  // the folder used last would win
+            if (withDocuments) QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+            auto w = ShownWindow();
+            const FileDialogAnswer saving(home.filePath(QStringLiteral("first")));
+            w->saveConfigurationAction->trigger();
+            QVERIFY(saving.Answered());
+            QCOMPARE(saving.startFolder, withDocuments ? home.filePath(QStringLiteral("Documents")) : home.path());
+            QCOMPARE(saving.proposedName, QStringLiteral("configuration %1.loopset").arg(today));
+        }
+        // A saved file's name is proposed again, in the folder it went to.
+        auto w = ShownWindow();
+        const FileDialogAnswer first(home.filePath(QStringLiteral("first")));
+        w->saveConfigurationAction->trigger();
+        const FileDialogAnswer again(home.filePath(QStringLiteral("second")));
+        w->saveConfigurationAction->trigger();
+        QCOMPARE(again.proposedName, "first.loopset");
+        QCOMPARE(again.startFolder, home.path());
+    }
+
+    void aNameFromTheDateAndThePort() {
+        const QDate day(2026, 12, 14);
+        QCOMPARE(DatedFileName("COM33", day), "COM33 2026-12-14.loopset");
+        QCOMPARE(DatedFileName("/dev/serial/by-id/usb-FTDI_FT232R-if00-port0", day),
+                 "usb-FTDI_FT232R-if00-port0 2026-12-14.loopset");
+        QCOMPARE(DatedFileName("\\\\.\\CNCA0", day), "CNCA0 2026-12-14.loopset");
+        QCOMPARE(DatedFileName("", day), "configuration 2026-12-14.loopset");
+        QCOMPARE(DatedFileName("a:b", day), "a-b 2026-12-14.loopset");
     }
 
     void filesWaitWhileAnExchangeRuns() {

@@ -32,21 +32,29 @@ std::vector<std::string> Events(const QString& folder) {
     return events;
 }
 
-// Runs `inspect` on the History box once it is up, then closes it. The poll belongs to
-// `context`: it cannot outlive the test.
-void InspectHistoryBox(QObject* context, std::function<void(HistoryDialog&)> inspect, bool* seen) {
-    auto* poll = new QTimer(context);
-    QObject::connect(poll, &QTimer::timeout, context, [poll, inspect, seen] {
+// Runs `inspect` on the History box once it is up, then closes it. It lives in the test
+// function that makes it, so that a box that never came cannot be inspected in a later test.
+class HistoryBoxInspection {
+public:
+    explicit HistoryBoxInspection(std::function<void(HistoryDialog&)> inspect) : inspect_(std::move(inspect)) {
+        QObject::connect(&poll_, &QTimer::timeout, [this] { Inspect(); });
+        poll_.start(10);
+    }
+    bool Seen() const { return seen_; }
+
+private:
+    void Inspect() {
         auto* dialog = qobject_cast<HistoryDialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        inspect(*dialog);
-        *seen = true;
+        poll_.stop();
+        inspect_(*dialog);
+        seen_ = true;
         dialog->reject();
-    });
-    poll->start(10);
-}
+    }
+    std::function<void(HistoryDialog&)> inspect_;
+    QTimer poll_;
+    bool seen_ = false;
+};
 
 }  // namespace
 
@@ -54,6 +62,7 @@ class WindowHistoryTest : public QObject {
     Q_OBJECT
 
 private:
+    OwnSettings settings_;
     QTemporaryDir folder_;
     QString History() const { return folder_.filePath(QStringLiteral("kept")); }
 
@@ -83,9 +92,7 @@ private slots:
         QCOMPARE(Events(History()),
                  (std::vector<std::string>{"programmed, verified", "before programming", "loaded"}));
 
-        bool seen = false;
-        InspectHistoryBox(
-            this,
+        const HistoryBoxInspection inspection(
             [&](HistoryDialog& box) {
                 QCOMPARE(box.List()->topLevelItemCount(), 3);
                 QCOMPARE(box.List()->topLevelItem(0)->text(1), "programmed, verified");
@@ -102,15 +109,17 @@ private slots:
                 QCOMPARE(box.Differences()->topLevelItemCount(), 0);  // the window holds it now
                 box.PortFilter()->setCurrentIndex(0);
                 QCOMPARE(box.PortFilter()->count(), 2);  // all ports, and the one used
-                // Save as copies the kept file itself, its record of where it came from included.
-                AnswerFileDialog(&box, folder_.filePath(QStringLiteral("copy.loopset")));
+                // Save as copies the kept file itself, its record of where it came from included,
+                // and proposes the kept file's name.
+                const FileDialogAnswer copying(folder_.filePath(QStringLiteral("copy.loopset")));
                 for (QPushButton* button : box.findChildren<QPushButton*>())
                     if (button->text() == "&Save as...") button->click();
-            },
-            &seen);
+                QVERIFY(copying.Answered());
+                QCOMPARE(copying.proposedName, QString::fromStdString(Kept(History()).back().fileName));
+            });
         QApplication::setActiveWindow(w.get());
         QTest::keyClick(w.get(), Qt::Key_H, Qt::ControlModifier);
-        QVERIFY(seen);
+        QVERIFY(inspection.Seen());
         QCOMPARE(EncodeImage(w->Levels()), image);
         QCOMPARE(w->levelsOrigin(), TfrmMain::LevelsOrigin::File);
         QFile copy(folder_.filePath(QStringLiteral("copy.loopset")));
@@ -226,9 +235,106 @@ private slots:
         history.ChooseFolder(QString());
     }
 
+    // Closing the window with levels changed since they were last loaded, programmed, opened or
+    // saved keeps them as "edited, not programmed", asking nothing; otherwise nothing is kept.
+    void closingKeepsWhatWasEditedButNotProgrammed() {
+        QTemporaryDir files;
+        const QString site = files.filePath(QStringLiteral("site.loopset"));
+        const auto edit = [](TfrmMain& w) {
+            w.PageControl1->setCurrentWidget(w.TabSheet1);
+            ClickRow(w.lbNivoiOsjetljivosti, 1);
+            QTest::keyClick(w.tbNivoOsjetljivostiPrag2, Qt::Key_Right);
+        };
+        const struct {
+            const char* name;
+            std::function<void(WindowOnDetector&)> steps;
+            bool closeBox;  // else Exit
+            bool kept;
+        } cases[] = {
+            {"nothing changed", [](WindowOnDetector&) {}, false, false},
+            {"presets edited, Exit", [&](WindowOnDetector& rig) { edit(*rig.w); }, false, true},
+            {"presets edited, close box", [&](WindowOnDetector& rig) { edit(*rig.w); }, true, true},
+            {"edited and saved", [&](WindowOnDetector& rig) {
+                 edit(*rig.w);
+                 QVERIFY(rig.w->SaveConfigurationTo(site));
+             }, false, false},
+            {"a saved file opened, edited", [&](WindowOnDetector& rig) {
+                 QVERIFY(rig.w->OpenConfigurationFile(site));
+                 edit(*rig.w);
+             }, false, true},
+            {"edited back to what was loaded", [&](WindowOnDetector& rig) {
+                 rig.Connect();
+                 QTest::mouseClick(rig.w->btnUcitaj, Qt::LeftButton);
+                 edit(*rig.w);
+                 QTest::keyClick(rig.w->tbNivoOsjetljivostiPrag2, Qt::Key_Left);
+             }, false, false},
+            {"loaded, edited, programmed", [&](WindowOnDetector& rig) {
+                 rig.Connect();
+                 QTest::mouseClick(rig.w->btnUcitaj, Qt::LeftButton);
+                 edit(*rig.w);
+                 QTest::mouseClick(rig.w->btnSnimi, Qt::LeftButton);
+             }, false, false},
+            {"loaded, edited, Exit while connected", [&](WindowOnDetector& rig) {
+                 rig.Connect();
+                 QTest::mouseClick(rig.w->btnUcitaj, Qt::LeftButton);
+                 edit(*rig.w);
+             }, false, true},
+        };
+        for (const auto& c : cases) {
+            QDir(History()).removeRecursively();
+            WindowOnDetector rig;
+            rig.w->PageControl1->setEnabled(true);
+            c.steps(rig);
+            const std::size_t boxes = rig.answerer.boxes.size();
+            const std::size_t keptBefore = Kept(History()).size();
+            const std::string levels = EncodeImage(rig.w->Levels());
+            if (c.closeBox) rig.w->close();
+            else QTest::mouseClick(rig.w->btnClose, Qt::LeftButton);
+            QVERIFY2(!rig.w->isVisible(), c.name);
+            QVERIFY2(rig.answerer.boxes.size() == boxes, c.name);  // closing asks nothing
+            const auto kept = Kept(History());
+            QVERIFY2(kept.size() == keptBefore + (c.kept ? 1 : 0), c.name);
+            if (!c.kept) continue;
+            QVERIFY2(kept.front().event == "edited, not programmed", c.name);
+            QVERIFY2(kept.front().image == levels, c.name);
+            rig.w->close();  // a second close keeps nothing more
+            QVERIFY2(Kept(History()).size() == keptBefore + 1, c.name);
+        }
+    }
+
+    // What closing kept is listed in History, and Open brings it back.
+    void editsKeptAtCloseComeBackThroughHistory() {
+        std::string edited;
+        {
+            auto w = ShownWindow();
+            BoxAnswerer answerer;
+            LevelSet levels = w->Levels();
+            levels.ppc[2] = "<99>";
+            w->ShowLevels(levels);
+            edited = EncodeImage(w->Levels());
+            QTest::mouseClick(w->btnClose, Qt::LeftButton);
+        }
+        auto w = ShownWindow();
+        BoxAnswerer answerer;
+        QString event;
+        const HistoryBoxInspection inspection([&](HistoryDialog& box) {
+            event = box.List()->topLevelItem(0)->text(1);
+            box.List()->setCurrentItem(box.List()->topLevelItem(0));
+            for (QPushButton* button : box.findChildren<QPushButton*>())
+                if (button->text() == "&Open") button->click();
+        });
+        w->historyAction->trigger();
+        QVERIFY(inspection.Seen());
+        QCOMPARE(event, "edited, not programmed");
+        QCOMPARE(EncodeImage(w->Levels()), edited);
+        QVERIFY(w->PageControl1->isEnabled());  // opened while disconnected: ready for editing
+    }
+
     void theNewBoxesSpeakTheLocalEdition() {
         const EditionTexts local(Edition::Local);
-        WindowOnDetector rig;
+        DetectorSimOptions options;
+        options.corruptedImageByte = 21;  // sensitivity 3's detect threshold
+        WindowOnDetector rig(options, Edition::Local);
         auto& [sim, answerer, w] = rig;
         rig.Connect();
         answerer.answerToQuestions = QMessageBox::No;
@@ -237,6 +343,24 @@ private slots:
         QVERIFY2(!answerer.boxes[2].text.contains("presets"), qPrintable(answerer.boxes[2].text));
         QVERIFY(w->historyAction->text() != "History...");
         QVERIFY(w->compareAction->text() != "Compare with detector");
+
+        // The entries a box lists, in the edition's words for the pages and the verbs.
+        QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
+        QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
+        QCOMPARE(answerer.boxes.size(), size_t(4));
+        QCOMPARE(answerer.boxes[3].informativeText,
+                 QString::fromUtf8("osjetljivost 3: programirano <100><64>, detektor sadrži <101><64>"));
+        QString listed;
+        const HistoryBoxInspection inspection([&](HistoryDialog& box) {
+            // The one kept configuration that differs from the window: what the detector holds.
+            for (int row = 0; row < box.List()->topLevelItemCount() && listed.isEmpty(); ++row) {
+                box.List()->setCurrentItem(box.List()->topLevelItem(row));
+                if (box.Differences()->topLevelItemCount() > 0) listed = box.Differences()->topLevelItem(0)->text(0);
+            }
+        });
+        w->historyAction->trigger();
+        QVERIFY(inspection.Seen());
+        QCOMPARE(listed, "osjetljivost 3");
     }
 };
 

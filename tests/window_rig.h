@@ -7,12 +7,15 @@
 
 // A simulated detector and the window, with every box answered.
 struct WindowOnDetector {
-    explicit WindowOnDetector(DetectorSimOptions options = {}) : sim(std::move(options)) { sim.Start(); }
+    explicit WindowOnDetector(DetectorSimOptions options = {}, Edition edition = Edition::English)
+        : sim(std::move(options)), w(ShownWindow(edition)) {
+        sim.Start();
+    }
 
     // Connects as a technician does: the detector's reset button is pressed after the request.
     void Connect() {
         answerer.onBox = [this](const ShownBox& box) {
-            if (box.title == QStringLiteral("Konekcija")) sim.ResetAfter(30ms);
+            if (IsResetRequest(box)) sim.ResetAfter(30ms);
         };
         w->txtCOMPORT->setText(QString::fromStdString(sim.LinePath()));
         QTest::mouseClick(w->btnConnDisconn, Qt::LeftButton);
@@ -20,5 +23,5 @@ struct WindowOnDetector {
 
     DetectorSim sim;
     BoxAnswerer answerer;
-    std::unique_ptr<TfrmMain> w = ShownWindow();
+    std::unique_ptr<TfrmMain> w;
 };

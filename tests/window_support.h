@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
 #include <QtTest>
@@ -18,6 +19,7 @@
 
 #include "local_texts.h"
 #include "main.h"
+#include "window_settings.h"
 
 using namespace std::chrono_literals;
 
@@ -27,7 +29,14 @@ struct ShownBox {
     QString text;
     QMessageBox::Icon icon;
     QString informativeText;
+    QString detailedText;  // behind "Show Details..."
 };
+
+// The box that asks for the detector's reset. It shares its title "Konekcija" with the local
+// edition's "connection made" box.
+inline bool IsResetRequest(const ShownBox& box) {
+    return box.title == QStringLiteral("Konekcija") && box.text.contains(QStringLiteral("RESET"));
+}
 
 // Confirms each message box as soon as it is up, noting what it said.
 class BoxAnswerer : public QObject {
@@ -45,9 +54,13 @@ private:
     void Answer() {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible()) return;
-        const ShownBox shown{box->windowTitle(), box->text(), box->icon(), box->informativeText()};
+        const ShownBox shown{box->windowTitle(), box->text(), box->icon(), box->informativeText(),
+                             box->detailedText()};
         boxes.push_back(shown);
-        box->done(box->button(QMessageBox::Yes) ? answerToQuestions : QMessageBox::Ok);
+        // Clicked, as a user does: a box's caller may ask which button was clicked.
+        QAbstractButton* button = box->button(box->button(QMessageBox::Yes) ? answerToQuestions : QMessageBox::Ok);
+        if (button) button->click();
+        else box->done(QMessageBox::Ok);
         if (onBox) onBox(shown);
     }
     QTimer timer_;
@@ -101,18 +114,44 @@ inline const QString Disconnected = QStringLiteral("Connect 1 com:1/1 pages:0 lo
 inline const QString Connected = QStringLiteral("Disconnect 1 com:0/0 pages:1 load:1 program:1 exit:1");
 
 // Answers the next file dialog with `path` as a user types it, noting the folder it started in
-// (when `startFolder` is given). The poll belongs to `context`: it cannot outlive the test.
-inline void AnswerFileDialog(QObject* context, const QString& path, QString* startFolder = nullptr) {
-    auto* poll = new QTimer(context);
-    QObject::connect(poll, &QTimer::timeout, context, [poll, path, startFolder] {
+// and the name it proposed. It lives in the test function that makes it, so that a dialog that
+// never came cannot be answered in a later test.
+class FileDialogAnswer {
+public:
+    explicit FileDialogAnswer(QString path) : path_(std::move(path)) {
+        QObject::connect(&poll_, &QTimer::timeout, [this] { Answer(); });
+        poll_.start(20);
+    }
+    bool Answered() const { return answered_; }
+    QString startFolder;
+    QString proposedName;
+
+private:
+    void Answer() {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         auto* typed = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
         if (!typed || !dialog->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        if (startFolder) *startFolder = dialog->directory().absolutePath();
-        typed->setText(path);
+        poll_.stop();
+        answered_ = true;
+        startFolder = dialog->directory().absolutePath();
+        proposedName = typed->text();
+        typed->setText(path_);
         QTest::keyClick(typed, Qt::Key_Return);
-    });
-    poll->start(20);
-}
+    }
+    QString path_;
+    QTimer poll_;
+    bool answered_ = false;
+};
+
+// The window's settings in a folder of the test program's own, emptied when it ends: what one
+// test program remembers never reaches another, nor the user's.
+class OwnSettings {
+public:
+    OwnSettings() { KeepWindowSettingsIn(folder_.filePath(QStringLiteral("settings.ini"))); }
+    ~OwnSettings() { KeepWindowSettingsIn(QString()); }
+    // Forgets everything remembered so far.
+    void Clear() { WindowSettings().clear(); }
+
+private:
+    QTemporaryDir folder_;
+};

@@ -22,6 +22,7 @@
 
 class WindowTest : public QObject {
     Q_OBJECT
+    OwnSettings settings_;
 
 private slots:
     void startUpShowsTheFirstEntries_data() {
@@ -261,6 +262,21 @@ private slots:
         QVERIFY(w->PortToolTipText().contains("/dev/ttyUSB10"));
         w->txtCOMPORT->setText("/dev/serial/by-id/usb-adapter");
         QVERIFY(w->PortToolTipText().contains("/dev/serial/by-id/usb-adapter"));
+    }
+
+    // The Connect button takes no focus; Enter in the port box presses it.
+    void enterInThePortBoxConnects() {
+        WindowOnDetector rig;
+        auto& [sim, answerer, w] = rig;
+        answerer.onBox = [&](const ShownBox& box) {
+            if (IsResetRequest(box)) sim.ResetAfter(30ms);
+        };
+        w->txtCOMPORT->setText(QString::fromStdString(sim.LinePath()));
+        QCOMPARE(QApplication::focusWidget(), w->txtCOMPORT);
+        QTest::keyClick(w->txtCOMPORT, Qt::Key_Return);
+        QCOMPARE(State(*w), Connected);
+        QCOMPARE(answerer.boxes.size(), size_t(2));
+        QCOMPARE(w->btnConnDisconn->focusPolicy(), Qt::NoFocus);
     }
 
     void connectLoadProgramDisconnectExit() {

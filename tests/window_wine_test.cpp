@@ -19,6 +19,7 @@ QString PortText(const std::string& port) { return QString::fromStdString(port).
 
 class WindowUnderWine : public QObject {
     Q_OBJECT
+    OwnSettings settings_;
 
 private slots:
     void initTestCase() {
@@ -75,13 +76,15 @@ private slots:
         w->ShowLevels(levels);
         // A name outside the ANSI code page, as the local edition's users write them.
         const QString path = folder.filePath(QStringLiteral("Čakovec.loopset"));
-        AnswerFileDialog(this, path);
+        const FileDialogAnswer saving(path);
         w->saveConfigurationAction->trigger();
+        QVERIFY(saving.Answered());
         QVERIFY(QFile::exists(path));
 
         w->ShowLevels(PresetLevels());
-        AnswerFileDialog(this, path);
+        const FileDialogAnswer opening(path);
         w->openConfigurationAction->trigger();
+        QVERIFY(opening.Answered());
         QCOMPARE(w->lbNivoiPPCa->item(1)->text(), "<77>");
     }
 

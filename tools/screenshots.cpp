@@ -1,10 +1,13 @@
 // Renders every page of the configurator in both editions into PNG files: first as it starts,
 // its port menu (with example ports), the boxes for a missing, a busy and a forbidden port (the
-// last two as a laptop has them), the reset request, then connected to the simulated detector
+// last two as a laptop has them), the reset request, two failure boxes with their advice (as a
+// laptop has them), a file opened while disconnected, then connected to the simulated detector
 // with its levels loaded, the History box and Program's boxes.
 //   screenshots OUTPUT_FOLDER      (run under a display server, for example xvfb-run)
 #include <QApplication>
+#include <QAbstractButton>
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
@@ -19,18 +22,22 @@
 
 #include <QTemporaryDir>
 
+#include "configuration_file.h"
 #include "detector_sim.h"
+#include "failure_explanation.h"
 #include "history_folder.h"
 #include "local_texts.h"
 #include "look.h"
 #include "main.h"
 #include "page_shots.h"
+#include "window_settings.h"
 
 namespace {
 
 // Where the next box with that icon is saved ("I can not open COM port!" is Critical).
 QString boxShot;
 QMessageBox::Icon boxShotIcon = QMessageBox::Critical;
+bool boxShotDetails = false;  // with its details shown
 
 bool SaveImage(const QPixmap& image, const QString& path) {
     const bool saved = image.save(path);
@@ -46,8 +53,13 @@ void AnswerBoxes(DetectorSim& sim) {
     QObject::connect(timer, &QTimer::timeout, [&sim] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) return;
-        if (box->windowTitle() == QStringLiteral("Konekcija")) sim.ResetAfter(std::chrono::milliseconds(50));
+        // The reset request; the local edition's "connection made" box has the same title.
+        if (box->windowTitle() == QStringLiteral("Konekcija") && box->text().contains(QStringLiteral("RESET")))
+            sim.ResetAfter(std::chrono::milliseconds(50));
         if (!boxShot.isEmpty() && box->icon() == boxShotIcon) {
+            for (QAbstractButton* button : box->buttons())
+                if (boxShotDetails && box->buttonRole(button) == QMessageBox::ActionRole) button->click();
+            QApplication::processEvents();
             SaveWindowShot(*box, boxShot);
             boxShot.clear();
         }
@@ -89,14 +101,55 @@ bool SaveOpenFailure(TfrmMain& window, const QString& portText, const QString& p
     return boxShot.isEmpty();
 }
 
-// Runs `action` and saves the box with `icon` that it shows.
-bool SaveBox(QMessageBox::Icon icon, const QString& path, const std::function<void()>& action) {
+// Runs `action` and saves the box with `icon` that it shows (its details shown when asked).
+bool SaveBox(QMessageBox::Icon icon, const QString& path, const std::function<void()>& action, bool details = false) {
     boxShot = path;
     boxShotIcon = icon;
+    boxShotDetails = details;
     action();
     const bool saved = boxShot.isEmpty();
     boxShot.clear();
+    boxShotDetails = false;
     if (!saved) std::fprintf(stderr, "no box for %s\n", qPrintable(path));
+    return saved;
+}
+
+// Two failures as a technician meets them on COM33 (/dev/ttyUSB0): a detector that does not
+// answer the reset request, and the adapter pulled out while Program sends the image (with the
+// box's details shown).
+bool SaveFailureBoxes(TfrmMain& window, const QString& prefix) {
+    ExchangeFailure silent;
+    silent.reason = FailureReason::NoResetAnswer;
+    silent.port = "COM33";
+    silent.device = "/dev/ttyUSB0";
+    bool ok = SaveBox(QMessageBox::Critical, prefix + QStringLiteral("-failure-no-answer.png"),
+                      [&] { window.ShowFailure(silent); });
+    ExchangeFailure lost = silent;
+    lost.reason = FailureReason::ImageByteNotWritten;
+    lost.imageBytesSent = 18;
+    lost.systemCode = EIO;
+    lost.systemText = "Input/output error";
+    lost.unitText = "error writing to serial port: 5 (Input/output error)";
+    return SaveBox(QMessageBox::NoIcon, prefix + QStringLiteral("-failure-line-lost.png"),
+                   [&] { ShowSerialUnitBox(&window, lost.unitText, lost); }, true) && ok;
+}
+
+// A file opened while disconnected: the pages are there to look at and edit.
+bool SaveOpenedFile(TfrmMain& window, const QString& path) {
+    QTemporaryDir folder;
+    std::string image = FactoryImage();
+    image[34] = static_cast<char>(120);
+    const QString file = folder.filePath(QStringLiteral("Junction 12.loopset"));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    out.write(QByteArray::fromStdString(FormatConfiguration(image, "")));
+    out.close();
+    if (!window.OpenConfigurationFile(file)) return false;
+    window.PageControl1->setCurrentWidget(window.TabSheet3);
+    window.lbNivoiPPCa->setCurrentRow(1);
+    window.lbNivoiPPCaClick();
+    const bool saved = SaveWindowShot(window, path);
+    window.PageControl1->setCurrentWidget(window.TabSheet1);
     return saved;
 }
 
@@ -171,6 +224,9 @@ bool Render(Edition edition, const QString& folder, DetectorSim& sim) {
     window.SetFailureExplainer(GatherOpenFailure);
     ok = SaveResetRequest(window, QString::fromStdString(sim.LinePath()),
                           folder + QStringLiteral("/%1-reset-request.png").arg(name)) && ok;
+    ok = SaveFailureBoxes(window, folder + QLatin1Char('/') + name) && ok;
+    window.txtCOMPORT->setText(QStringLiteral("33"));
+    ok = SaveOpenedFile(window, folder + QStringLiteral("/%1-opened-file.png").arg(name)) && ok;
 
     ok = SaveConnectedPages(window, QString::fromStdString(sim.LinePath()), folder + QLatin1Char('/') + name,
                             QStringLiteral("33")) && ok;
@@ -185,6 +241,8 @@ int main(int argc, char** argv) {
     // What the connected pages' Load keeps goes to a folder of its own, never the user's.
     QTemporaryDir history;
     qputenv(HistoryFolderVariable, history.path().toLocal8Bit());
+    // Nor do its settings reach the user's.
+    KeepWindowSettingsIn(history.filePath(QStringLiteral("settings.ini")));
     if (argc != 2) {
         std::fprintf(stderr, "usage: screenshots OUTPUT_FOLDER\n");
         return 2;

@@ -57,8 +57,8 @@ bool AsksForHelpOrVersion(int argc, char** argv) {
     return false;
 }
 
-// A program of the window's kind has no console of its own on Windows: it writes to the one it
-// was started from, if any.
+}  // namespace
+
 void UseStartingConsole() {
 #ifdef _WIN32
     if (AttachConsole(ATTACH_PARENT_PROCESS)) {
@@ -67,8 +67,6 @@ void UseStartingConsole() {
     }
 #endif
 }
-
-}  // namespace
 
 std::optional<int> AnswerWithoutWindow(int argc, char** argv, const QString& programName) {
     if (!AsksForHelpOrVersion(argc, argv)) return std::nullopt;

@@ -24,3 +24,7 @@ void ApplyStartArguments(TfrmMain& window, const QCommandLineParser& parser);
 // display (over ssh, in a console). Returns the exit status when one of them (or a bad option
 // among them) was answered, nothing when the window is to start.
 std::optional<int> AnswerWithoutWindow(int argc, char** argv, const QString& programName);
+
+// A program of the window's kind has no console of its own on Windows: it writes to the one it
+// was started from, if any (nothing to do elsewhere).
+void UseStartingConsole();

@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 
+#include "entry_words.h"
+#include "failure_explanation.h"
 #include "look.h"
 
 namespace {
@@ -14,7 +16,7 @@ QString Text(const char* source) { return QCoreApplication::translate("DetectorC
 QString EntryLines(const std::vector<EntryDifference>& differences, const QString& pattern) {
     QStringList lines;
     for (const EntryDifference& difference : differences)
-        lines.append(pattern.arg(QString::fromStdString(difference.key), QString::fromStdString(difference.first),
+        lines.append(pattern.arg(EntryName(difference.key), QString::fromStdString(difference.first),
                                  QString::fromStdString(difference.second)));
     return lines.join(QLatin1Char('\n'));
 }
@@ -46,8 +48,16 @@ void ShowVerifyFailure(QWidget* parent, const std::vector<EntryDifference>& diff
          EntryLines(differences, Text("%1: programmed %2, detector holds %3")));
 }
 
-void ShowImageReadFailure(QWidget* parent, const QString& what, const std::string& problem) {
-    Show(parent, QMessageBox::Critical, Text("Error"), what, QString::fromStdString(problem));
+void ShowImageReadFailure(QWidget* parent, const QString& what, const std::optional<ExchangeFailure>& failure,
+                          const std::string& problem) {
+    QMessageBox box(QMessageBox::Critical, Text("Error"), what, QMessageBox::Ok, parent);
+    if (failure) {
+        ExplainFailure(box, *failure);
+    } else {
+        box.setInformativeText(QString::fromStdString(problem));
+        WidenInformativeText(box);
+    }
+    box.exec();
 }
 
 bool ConfirmProgrammingPresets(QWidget* parent) {

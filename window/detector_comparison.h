@@ -4,10 +4,12 @@
 
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "configuration_file.h"
+#include "exchange_failures.h"
 
 class QWidget;
 
@@ -17,8 +19,10 @@ void ShowComparison(QWidget* parent, const std::vector<EntryDifference>& differe
 // The read-back after Program found other values (programmed first, held second).
 void ShowVerifyFailure(QWidget* parent, const std::vector<EntryDifference>& differences);
 
-// The detector's image could not be read for `purpose` (Compare, or the read-back).
-void ShowImageReadFailure(QWidget* parent, const QString& what, const std::string& problem);
+// The detector's image could not be read for what `what` says (Compare, or the read-back): why,
+// and what to do, from the failure when the read noted one, else the `problem` alone.
+void ShowImageReadFailure(QWidget* parent, const QString& what, const std::optional<ExchangeFailure>& failure,
+                          const std::string& problem);
 
 // The question before the presets are programmed; true when the user says Yes.
 bool ConfirmProgrammingPresets(QWidget* parent);

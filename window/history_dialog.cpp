@@ -18,6 +18,7 @@
 #include <set>
 
 #include "configuration_files.h"
+#include "entry_words.h"
 #include "whole_file.h"
 
 namespace {
@@ -36,7 +37,7 @@ QString ChangesText(const KeptConfiguration& kept) {
 
 QString KeysText(const std::vector<std::string>& keys) {
     QStringList names;
-    for (const std::string& key : keys) names.append(FromUtf8(key));
+    for (const std::string& key : keys) names.append(EntryName(key));
     return names.join(QStringLiteral(", "));
 }
 
@@ -185,7 +186,7 @@ void HistoryDialog::ShowDifferences() {
                                                    : Text("Entries in which it differs from the window:"));
     for (const EntryDifference& difference : differences)
         differences_->addTopLevelItem(
-            new QTreeWidgetItem({FromUtf8(difference.key), FromUtf8(difference.first), FromUtf8(difference.second)}));
+            new QTreeWidgetItem({EntryName(difference.key), FromUtf8(difference.first), FromUtf8(difference.second)}));
     for (int column = 0; column < differences_->columnCount(); ++column) differences_->resizeColumnToContents(column);
 }
 
@@ -199,7 +200,7 @@ void HistoryDialog::OpenSelected() {
 void HistoryDialog::SaveSelectedAs() {
     const KeptConfiguration* kept = Selected();
     if (!kept || !kept->readable) return;
-    const QString path = AskSaveConfigurationPath(this);
+    const QString path = AskSaveConfigurationPath(this, FromUtf8(kept->fileName));
     if (path.isEmpty()) return;
     std::string text, error;
     // The copy is the kept file itself, its comments on where it came from included.

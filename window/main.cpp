@@ -20,12 +20,14 @@
 #include "configuration_file.h"
 #include "configuration_files.h"
 #include "detector_comparison.h"
+#include "failure_explanation.h"
 #include "history_dialog.h"
 #include "level_entry.h"
 #include "look.h"
 #include "open_failure_text.h"
 #include "port_menu.h"
 #include "presence_duration.h"
+#include "unprogrammed_edits.h"
 #include "window_history.h"
 
 #ifndef LOOPSET_MAKER_ADDRESS
@@ -105,12 +107,11 @@ TfrmMain::TfrmMain(Edition edition, QWidget* parent) : QWidget(parent), edition_
     ConnectHandlers();
     SetUpConfigurationActions();
     SetUpHistoryActions();
-    SetCommReporter([this](const std::string& text) {
-        QMessageBox box(QMessageBox::NoIcon, windowTitle(), QString::fromLocal8Bit(text),
-                        QMessageBox::Ok, this);
-        box.exec();
-    });
+    SetCommReporter([this](const std::string& text) { ShowSerialUnitBox(this, text, session_.FailureInProgress()); });
     FormCreate();
+    edits_ = std::make_unique<UnprogrammedEdits>(EncodeImage(Levels()));
+    // A session that ends closes no window: what was edited is kept as it asks to save.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { KeepUnprogrammedEdits(); });
 }
 
 void TfrmMain::SetUpHistoryActions() {
@@ -135,10 +136,7 @@ void TfrmMain::SetUpHistoryActions() {
 void TfrmMain::ShowHistory() {
     HistoryDialogHooks hooks;
     hooks.windowImage = [this] { return EncodeImage(Levels()); };
-    hooks.openImage = [this](const std::string& image) {
-        ShowLevels(LevelsFromImage(image));
-        levelsOrigin_ = LevelsOrigin::File;
-    };
+    hooks.openImage = [this](const std::string& image) { ShowOpenedLevels(image, {}); };
     hooks.folder = [this] { return history_->Folder(); };
     hooks.chooseFolder = [this](const QString& folder) { history_->ChooseFolder(folder); };
     HistoryDialog dialog(std::move(hooks), this);
@@ -153,7 +151,7 @@ void TfrmMain::CompareWithDetector() {
         if (result == DetectorSession::ImageRead::PortClosed) return;
         if (result != DetectorSession::ImageRead::Read)
             return ShowImageReadFailure(this, tr("The detector's configuration could not be read to compare it."),
-                                        ReadProblem(result));
+                                        session_.LastFailure(), ReadProblem(result));
         history_->Record(RecordOf(HistoryEvent::Compared, image, lead));
         ShowComparison(this, CompareImages(EncodeImage(Levels()), image));
     });
@@ -161,10 +159,11 @@ void TfrmMain::CompareWithDetector() {
 
 void TfrmMain::ShowProgrammingOutcome(const ProgrammingOutcome& outcome) {
     if (!outcome.programmed) return;
+    edits_->Settle(outcome.image);
     if (outcome.readBack == ReadBack::Differs) ShowVerifyFailure(this, outcome.differences);
     if (outcome.readBack == ReadBack::Failed)
         ShowImageReadFailure(this, tr("The configuration was programmed, but it could not be read back to verify it."),
-                             outcome.readBackProblem);
+                             session_.LastFailure(), outcome.readBackProblem);
 }
 
 void TfrmMain::EnableExchangeActions() {
@@ -290,6 +289,9 @@ void TfrmMain::ConnectHandlers() {
     connect(cbOsjetljivost, &QComboBox::activated, this, [this] { keptActiveLevel_.reset(); });
     connect(txtCOMPORT, &QLineEdit::customContextMenuRequested, this,
             [this](const QPoint& where) { ShowPortMenu(txtCOMPORT->mapToGlobal(where)); });
+    // The Connect button takes no focus: Enter in the port box presses it (a disabled button
+    // ignores it).
+    connect(txtCOMPORT, &QLineEdit::returnPressed, btnConnDisconn, &QAbstractButton::click);
 }
 
 void TfrmMain::SetUpConfigurationActions() {
@@ -299,7 +301,8 @@ void TfrmMain::SetUpConfigurationActions() {
     openConfigurationAction->setShortcut(QKeySequence::Open);
     addActions({saveConfigurationAction, openConfigurationAction});
     connect(saveConfigurationAction, &QAction::triggered, this, [this] {
-        if (const QString path = AskSaveConfigurationPath(this); !path.isEmpty()) SaveConfigurationTo(path);
+        if (const QString path = AskSaveConfigurationPath(this, ProposedFileName()); !path.isEmpty())
+            SaveConfigurationTo(path);
     });
     connect(openConfigurationAction, &QAction::triggered, this, [this] {
         if (const QString path = AskOpenConfigurationPath(this); !path.isEmpty()) OpenConfigurationFile(path);
@@ -318,8 +321,13 @@ void TfrmMain::contextMenuEvent(QContextMenuEvent* event) {
 
 bool TfrmMain::SaveConfigurationTo(const QString& path) {
     std::string error;
-    const std::string text = FormatConfiguration(EncodeImage(Levels()), SavedComment());
-    if (WriteConfigurationFile(path.toStdString(), text, error)) return true;
+    const std::string image = EncodeImage(Levels());
+    const std::string text = FormatConfiguration(image, SavedComment());
+    if (WriteConfigurationFile(path.toStdString(), text, error)) {
+        edits_->Settle(image);
+        fileName_ = QFileInfo(path).fileName();
+        return true;
+    }
     ShowFileError(tr("The configuration could not be saved."), error);
     return false;
 }
@@ -330,16 +338,37 @@ bool TfrmMain::OpenConfigurationFile(const QString& path) {
         ShowFileError(tr("The configuration could not be opened."), error);
         return false;
     }
+    ShowOpenedLevels(image, QFileInfo(path).fileName());
+    return true;
+}
+
+void TfrmMain::ShowOpenedLevels(const std::string& image, const QString& fileName) {
     ShowLevels(LevelsFromImage(image));
     levelsOrigin_ = LevelsOrigin::File;
-    return true;
+    fileName_ = fileName;
+    edits_->Settle(image);
+    // A file is worth looking at and preparing before a detector is at hand.
+    if (!session_.Connected() && !exchangeRunning()) PageControl1->setEnabled(true);
+}
+
+QString TfrmMain::ProposedFileName() const {
+    return fileName_.isEmpty() ? DatedFileName(connectingPortName_) : fileName_;
 }
 
 void TfrmMain::ShowFileError(const QString& what, const std::string& reason) {
     QMessageBox box(QMessageBox::Critical, tr("Error"), what, QMessageBox::Ok, this);
-    box.setInformativeText(QString::fromLocal8Bit(reason));
+    // The file layer's reasons are UTF-8, whatever the system's 8-bit encoding.
+    box.setInformativeText(QString::fromStdString(reason));
     WidenInformativeText(box);
     box.exec();
+}
+
+void TfrmMain::KeepUnprogrammedEdits() {
+    try {
+        edits_->KeepIfEdited(EncodeImage(Levels()), *history_);
+    } catch (const EntryConversionError&) {
+        // An entry that is no number cannot be kept; the window says so when it is programmed.
+    }
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
@@ -398,6 +427,8 @@ void TfrmMain::btnConnDisconnClick() {
     // The port is opened with the text as it stands now; later edits do not change it.
     connectingPortName_ = PortName();
     history_->SetPort(connectingPortName_);
+    // Pages opened for a file while disconnected wait, as the window does while it connects.
+    EnableControl(ExchangeControl::Pages, false);
     RunExchange([&] { session_.ConnectExchange(connectingPortName_); });
 }
 
@@ -405,6 +436,8 @@ void TfrmMain::btnUcitajClick() {
     RunExchange([&] {
         if (!session_.LoadExchange()) return;
         levelsOrigin_ = LevelsOrigin::Detector;
+        fileName_.clear();
+        edits_->Settle(EncodeImage(Levels()));
         const std::string& reply = session_.configData();
         history_->Record(RecordOf(HistoryEvent::Loaded, reply.substr(ReplyLeadSize, ImageSize),
                                   reply.substr(0, ReplyLeadSize)));
@@ -431,6 +464,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    KeepUnprogrammedEdits();
     event->accept();
 }
 
@@ -589,17 +623,34 @@ void TfrmMain::SetConnectCaption(ConnectCaption caption) {
     btnConnDisconn->setText(caption == ConnectCaption::Connect ? tr("Connect") : tr("Disconnect"));
 }
 
-void TfrmMain::ShowMessage(ExchangeMessage message) {
+namespace {
+
+void SetUpMessageBox(QMessageBox& box, ExchangeMessage message) {
     const MessageWords words = WordsOf(message);
     // The reset request is titled "Konekcija" in both editions.
-    const QString title = message == ExchangeMessage::ResetRequest ? QString::fromLatin1(words.title)
-                                                                   : tr(words.title);
-    QMessageBox shown(words.error ? QMessageBox::Critical : QMessageBox::Information, title,
-                      tr(words.text), QMessageBox::Ok, this);
-    if (message == ExchangeMessage::OpenFailed) {
-        shown.setInformativeText(OpenFailureDetails(explainFailure_(connectingPortName_, portLister_)));
-        WidenInformativeText(shown);
-    }
+    box.setWindowTitle(message == ExchangeMessage::ResetRequest ? QString::fromLatin1(words.title)
+                                                                : TfrmMain::tr(words.title));
+    box.setText(TfrmMain::tr(words.text));
+    box.setIcon(words.error ? QMessageBox::Critical : QMessageBox::Information);
+    box.setStandardButtons(QMessageBox::Ok);
+}
+
+}  // namespace
+
+void TfrmMain::ShowMessage(ExchangeMessage message) {
+    QMessageBox shown(this);
+    SetUpMessageBox(shown, message);
+    shown.exec();
+}
+
+void TfrmMain::ShowFailure(const ExchangeFailure& failure) {
+    QMessageBox shown(this);
+    SetUpMessageBox(shown, MessageOf(failure.reason));
+    // Why a port would not open is told by its error code, with the ports there are.
+    const QString informative = failure.reason == FailureReason::PortNotOpened
+                                    ? OpenFailureDetails(explainFailure_(connectingPortName_, portLister_))
+                                    : QString();
+    ExplainFailure(shown, failure, informative);
     shown.exec();
 }
 

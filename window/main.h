@@ -21,6 +21,7 @@ class QListWidget;
 class QAction;
 class QMenu;
 class QSlider;
+class UnprogrammedEdits;
 class WindowHistory;
 
 enum class Edition { English, Local };
@@ -49,8 +50,11 @@ public:
     // Saves the lists and the active level to a configuration file; a failure shows its box.
     bool SaveConfigurationTo(const QString& path);
     // Fills the lists and the active level from a file, as a Load does; a bad file shows its
-    // fault in a box and changes nothing.
+    // fault in a box and changes nothing. While disconnected, the pages are then enabled for
+    // viewing and editing.
     bool OpenConfigurationFile(const QString& path);
+    // The name Save proposes: the file last opened or saved, else one from the date and the port.
+    QString ProposedFileName() const;
     // Save configuration... (Ctrl+S) and Open configuration... (Ctrl+O).
     QAction* saveConfigurationAction = nullptr;
     QAction* openConfigurationAction = nullptr;
@@ -92,6 +96,7 @@ public:
     void EnableControl(ExchangeControl control, bool enabled) override;
     void SetConnectCaption(ConnectCaption caption) override;
     void ShowMessage(ExchangeMessage message) override;
+    void ShowFailure(const ExchangeFailure& failure) override;
     void ProcessPendingEvents() override;
     LevelSet Levels() const override;
     void ShowLevels(const LevelSet& levels) override;
@@ -117,6 +122,10 @@ private:
     void ShowProgrammingOutcome(const struct ProgrammingOutcome& outcome);
     void EnableExchangeActions();
     void ShowFileError(const QString& what, const std::string& reason);
+    // The levels came from a file (or a kept one): shown, and settled as opened.
+    void ShowOpenedLevels(const std::string& image, const QString& fileName);
+    // Edits neither programmed nor saved go to the history when the window closes.
+    void KeepUnprogrammedEdits();
     void ConnectSlider(QSlider* slider, void (TfrmMain::*handler)());
     void ConnectList(QListWidget* list, void (TfrmMain::*handler)());
     void CenterOnDesktop();
@@ -142,6 +151,8 @@ private:
     DetectorSession session_{port_, *this};
     std::optional<unsigned char> keptActiveLevel_;
     std::unique_ptr<WindowHistory> history_;
+    std::unique_ptr<UnprogrammedEdits> edits_;
+    QString fileName_;  // of the file the levels were last opened from or saved to
     LevelsOrigin levelsOrigin_ = LevelsOrigin::Presets;
     int exchangesRunning_ = 0;
     bool closePending_ = false;

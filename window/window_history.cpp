@@ -2,18 +2,16 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
-#include <QSettings>
 
 #include "detected_ports.h"
 #include "history_folder.h"
 #include "look.h"
+#include "window_settings.h"
 
 namespace {
 
 const QString FolderKey = QStringLiteral("history/folder");
 const QString ReadBackKey = QStringLiteral("history/readBackAfterProgram");
-
-QSettings Settings() { return QSettings(QStringLiteral("Loopset"), QStringLiteral("Loopset")); }
 
 QString Text(const char* source) { return QCoreApplication::translate("WindowHistory", source); }
 
@@ -44,14 +42,14 @@ void WindowHistory::Record(const HistoryRecord& record) {
 }
 
 QString WindowHistory::Folder() const {
-    return QString::fromStdString(HistoryFolder(Settings().value(FolderKey).toString().toStdString()));
+    return QString::fromStdString(HistoryFolder(WindowSettings().value(FolderKey).toString().toStdString()));
 }
 
 void WindowHistory::ChooseFolder(const QString& folder) {
-    Settings().setValue(FolderKey, folder);
+    WindowSettings().setValue(FolderKey, folder);
     failureSaid_ = false;
 }
 
-bool WindowHistory::ReadBackWanted() { return Settings().value(ReadBackKey, true).toBool(); }
+bool WindowHistory::ReadBackWanted() { return WindowSettings().value(ReadBackKey, true).toBool(); }
 
-void WindowHistory::SetReadBackWanted(bool wanted) { Settings().setValue(ReadBackKey, wanted); }
+void WindowHistory::SetReadBackWanted(bool wanted) { WindowSettings().setValue(ReadBackKey, wanted); }

@@ -186,6 +186,10 @@
         <source>Loopset configuration (*.loopset)</source>
         <translation>Loopset konfiguracija (*.loopset)</translation>
     </message>
+    <message>
+        <source>configuration</source>
+        <translation>konfiguracija</translation>
+    </message>
 </context>
 <context>
     <name>PortMenu</name>
@@ -410,6 +414,10 @@
         <source>programmed, could not be read back</source>
         <translation>programirano, provjera čitanjem nije uspjela</translation>
     </message>
+    <message>
+        <source>edited, not programmed</source>
+        <translation>izmijenjeno, nije programirano</translation>
+    </message>
 </context>
 <context>
     <name>DetectorComparison</name>
@@ -471,6 +479,176 @@
     <message>
         <source>The configuration could not be kept in the history. The exchange with the detector goes on; save the configuration yourself (Ctrl+S).</source>
         <translation>Konfiguracija nije sačuvana u historiji. Rad sa detektorom se nastavlja; sačuvajte konfiguraciju sami (Ctrl+S).</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeFailures</name>
+    <message>
+        <source>%1 (%2) could not be opened.</source>
+        <translation>%1 (%2) nije moguće otvoriti.</translation>
+    </message>
+    <message>
+        <source>Check the port: the port menu (right-click the COM port box) lists the serial ports there are.</source>
+        <translation>Provjerite port: meni porta (desni klik na polje COM port) navodi postojeće serijske portove.</translation>
+    </message>
+    <message>
+        <source>Nothing came from the detector within 5 seconds of the reset request: it did not announce itself with "?" after a reset.</source>
+        <translation>Od detektora ništa nije stiglo u roku od 5 sekundi nakon zahtjeva za reset: nije se javio sa "?" nakon reseta.</translation>
+    </message>
+    <message>
+        <source>Press Connect, then OK, then the detector's RESET button within 5 seconds. Check that the cable is on the detector's serial port, and that %1 is the adapter's port (the port menu lists the ports).</source>
+        <translation>Pritisnite Konektuj se, zatim OK, pa RESET dugme na detektoru u roku od 5 sekundi. Provjerite da je kabl na serijskom portu detektora i da je %1 port adaptera (meni porta navodi portove).</translation>
+    </message>
+    <message>
+        <source>Characters came within 5 seconds of the reset request (%3 in all), but no "?" among them: the detector's announcement after a reset did not come.</source>
+        <translation>U roku od 5 sekundi nakon zahtjeva za reset stigli su znakovi (ukupno %3), ali među njima nema "?": javljanje detektora nakon reseta nije stiglo.</translation>
+    </message>
+    <message>
+        <source>Something answers on %1, but not as the detector after its reset. Check that the cable is on the detector's serial port and not on another device, then press Connect, OK and RESET again. What came is under Show Details.</source>
+        <translation>Nešto odgovara na %1, ali ne kao detektor nakon reseta. Provjerite da je kabl na serijskom portu detektora, a ne na drugom uređaju, pa ponovo pritisnite Konektuj se, OK i RESET. Ono što je stiglo prikazuje dugme Show Details.</translation>
+    </message>
+    <message>
+        <source>The detector announced itself, but the setup command could not be sent on %1.</source>
+        <translation>Detektor se javio, ali komandu za podešavanje nije bilo moguće poslati na %1.</translation>
+    </message>
+    <message>
+        <source>Plug the adapter in again if it came loose, then Connect again and press the detector's RESET button.</source>
+        <translation>Ponovo priključite adapter ako se izvukao, pa se ponovo konektujte i pritisnite RESET dugme na detektoru.</translation>
+    </message>
+    <message>
+        <source>The detector announced itself with "?", but did not answer the setup command with SETUP&gt; within 5 seconds.</source>
+        <translation>Detektor se javio sa "?", ali na komandu za podešavanje nije odgovorio sa SETUP&gt; u roku od 5 sekundi.</translation>
+    </message>
+    <message>
+        <source>Press Connect, OK and RESET again. If it happens again, the detector does not hear the PC: check the cable's wire from the PC to the detector (a null-modem cable or adapter where the detector needs one).</source>
+        <translation>Ponovo pritisnite Konektuj se, OK i RESET. Ako se ponovi, detektor ne čuje računar: provjerite žicu kabla od računara prema detektoru (null-modem kabl ili adapter gdje ga detektor traži).</translation>
+    </message>
+    <message>
+        <source>The read command could not be sent on %1.</source>
+        <translation>Komandu za čitanje nije bilo moguće poslati na %1.</translation>
+    </message>
+    <message>
+        <source>The window is disconnected; its levels are unchanged. Plug the adapter in again if it came loose, then Connect and Load again.</source>
+        <translation>Prozor je diskonektovan; njegovi nivoi su nepromijenjeni. Ponovo priključite adapter ako se izvukao, pa se konektujte i ponovo učitajte.</translation>
+    </message>
+    <message>
+        <source>The detector sent nothing within 5 seconds after the read command.</source>
+        <translation>Detektor nije poslao ništa u roku od 5 sekundi nakon komande za čitanje.</translation>
+    </message>
+    <message>
+        <source>The levels are unchanged and the window is still connected. Load again; if the detector stays silent, Disconnect, then Connect again and press RESET.</source>
+        <translation>Nivoi su nepromijenjeni i prozor je i dalje konektovan. Ponovo učitajte; ako detektor i dalje ćuti, diskonektujte se, pa se ponovo konektujte i pritisnite RESET.</translation>
+    </message>
+    <message>
+        <source>Only %3 of the reply's 41 characters came within 5 seconds: the reply was cut short.</source>
+        <translation>Od 41 znaka odgovora u roku od 5 sekundi stiglo ih je samo %3: odgovor je prekinut.</translation>
+    </message>
+    <message>
+        <source>The levels are unchanged and the window is still connected. Load again; if it keeps happening, check the cable and its plugs.</source>
+        <translation>Nivoi su nepromijenjeni i prozor je i dalje konektovan. Ponovo učitajte; ako se to ponavlja, provjerite kabl i njegove konektore.</translation>
+    </message>
+    <message>
+        <source>The reply's closing END&gt; came after %5 characters instead of 41: a character was added or lost on the line, which would shift every value.</source>
+        <translation>Završni END&gt; odgovora stigao je nakon %5 znakova umjesto nakon 41: na liniji je neki znak dodat ili izgubljen, što bi pomjerilo svaku vrijednost.</translation>
+    </message>
+    <message>
+        <source>The program command could not be sent on %1.</source>
+        <translation>Komandu za programiranje nije bilo moguće poslati na %1.</translation>
+    </message>
+    <message>
+        <source>Nothing was programmed: the detector keeps its configuration. Plug the adapter in again if it came loose, then Connect and Program again.</source>
+        <translation>Ništa nije programirano: detektor zadržava svoju konfiguraciju. Ponovo priključite adapter ako se izvukao, pa se konektujte i ponovo programirajte.</translation>
+    </message>
+    <message>
+        <source>The detector did not answer the program command with PROG(36)&gt; within 5 seconds; no byte of the new configuration was sent.</source>
+        <translation>Detektor nije odgovorio na komandu za programiranje sa PROG(36)&gt; u roku od 5 sekundi; nijedan bajt nove konfiguracije nije poslat.</translation>
+    </message>
+    <message>
+        <source>The detector keeps its configuration. Connect again, press RESET, and Program again.</source>
+        <translation>Detektor zadržava svoju konfiguraciju. Ponovo se konektujte, pritisnite RESET i ponovo programirajte.</translation>
+    </message>
+    <message>
+        <source>The line was lost when %4 of the 36 bytes of the new configuration had been sent.</source>
+        <translation>Veza je izgubljena kada je bilo poslato %4 od 36 bajtova nove konfiguracije.</translation>
+    </message>
+    <message>
+        <source>The detector may hold part of the new configuration. Connect again (its reset clears the part) and Program again. What it held before is kept in the history (Ctrl+H).</source>
+        <translation>Detektor možda sadrži dio nove konfiguracije. Ponovo se konektujte (njegov reset briše taj dio) i ponovo programirajte. Ono što je sadržao prije sačuvano je u historiji (Ctrl+H).</translation>
+    </message>
+    <message>
+        <source>The levels in the window are unchanged. Plug the adapter in again if it came loose, then Disconnect, Connect, and read the detector with Compare with detector (Ctrl+D).</source>
+        <translation>Nivoi u prozoru su nepromijenjeni. Ponovo priključite adapter ako se izvukao, pa se diskonektujte, konektujte i pročitajte detektor sa Uporedi sa detektorom (Ctrl+D).</translation>
+    </message>
+    <message>
+        <source>The levels in the window are unchanged. Read the detector again with Compare with detector (Ctrl+D); if it keeps failing, check the cable and its plugs.</source>
+        <translation>Nivoi u prozoru su nepromijenjeni. Ponovo pročitajte detektor sa Uporedi sa detektorom (Ctrl+D); ako i dalje ne uspijeva, provjerite kabl i njegove konektore.</translation>
+    </message>
+    <message>
+        <source>The serial line failed on %1.</source>
+        <translation>Serijska linija na %1 je otkazala.</translation>
+    </message>
+    <message>
+        <source>The adapter took no more data: it was pulled out, or the line to it was lost (system error %6: %7).</source>
+        <translation>Adapter više nije primao podatke: izvučen je ili je veza s njim izgubljena (sistemska greška %6: %7).</translation>
+    </message>
+    <message>
+        <source>The line took no data for 2 seconds: the cable's handshake lines (hardware flow control) hold it, or the adapter hangs (system error %6: %7).</source>
+        <translation>Linija 2 sekunde nije primala podatke: drže je upravljačke linije kabla (hardverska kontrola toka) ili je adapter zaglavljen (sistemska greška %6: %7).</translation>
+    </message>
+    <message>
+        <source>The system refused it (system error %6: %7).</source>
+        <translation>Sistem je to odbio (sistemska greška %6: %7).</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Uređaj</translation>
+    </message>
+    <message>
+        <source>Serial unit</source>
+        <translation>Serijska jedinica</translation>
+    </message>
+    <message>
+        <source>System error</source>
+        <translation>Sistemska greška</translation>
+    </message>
+    <message>
+        <source>Image bytes sent (of 36)</source>
+        <translation>Poslato bajtova slike (od 36)</translation>
+    </message>
+    <message>
+        <source>Characters received</source>
+        <translation>Primljeno znakova</translation>
+    </message>
+    <message>
+        <source>As text</source>
+        <translation>Kao tekst</translation>
+    </message>
+    <message>
+        <source>As hex</source>
+        <translation>Heksadecimalno</translation>
+    </message>
+</context>
+<context>
+    <name>EntryWords</name>
+    <message>
+        <source>active</source>
+        <translation>podešena osjetljivost</translation>
+    </message>
+    <message>
+        <source>filtering %1</source>
+        <translation>filtriranje %1</translation>
+    </message>
+    <message>
+        <source>sensitivity %1</source>
+        <translation>osjetljivost %1</translation>
+    </message>
+    <message>
+        <source>ppc %1</source>
+        <translation>PPC %1</translation>
     </message>
 </context>
 </TS>

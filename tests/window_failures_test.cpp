@@ -1,0 +1,283 @@
+// Every failure of Connect, Load, Program, the read-back and Compare, driven through the
+// simulated detector's faults, in both editions: one box each, with its specified text, title
+// and icon, an informative text that says what happened and what to do in the edition's words,
+// and the particulars behind "Show Details...".
+#include <QTranslator>
+
+#include <cerrno>
+
+#include "exchange_failures.h"
+#include "window_rig.h"
+
+namespace {
+
+enum class Action { Connect, Load, Program, Compare };
+
+struct Said {
+    const char* title;
+    const char* text;                 // the box's text; the serial unit's box: how it starts
+    QStringList informative;          // what the informative text says, among the rest
+    QStringList details;              // what the details say, among the rest
+};
+
+struct FailureCase {
+    const char* name;
+    std::function<void(DetectorSimOptions&)> detector;
+    Action action;
+    QMessageBox::Icon icon;  // NoIcon: the serial unit's own box, titled with the window's caption
+    bool staysConnected;
+    Said english;
+    Said local;
+};
+
+using Hangup = DetectorSimOptions::Hangup;
+const char* const NoAnswer = "Device did not respond correctly. Try again.";
+const char* const NoAnswerLocal = "Uređaj nije odgovorio sa ispravnim rezultatom. Pokušajte ponovo.";
+const char* const NotSent = "Error while sending command to COM port.";
+const char* const NotSentLocal = "Greška prilikom slanja komande na COM port.";
+const char* const ReadBackFailed = "The configuration was programmed, but it could not be read back to verify it.";
+const char* const ReadBackFailedLocal = "Konfiguracija je programirana, ali nije pročitana nazad radi provjere.";
+const auto Stop = QMessageBox::Critical;
+
+// PORT stands for the simulated detector's line.
+const std::vector<FailureCase>& Cases() {
+    static const std::vector<FailureCase> cases = {
+        {"no answer after the reset request", [](auto& o) { o.silent = true; }, Action::Connect, Stop, false,
+         {"Error", NoAnswer,
+          {"Nothing came from the detector within 5 seconds of the reset request",
+           "then the detector's RESET button within 5 seconds", "the cable is on the detector's serial port",
+           "that PORT is the adapter's port"},
+          {"Port: PORT", "Characters received: 0"}},
+         {"Greška", NoAnswerLocal,
+          {"Od detektora ništa nije stiglo u roku od 5 sekundi", "RESET dugme na detektoru u roku od 5 sekundi",
+           "da je PORT port adaptera"},
+          {"Port: PORT", "Primljeno znakova: 0"}}},
+        {"characters after the reset request, but no question mark",
+         [](auto& o) { o.startupText = "\x80garbage\r\n"; }, Action::Connect, Stop, false,
+         {"Error", NoAnswer,
+          {"(10 in all), but no \"?\" among them", "Something answers on PORT"},
+          {"Characters received: 10", "As text: \"\\x80garbage\\r\\n\"", "As hex: 80 67 61 72 62 61 67 65 0D 0A"}},
+         {"Greška", NoAnswerLocal,
+          {"(ukupno 10), ali među njima nema \"?\"", "Nešto odgovara na PORT"},
+          {"Primljeno znakova: 10", "Heksadecimalno: 80 67 61"}}},
+        {"no SETUP> after S", [](auto& o) { o.ignoredCommands = "S"; }, Action::Connect, Stop, false,
+         {"Error", NoAnswer,
+          {"did not answer the setup command with SETUP> within 5 seconds", "the detector does not hear the PC"},
+          {"Characters received: 0"}},
+         {"Greška", NoAnswerLocal,
+          {"nije odgovorio sa SETUP> u roku od 5 sekundi", "detektor ne čuje računar"},
+          {"Primljeno znakova: 0"}}},
+        {"no reply to Load", [](auto& o) { o.ignoredCommands = "R"; }, Action::Load, Stop, true,
+         {"Error", NoAnswer,
+          {"The detector sent nothing within 5 seconds after the read command",
+           "The levels are unchanged and the window is still connected"},
+          {"Characters received: 0"}},
+         {"Greška", NoAnswerLocal,
+          {"Detektor nije poslao ništa u roku od 5 sekundi", "prozor je i dalje konektovan"},
+          {"Primljeno znakova: 0"}}},
+        {"a Load reply cut short", [](auto& o) { o.replyLead = "", o.sendsReplyEnd = false; }, Action::Load, Stop,
+         true,
+         {"Error", NoAnswer,
+          {"Only 36 of the reply's 41 characters came within 5 seconds", "Load again"},
+          {"Characters received: 36", "As hex: 08 50 4B 08 04"}},
+         {"Greška", NoAnswerLocal,
+          {"stiglo ih je samo 36", "Ponovo učitajte"},
+          {"Primljeno znakova: 36", "Heksadecimalno: 08 50 4B 08 04"}}},
+        {"a Load reply with a stray byte", [](auto& o) { o.replyLead = "CFG:  "; }, Action::Load, Stop, true,
+         {"Error", NoAnswer,
+          {"END> came after 42 characters instead of 41", "Load again"},
+          {"Characters received: 46"}},
+         {"Greška", NoAnswerLocal,
+          {"nakon 42 znakova umjesto nakon 41", "Ponovo učitajte"},
+          {"Primljeno znakova: 46"}}},
+        {"the line lost before Load's R", [](auto& o) { o.hangup = Hangup::AfterSetup; }, Action::Load, Stop, false,
+         {"Error", NotSent,
+          {"The read command could not be sent on PORT", "The adapter took no more data", "(system error 5: ",
+           "The window is disconnected"},
+          {"System error: 5 (", "Serial unit: error writing to serial port: 5 ("}},
+         {"Greška", NotSentLocal,
+          {"Komandu za čitanje nije bilo moguće poslati na PORT", "(sistemska greška 5: ", "Prozor je diskonektovan"},
+          {"Sistemska greška: 5 ("}}},
+        {"no PROG(36)> after P", [](auto& o) { o.ignoredCommands = "P"; }, Action::Program, Stop, false,
+         {"Error", NoAnswer,
+          {"did not answer the program command with PROG(36)> within 5 seconds",
+           "no byte of the new configuration was sent", "The detector keeps its configuration"},
+          {"Port: PORT"}},
+         {"Greška", NoAnswerLocal,
+          {"sa PROG(36)> u roku od 5 sekundi", "Detektor zadržava svoju konfiguraciju"},
+          {"Port: PORT"}}},
+        {"the line lost before P", [](auto& o) { o.hangup = Hangup::AfterSetup; }, Action::Program, Stop, false,
+         {"Error", NotSent,
+          {"The program command could not be sent on PORT", "Nothing was programmed"},
+          {"System error: 5 ("}},
+         {"Greška", NotSentLocal,
+          {"Komandu za programiranje nije bilo moguće poslati na PORT", "Ništa nije programirano"},
+          {"Sistemska greška: 5 ("}}},
+        {"the line lost during the image", [](auto& o) { o.hangup = Hangup::DuringProgramImage; }, Action::Program,
+         QMessageBox::NoIcon, false,
+         {nullptr, "error writing to serial port: 5 (",
+          {"The line was lost when 18 of the 36 bytes of the new configuration had been sent",
+           "The adapter took no more data", "may hold part of the new configuration", "Connect again",
+           "kept in the history (Ctrl+H)"},
+          {"Image bytes sent (of 36): 18", "System error: 5 ("}},
+         {nullptr, "error writing to serial port: 5 (",
+          {"kada je bilo poslato 18 od 36 bajtova", "Adapter više nije primao podatke", "dio nove konfiguracije",
+           "u historiji (Ctrl+H)"},
+          {"Poslato bajtova slike (od 36): 18"}}},
+        {"no reply to the read-back", [](auto& o) { o.ignoredCommands = "R"; }, Action::Program, Stop, true,
+         {"Error", ReadBackFailed,
+          {"The detector sent nothing within 5 seconds after the read command", "Compare with detector (Ctrl+D)"},
+          {"Characters received: 0"}},
+         {"Greška", ReadBackFailedLocal,
+          {"Detektor nije poslao ništa u roku od 5 sekundi", "Uporedi sa detektorom (Ctrl+D)"},
+          {"Primljeno znakova: 0"}}},
+        {"no reply to Compare", [](auto& o) { o.ignoredCommands = "R"; }, Action::Compare, Stop, true,
+         {"Error", "The detector's configuration could not be read to compare it.",
+          {"The detector sent nothing within 5 seconds after the read command", "Compare with detector (Ctrl+D)"},
+          {"Characters received: 0"}},
+         {"Greška", "Konfiguracija detektora nije pročitana, pa se ne može uporediti.",
+          {"Detektor nije poslao ništa u roku od 5 sekundi"},
+          {"Primljeno znakova: 0"}}},
+    };
+    return cases;
+}
+
+QString WithPort(QString text, const DetectorSim& sim) {
+    return text.replace(QStringLiteral("PORT"), QString::fromStdString(sim.LinePath()));
+}
+
+// Runs the action (connected first, unless it is Connect) and gives the boxes it showed, the
+// connection's own and the question before the presets aside.
+std::vector<ShownBox> BoxesOf(WindowOnDetector& rig, Action action, const DetectorSimOptions& options) {
+    auto& [sim, answerer, w] = rig;
+    if (action != Action::Connect) {
+        rig.Connect();
+        if (w->comHandle() == InvalidCommHandle) return {};
+        // A line that hangs up after setup does so a moment after SETUP>.
+        for (int i = 0; i < 200 && options.hangup == Hangup::AfterSetup && !sim.HungUp(); ++i) QTest::qWait(5);
+    }
+    const std::size_t before = answerer.boxes.size();
+    switch (action) {
+        case Action::Connect: rig.Connect(); break;
+        case Action::Load: QTest::mouseClick(w->btnUcitaj, Qt::LeftButton); break;
+        case Action::Program: QTest::mouseClick(w->btnSnimi, Qt::LeftButton); break;
+        case Action::Compare: w->compareAction->trigger(); break;
+    }
+    std::vector<ShownBox> shown;
+    for (std::size_t i = before; i < answerer.boxes.size(); ++i) {
+        const ShownBox& box = answerer.boxes[i];
+        if (box.icon == QMessageBox::Question || IsResetRequest(box)) continue;
+        shown.push_back(box);
+    }
+    return shown;
+}
+
+}  // namespace
+
+class WindowFailuresTest : public QObject {
+    Q_OBJECT
+    OwnSettings settings_;
+
+    void EveryFailureSaysWhyAndWhatToDo(Edition edition) {
+        const EditionTexts texts(edition);
+        for (const FailureCase& c : Cases()) {
+            const Said& said = edition == Edition::English ? c.english : c.local;
+            DetectorSimOptions options;
+            c.detector(options);
+            WindowOnDetector rig(options, edition);
+            const std::vector<ShownBox> boxes = BoxesOf(rig, c.action, options);
+            QVERIFY2(boxes.size() == 1, qPrintable(QStringLiteral("%1: %2 boxes").arg(c.name).arg(boxes.size())));
+            const ShownBox& box = boxes.front();
+            const QString where = QString::fromLatin1(c.name) + QStringLiteral(": ");
+            QCOMPARE(box.icon, c.icon);
+            QCOMPARE(box.title, said.title ? QString::fromUtf8(said.title) : rig.w->windowTitle());
+            if (c.icon == QMessageBox::NoIcon) QVERIFY2(box.text.startsWith(said.text), qPrintable(where + box.text));
+            else QCOMPARE(box.text, QString::fromUtf8(said.text));
+            for (const QString& words : said.informative)
+                QVERIFY2(box.informativeText.contains(WithPort(words, rig.sim)),
+                         qPrintable(where + box.informativeText + QStringLiteral("\n  lacks: ") + words));
+            for (const QString& words : said.details)
+                QVERIFY2(box.detailedText.contains(WithPort(words, rig.sim)),
+                         qPrintable(where + box.detailedText + QStringLiteral("\n  lacks: ") + words));
+            QVERIFY2(box.detailedText.contains(QStringLiteral("Port: ") + QString::fromStdString(rig.sim.LinePath())),
+                     qPrintable(where + box.detailedText));
+            // The controls as specified; the button's caption is in the edition's words.
+            const auto controls = [](const QString& state) { return state.mid(state.indexOf(QStringLiteral(" com:")) - 2); };
+            QCOMPARE(controls(State(*rig.w)), controls(c.staysConnected ? Connected : Disconnected));
+        }
+    }
+
+private slots:
+    void everyFailureSaysWhyAndWhatToDoInEnglish() { EveryFailureSaysWhyAndWhatToDo(Edition::English); }
+    void everyFailureSaysWhyAndWhatToDoInTheLocalEdition() { EveryFailureSaysWhyAndWhatToDo(Edition::Local); }
+
+    // A port that does not open keeps its explanation by error code, and gains the particulars.
+    void anOpenFailureKeepsItsExplanation() {
+        auto w = ShownWindow();
+        BoxAnswerer answerer;
+        w->txtCOMPORT->setText(QStringLiteral("/nonexistent/port"));
+        QTest::mouseClick(w->btnConnDisconn, Qt::LeftButton);
+        QCOMPARE(answerer.boxes.size(), size_t(1));
+        QCOMPARE(answerer.boxes[0].text, "I can not open COM port! Check parameters.");
+        QVERIFY(answerer.boxes[0].informativeText.startsWith("There is no /nonexistent/port."));
+        QVERIFY2(answerer.boxes[0].detailedText.contains("Serial unit: Serial open Error /nonexistent/port : 2 ("),
+                 qPrintable(answerer.boxes[0].detailedText));
+    }
+
+    // "S" that cannot be written: the simulator cannot lose its line between "?" and "S", so the
+    // window is shown what the session would report.
+    void aSetupCommandNotSentSaysWhatToDo() {
+        for (const Edition edition : {Edition::English, Edition::Local}) {
+            const EditionTexts texts(edition);
+            auto w = ShownWindow(edition);
+            BoxAnswerer answerer;
+            ExchangeFailure failure;
+            failure.reason = FailureReason::SetupNotSent;
+            failure.port = "COM33";
+            failure.device = "/dev/ttyUSB0";
+            failure.systemCode = EIO;
+            failure.systemText = "Input/output error";
+            failure.unitText = "error writing to serial port: 5 (Input/output error)";
+            w->ShowFailure(failure);
+            QCOMPARE(answerer.boxes.size(), size_t(1));
+            const ShownBox& box = answerer.boxes[0];
+            const bool english = edition == Edition::English;
+            QCOMPARE(box.text, english ? "Error during sending data on COM port."
+                                       : QString::fromUtf8("Greška prilikom slanja komande na COM port."));
+            QVERIFY2(box.informativeText.startsWith(english ? "The detector announced itself, but the setup command "
+                                                              "could not be sent on COM33. The adapter took no more data"
+                                                            : QString::fromUtf8("Detektor se javio, ali komandu za "
+                                                                                "podešavanje nije bilo moguće poslati na COM33.")),
+                     qPrintable(box.informativeText));
+            QVERIFY(box.informativeText.contains(english ? "(system error 5: Input/output error)"
+                                                         : QString::fromUtf8("(sistemska greška 5: Input/output error)")));
+        }
+    }
+
+    // Every word of the table has its local words, and the entries the boxes list use the
+    // edition's words for the pages.
+    void theLocalEditionHasEveryWord() {
+        QTranslator local;
+        QVERIFY(LoadLocalTexts(local));
+        ExchangeFailure failure;
+        failure.received = "x";
+        failure.unitText = "error";
+        for (int reason = 0; reason <= static_cast<int>(FailureReason::LineFailed); ++reason) {
+            failure.reason = static_cast<FailureReason>(reason);
+            const FailureWords words = WordsOf(failure.reason);
+            for (const char* text : {words.happened, words.advice})
+                QVERIFY2(!local.translate("ExchangeFailures", text).isEmpty(), text);
+            for (const int code : {EIO, ETIMEDOUT, EINVAL}) {
+                failure.systemCode = static_cast<unsigned long>(code);
+                if (const char* meaning = SystemErrorMeaning(failure); *meaning)
+                    QVERIFY2(!local.translate("ExchangeFailures", meaning).isEmpty(), meaning);
+            }
+            failure.imageBytesSent = 3;
+            for (const FailureParticular& particular : FailureParticulars(failure))
+                QVERIFY2(!local.translate("ExchangeFailures", particular.label).isEmpty(), particular.label);
+        }
+    }
+};
+
+QTEST_MAIN(WindowFailuresTest)
+#include "window_failures_test.moc"

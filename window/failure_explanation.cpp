@@ -1,0 +1,60 @@
+#include "failure_explanation.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QStringList>
+#include <QWidget>
+
+#include <vector>
+
+#include "look.h"
+
+namespace {
+
+QString Text(const char* source) { return QCoreApplication::translate("ExchangeFailures", source); }
+
+// The failure's arguments as UTF-8, as the translated words are: the system's text comes in
+// its own 8-bit encoding.
+std::vector<std::string> Arguments(const ExchangeFailure& failure) {
+    std::vector<std::string> arguments = FailureArguments(failure);
+    arguments.back() = QString::fromLocal8Bit(failure.systemText).toStdString();
+    return arguments;
+}
+
+QString Filled(const char* words, const std::vector<std::string>& arguments) {
+    return QString::fromStdString(FillIn(Text(words).toStdString(), arguments));
+}
+
+}  // namespace
+
+QString FailureInformativeText(const ExchangeFailure& failure) {
+    const FailureWords words = WordsOf(failure.reason);
+    const std::vector<std::string> arguments = Arguments(failure);
+    QString text = Filled(words.happened, arguments);
+    if (const char* meaning = SystemErrorMeaning(failure); *meaning)
+        text += QLatin1Char(' ') + Filled(meaning, arguments);
+    return text + QStringLiteral("\n\n") + Filled(words.advice, arguments);
+}
+
+QString FailureDetails(const ExchangeFailure& failure) {
+    QStringList lines;
+    for (const FailureParticular& particular : FailureParticulars(failure)) {
+        const QString value = particular.systemEncoded ? QString::fromLocal8Bit(particular.value)
+                                                       : QString::fromStdString(particular.value);
+        lines << Text(particular.label) + QStringLiteral(": ") + value;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void ExplainFailure(QMessageBox& box, const ExchangeFailure& failure, const QString& informative) {
+    box.setInformativeText(informative.isEmpty() ? FailureInformativeText(failure) : informative);
+    box.setDetailedText(FailureDetails(failure));
+    WidenInformativeText(box);
+}
+
+void ShowSerialUnitBox(QWidget* parent, const std::string& unitText, const ExchangeFailure& failure) {
+    QMessageBox box(QMessageBox::NoIcon, parent->window()->windowTitle(), QString::fromLocal8Bit(unitText),
+                    QMessageBox::Ok, parent);
+    ExplainFailure(box, failure);
+    box.exec();
+}
