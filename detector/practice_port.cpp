@@ -112,6 +112,7 @@ CommHandle PracticePort::Open(const std::string& name, bool quiet) {
         return InvalidCommHandle;
     }
     CommError = false;
+    open_ = true;
     return Handle;
 }
 
@@ -131,7 +132,9 @@ bool PracticePort::Write(CommHandle handle, const std::string& text, bool quiet)
 std::string PracticePort::Read(CommHandle handle) { return handle == Handle ? detector_.Read() : std::string(); }
 
 void PracticePort::Close(CommHandle handle) {
-    if (handle == Handle) detector_.Close();
+    if (handle != Handle || !open_) return;
+    open_ = false;
+    detector_.Close();
 }
 
 CommHandle SerialOrPracticePort::Open(const std::string& name, bool quiet) {

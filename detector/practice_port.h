@@ -95,6 +95,10 @@ private:
 class PracticePort : public Port {
 public:
     explicit PracticePort(PracticeDetector& detector = PracticeDetector::Shared()) : detector_(detector) {}
+    // A port left open is released with its owner, as the system releases a real one.
+    ~PracticePort() override { Close(Handle); }
+    PracticePort(const PracticePort&) = delete;
+    PracticePort& operator=(const PracticePort&) = delete;
     CommHandle Open(const std::string& name, bool quiet) override;
     bool OpenFailed() const override { return CommError; }
     bool Setup(CommHandle handle, const std::string& baud, const std::string& parity,
@@ -108,6 +112,7 @@ public:
 
 private:
     PracticeDetector& detector_;
+    bool open_ = false;  // this port opened the detector's line
 };
 
 // The port both front ends talk through: the practice detector for its port name, the serial

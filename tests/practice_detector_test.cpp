@@ -287,6 +287,16 @@ TEST(SerialOrPracticePort, ThePracticeNameOpensThePracticeDetectorAndEveryOtherT
     EXPECT_TRUE(port.OpenFailed());
     EXPECT_EQ(CommErrorText.rfind("Serial open Error /dev/loopset-no-such-port : ", 0), 0u) << CommErrorText;
     EXPECT_FALSE(detector.IsOpen());
+
+    // A window closed while connected leaves its port open; the next one must still connect.
+    {
+        SerialOrPracticePort left(detector);
+        EXPECT_NE(left.Open(PracticePortName, true), InvalidCommHandle);
+        EXPECT_EQ(port.Open(PracticePortName, true), InvalidCommHandle) << "a port opens once at a time";
+        EXPECT_TRUE(port.OpenFailed());
+    }
+    EXPECT_FALSE(detector.IsOpen());
+    EXPECT_NE(port.Open(PracticePortName, true), InvalidCommHandle);
 }
 
 }  // namespace
