@@ -1,5 +1,6 @@
 #include "history_dialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -67,6 +68,10 @@ void HistoryDialog::BuildLayout() {
     auto* portLabel = new QLabel(Text("&Port:"), this);
     portLabel->setBuddy(portFilter_);
     connect(portFilter_, &QComboBox::currentIndexChanged, this, [this] { FillList(); });
+    practiceShown_ = new QCheckBox(QCoreApplication::translate("Practice", "P&ractice detector"), this);
+    practiceShown_->setToolTip(
+        QCoreApplication::translate("Practice", "Also list the records of the practice detector built into Loopset."));
+    connect(practiceShown_, &QCheckBox::toggled, this, [this] { FillList(); });
 
     list_ = new QTreeWidget(this);
     list_->setHeaderLabels({Text("Date and time"), Text("Event"), Text("Port"), Text("Lead text"), Text("Changes")});
@@ -104,6 +109,7 @@ void HistoryDialog::BuildLayout() {
     auto* filterRow = new QHBoxLayout;
     filterRow->addWidget(portLabel);
     filterRow->addWidget(portFilter_);
+    filterRow->addWidget(practiceShown_);
     filterRow->addSpacing(12);
     filterRow->addWidget(folderLabel_, 1);
     auto* layout = new QVBoxLayout(this);
@@ -147,6 +153,7 @@ void HistoryDialog::FillList() {
     rows.reserve(static_cast<qsizetype>(kept_.size()));
     for (const KeptConfiguration& kept : kept_) {
         if (!port.empty() && kept.port != port) continue;
+        if (kept.practice && !practiceShown_->isChecked()) continue;
         shown_.push_back(&kept);
         auto* row = new QTreeWidgetItem({WhenText(kept), EventText(kept), FromUtf8(kept.port), FromUtf8(kept.lead),
                                          ChangesText(kept)});

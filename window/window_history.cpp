@@ -7,6 +7,7 @@
 #include "detected_ports.h"
 #include "history_folder.h"
 #include "look.h"
+#include "practice_port.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ void WindowHistory::Record(const HistoryRecord& record) {
     HistoryRecord onPort = record;
     onPort.port = port_;
     onPort.device = device_;
+    onPort.practice = IsPracticePortName(port_);
     std::string error;
     ConfigurationHistory history(Folder().toStdString(), program_);
     if (history.Keep(onPort, error) || failureSaid_) return;
