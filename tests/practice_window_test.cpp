@@ -5,6 +5,7 @@
 // History box until asked.
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCommandLineParser>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -292,10 +293,14 @@ private slots:
         HistoryDialog box(hooks, nullptr);
         QCOMPARE(box.Shown().size(), size_t(1));
         QCOMPARE(box.Shown()[0]->port, std::string("COM33"));
+        QCOMPARE(box.PortFilter()->findData(QStringLiteral("practice")), -1);
         QVERIFY(!box.PracticeShown()->isChecked());
         box.PracticeShown()->setChecked(true);
         QCOMPARE(box.Shown().size(), size_t(2));
         QCOMPARE(box.List()->topLevelItemCount(), 2);
+        box.PortFilter()->setCurrentIndex(box.PortFilter()->findData(QStringLiteral("practice")));
+        QCOMPARE(box.Shown().size(), size_t(1));
+        QVERIFY(box.Shown()[0]->practice);
     }
 
     void theCommandLineStartsWithItInTheBox() {

@@ -71,7 +71,10 @@ void HistoryDialog::BuildLayout() {
     practiceShown_ = new QCheckBox(QCoreApplication::translate("Practice", "P&ractice detector"), this);
     practiceShown_->setToolTip(
         QCoreApplication::translate("Practice", "Also list the records of the practice detector built into Loopset."));
-    connect(practiceShown_, &QCheckBox::toggled, this, [this] { FillList(); });
+    connect(practiceShown_, &QCheckBox::toggled, this, [this] {
+        FillPortFilter();
+        FillList();
+    });
 
     list_ = new QTreeWidget(this);
     list_->setHeaderLabels({Text("Date and time"), Text("Event"), Text("Port"), Text("Lead text"), Text("Changes")});
@@ -138,7 +141,8 @@ void HistoryDialog::FillPortFilter() {
     const QString wanted = portFilter_->currentData().toString();
     std::set<std::string> ports;
     for (const KeptConfiguration& kept : kept_)
-        if (kept.readable && !kept.port.empty()) ports.insert(kept.port);
+        if (kept.readable && !kept.port.empty() && (!kept.practice || practiceShown_->isChecked()))
+            ports.insert(kept.port);
     const QSignalBlocker quiet(portFilter_);
     portFilter_->clear();
     portFilter_->addItem(Text("All ports"), QString());
