@@ -89,7 +89,6 @@ private:
 
     mutable std::mutex mutex_;
     std::condition_variable resetDone_;
-    unsigned long resetsRequested_ = 0;
     unsigned long resetsDone_ = 0;
     std::optional<Clock::time_point> resetDue_;
     bool hangUpRequested_ = false;
