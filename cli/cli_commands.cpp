@@ -69,6 +69,7 @@ public:
         HistoryRecord onLine = record;
         onLine.port = port_;
         onLine.device = device_;
+        onLine.practice = IsPracticePortName(port_);
         std::string error;
         if (history_.Keep(onLine, error) || said_) return;
         said_ = true;
@@ -89,7 +90,9 @@ public:
     DetectorLine(const QString& portText, LineOptions options)
         : portName_(PortNameForText(portText)), window_(options.prompt == ResetPrompt::WaitForEnter, options.prompt == ResetPrompt::CannotWait,
                   options.showProgress),
-          history_(options.historyFolder, portName_, Device()) {}
+          history_(options.historyFolder, portName_, Device()) {
+        if (IsPracticePortName(portName_)) PracticeDetector::Shared().SetFaults(options.practiceFaults);
+    }
     ~DetectorLine() {
         if (session_.Connected()) session_.Disconnect();
     }
@@ -148,7 +151,7 @@ private:
     }
 
     std::string portName_;
-    SerialPort port_;
+    SerialOrPracticePort port_;
     ConsoleWindow window_;
     HistoryOfLine history_;
     DetectorSession session_{port_, window_};

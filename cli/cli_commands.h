@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include "practice_port.h"
+
 enum ExitStatus { Done = 0, Differences = 1, BadUsage = 2, DeviceFailure = 3, VerifyFailed = 4, OutputFailed = 5 };
 
 enum class ResetPrompt {
@@ -15,6 +17,7 @@ struct LineOptions {
     ResetPrompt prompt = ResetPrompt::NoWait;
     bool showProgress = false;  // a bar on standard error
     QString historyFolder;      // where the configurations are kept; empty: nowhere (--no-history)
+    PracticeFaults practiceFaults;  // what the practice detector does wrong (--practice-fault)
 };
 
 // The status once standard output is flushed: a command that printed its result but could not

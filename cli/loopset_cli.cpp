@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "cli_commands.h"
+#include "detected_ports.h"
 #include "history_folder.h"
 #include "terminal.h"
 
@@ -23,7 +24,9 @@ const char* const Description =
     "  diff FILE1 FILE2           the entries in which two files differ\n"
     "  history                    the configurations kept from every read and write, newest first\n"
     "PORT is a COM number (33), COM33, a device name (ttyUSB0) or a device path\n"
-    "(/dev/serial/by-id/...). A FILE of - is standard input (standard output for -o).\n"
+    "(/dev/serial/by-id/...); \"practice\" is the practice detector built into the program,\n"
+    "which resets by itself and keeps what is programmed until the command ends.\n"
+    "A FILE of - is standard input (standard output for -o).\n"
     "\n"
     "Every configuration read from or programmed into a detector is kept as a file in the\n"
     "history folder (--history-dir, else $LOOPSET_HISTORY_DIR, else the data folder:\n"
@@ -39,8 +42,8 @@ struct Command {
     QStringList options;  // the options that apply to it
 };
 const Command Commands[] = {{"ports", 0, {}},
-                            {"read", 1, {"output", "no-prompt", "history-dir", "no-history"}},
-                            {"write", 2, {"no-prompt", "no-verify", "series", "history-dir", "no-history"}},
+                            {"read", 1, {"output", "no-prompt", "history-dir", "no-history", "practice-fault"}},
+                            {"write", 2, {"no-prompt", "no-verify", "series", "history-dir", "no-history", "practice-fault"}},
                             {"show", 1, {}},
                             {"diff", 2, {}},
                             {"history", 0, {"history-dir", "port", "csv"}}};
@@ -66,6 +69,21 @@ QString OptionNotFor(const QCommandLineParser& parser, const Command& command) {
 ResetPrompt PromptFor(bool wanted) {
     if (!wanted) return ResetPrompt::NoWait;
     return PromptCanBeAnswered() ? ResetPrompt::WaitForEnter : ResetPrompt::CannotWait;
+}
+
+// The faults --practice-fault names; false with the name that is none.
+bool ParsePracticeFaults(const QStringList& names, PracticeFaults& faults, QString& unknown) {
+    for (const QString& name : names) {
+        if (name == QLatin1String("no-answer")) faults.noAnswer = true;
+        else if (name == QLatin1String("reply-cut-short")) faults.replyCutShort = true;
+        else if (name == QLatin1String("line-lost")) faults.lineLostDuringProgram = true;
+        else if (name == QLatin1String("read-back-differs")) faults.readBackDiffers = true;
+        else {
+            unknown = name;
+            return false;
+        }
+    }
+    return true;
 }
 
 int Usage(const QString& problem) {
@@ -101,7 +119,12 @@ int main(int argc, char** argv) {
                                   QStringLiteral("history: only what passed on PORT."), QStringLiteral("PORT"));
     const QCommandLineOption csv(QStringLiteral("csv"),
                                  QStringLiteral("history: comma-separated values, one row per event."));
-    parser.addOptions({output, noPrompt, noVerify, series, historyDir, noHistory, port, csv});
+    const QCommandLineOption practiceFault(
+        QStringLiteral("practice-fault"),
+        QStringLiteral("read, write on the practice detector: make it misbehave, for training: no-answer, "
+                       "reply-cut-short, line-lost (during the image) or read-back-differs (may be repeated)."),
+        QStringLiteral("FAULT"));
+    parser.addOptions({output, noPrompt, noVerify, series, historyDir, noHistory, port, csv, practiceFault});
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("ports, read, write, show, diff or history"),
                                  QStringLiteral("COMMAND [ARGUMENTS]"));
 
@@ -139,7 +162,12 @@ int main(int argc, char** argv) {
         if (name == QLatin1String("ports")) return Finished(ListPorts());
         if (name == QLatin1String("history"))
             return Finished(ListHistory(history, parser.value(port), parser.isSet(csv)));
-        const LineOptions line{PromptFor(!parser.isSet(noPrompt)), StandardErrorIsTerminal(), history};
+        PracticeFaults faults;
+        if (QString unknown; !ParsePracticeFaults(parser.values(practiceFault), faults, unknown))
+            return Usage(QStringLiteral("unknown practice fault \"%1\"").arg(unknown));
+        if (parser.isSet(practiceFault) && !IsPracticeText(rest.value(0)))
+            return Usage(QStringLiteral("--practice-fault applies to the practice detector only (PORT practice)"));
+        const LineOptions line{PromptFor(!parser.isSet(noPrompt)), StandardErrorIsTerminal(), history, faults};
         if (name == QLatin1String("read")) return ReadConfiguration(rest[0], parser.value(output), line);
         if (name == QLatin1String("write"))
             return WriteConfiguration(rest[0], rest[1], !parser.isSet(noVerify), parser.isSet(series), line);

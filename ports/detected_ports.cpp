@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "commu.h"
+#include "practice_port.h"
 
 namespace {
 
@@ -70,7 +71,14 @@ std::optional<DetectedPort> FindPort(const QList<DetectedPort>& ports, const QSt
     return std::nullopt;
 }
 
+bool IsPracticeText(const QString& text) {
+    QString letters = text;
+    letters.remove(QRegularExpression(QStringLiteral("\\s")));
+    return letters.compare(QLatin1String(PracticePortName), Qt::CaseInsensitive) == 0;
+}
+
 QString DeviceOfPortName(const std::string& portName) {
+    if (IsPracticePortName(portName)) return QString::fromLatin1(PracticeDeviceName);
     const QString device = QString::fromLocal8Bit(CommPortDevice(portName));
     return device.startsWith(QStringLiteral("\\\\.\\")) ? device.mid(4) : device;
 }
@@ -78,6 +86,7 @@ QString DeviceOfPortName(const std::string& portName) {
 std::string PortNameForText(const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed.contains(QLatin1Char('/'))) return trimmed.toStdString();
+    if (IsPracticeText(trimmed)) return PracticePortName;
     static const QRegularExpression comNumber(QStringLiteral("^(?:COM)?0*([0-9]+)$"),
                                               QRegularExpression::CaseInsensitiveOption);
     if (const auto match = comNumber.match(trimmed); match.hasMatch() || trimmed.isEmpty())

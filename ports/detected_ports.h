@@ -50,8 +50,12 @@ std::optional<DetectedPort> FindPort(const QList<DetectedPort>& ports, const QSt
 // The device a COM port box text or port name opens, as a user knows it: /dev/ttyS5, COM6.
 QString DeviceOfPortName(const std::string& portName);
 
+// Whether a port text chooses the practice detector built into the program: "practice", case
+// and blanks ignored.
+bool IsPracticeText(const QString& text);
+
 // The port name for a port text as the window's box, its tool tip and the command line take it,
 // blanks around it ignored: a text with a "/" is a device path and stays as it is; a number n,
 // COMn or comn (leading zeros dropped) is "COMn"; any other name is a device of the system's
-// (on Linux ttyUSB0 is /dev/ttyUSB0).
+// (on Linux ttyUSB0 is /dev/ttyUSB0); the practice text is the practice detector's name.
 std::string PortNameForText(const QString& text);

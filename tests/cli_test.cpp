@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "configuration_file.h"
+#include "configuration_history.h"
 #include "detector_sim.h"
 
 namespace {
@@ -401,4 +402,72 @@ TEST_F(CommandLine, ASeriesProgramsOneDetectorAfterAnotherUntilTheUserStops) {
         << run.err;
     EXPECT_EQ(sim->CommandsReceived(), "SRPRSRPR");
     EXPECT_EQ(Lines(Cli("history" + history).out).size(), 1u + 4u) << "each detector's before and after";
+}
+
+// The practice detector inside the tool: no line, no simulator; it resets by itself a second after
+// the reset request and keeps what is programmed until the command ends.
+TEST_F(CommandLine, ThePracticeDetectorReadsWritesVerifiesAndIsKeptAsPractice) {
+    const std::string history = " --history-dir " + (folder / "kept").string();
+    const CliRun read = Cli("read --no-prompt" + history + " practice -o " + (folder / "read.loopset").string());
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_NE(Slurp(folder / "read.loopset").find("# read from the built-in practice detector on "), std::string::npos);
+    EXPECT_NE(Slurp(folder / "read.loopset").find("; lead text \"PRAC:\"\n"), std::string::npos);
+
+    std::string image = FactoryImage();
+    image[34] = 7;
+    const CliRun write = Cli("write --no-prompt" + history + " ' Practice ' " + File("site.loopset", image));
+    EXPECT_EQ(write.status, 0) << write.err;
+    EXPECT_NE(write.err.find("Programmed and verified"), std::string::npos) << write.err;
+
+    std::vector<KeptConfiguration> kept;
+    std::string error;
+    ASSERT_TRUE(ReadHistory((folder / "kept").string(), kept, error)) << error;
+    ASSERT_EQ(kept.size(), 3u);
+    for (const KeptConfiguration& record : kept) {
+        EXPECT_TRUE(record.practice) << record.fileName;
+        EXPECT_EQ(record.port, "practice");
+        EXPECT_EQ(record.device, "the built-in practice detector");
+    }
+    EXPECT_EQ(kept[0].event, "programmed, verified");
+    EXPECT_EQ(kept[0].image, image);
+    EXPECT_EQ(kept[1].image, FactoryImage()) << "a new command, a new practice detector";
+}
+
+TEST_F(CommandLine, EachPracticeFaultEndsAsOnARealLine) {
+    const struct {
+        const char* fault;
+        std::string command;  // FILE is filled in
+        int status;
+        std::string says;
+    } cases[] = {
+        {"no-answer", "read", 3,
+         "loopset-cli: Device did not respond correctly. Try again. Nothing came from the detector within 5 "
+         "seconds of the reset request: it did not announce itself with \"?\" after a reset."},
+        {"reply-cut-short", "read", 3,
+         "loopset-cli: Device did not respond correctly. Try again. Only 23 of the reply's 41 characters came "
+         "within 5 seconds: the reply was cut short."},
+        {"line-lost", "write", 3,
+         "loopset-cli: error writing to serial port: 5 (Input/output error). The line was lost when 18 of the 36 "
+         "bytes of the new configuration had been sent."},
+        {"read-back-differs", "write", 4,
+         "loopset-cli: verification failed: the detector holds other values than were written:\n"
+         "  sensitivity 3: wrote <100><64>, the detector holds <101><64>\n"},
+    };
+    const std::string file = File("site.loopset", FactoryImage());
+    for (const auto& c : cases) {
+        const CliRun run = Cli(c.command + " --no-prompt --no-history --practice-fault " + c.fault + " practice" +
+                               (c.command == "write" ? " " + file : ""));
+        EXPECT_EQ(run.status, c.status) << c.fault << ": " << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << c.fault << ": " << run.err;
+        EXPECT_EQ(run.out, "") << c.fault;
+    }
+    for (const auto& [arguments, problem] : std::vector<std::pair<std::string, std::string>>{
+             {"read --practice-fault no-answer 33", "--practice-fault applies to the practice detector only"},
+             {"read --practice-fault sulking practice", "unknown practice fault \"sulking\""},
+             {"history --practice-fault no-answer", "--practice-fault does not apply to history"},
+         }) {
+        const CliRun run = Cli(arguments);
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_NE(run.err.find(problem), std::string::npos) << arguments << ": " << run.err;
+    }
 }

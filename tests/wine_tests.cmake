@@ -74,3 +74,12 @@ add_test(NAME wine_command_line
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine/command-line $<TARGET_FILE:loopset-cli> COM14 COM11)
 set_tests_properties(window_wine_tests wine_editions_start wine_command_line PROPERTIES
   FIXTURES_REQUIRED wine TIMEOUT 180 ENVIRONMENT "${window_environment}")
+
+# The practice detector in the real window, the same test as on Linux: no COM port and no
+# simulator, only Wine's prefix.
+add_executable(practice_window_tests practice_window_test.cpp)
+set_target_properties(practice_window_tests PROPERTIES AUTOMOC ON)
+target_link_libraries(practice_window_tests PRIVATE loopset_window loopset_local_texts Qt6::Test)
+add_test(NAME practice_window_tests COMMAND practice_window_tests)
+set_tests_properties(practice_window_tests PROPERTIES
+  FIXTURES_REQUIRED wine TIMEOUT 180 ENVIRONMENT "${window_environment}")

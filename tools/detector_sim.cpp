@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <stdexcept>
 
 #include "configuration_image.h"
 
@@ -33,8 +32,6 @@ std::string HexOf(const std::string& bytes) {
 
 }  // namespace
 
-std::string FactoryImage() { return EncodeImage(PresetLevels()); }
-
 std::optional<std::string> ParseImageHex(const std::string& text) {
     std::string digits;
     for (const char c : text) {
@@ -48,9 +45,8 @@ std::optional<std::string> ParseImageHex(const std::string& text) {
     return image;
 }
 
-DetectorSim::DetectorSim(DetectorSimOptions options) : options_(std::move(options)) {
-    image_ = options_.image.empty() ? FactoryImage() : options_.image;
-    if (image_.size() != ImageSize) throw std::invalid_argument("the image must have 36 bytes");
+DetectorSim::DetectorSim(DetectorSimOptions options) : options_(std::move(options)), dialogue_(options_) {
+    image_ = dialogue_.Image();
 
     master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (master_ < 0) ThrowSystemError("posix_openpt");
@@ -198,60 +194,61 @@ void DetectorSim::Serve() {
 }
 
 void DetectorSim::HandleByte(unsigned char byte) {
-    if (state_ == State::TakingImage) {
-        taking_ += static_cast<char>(byte);
-        {
-            std::lock_guard lock(mutex_);
-            imageBytes_.push_back({byte, Clock::now()});
-        }
-        if (HangupAt(DetectorSimOptions::Hangup::DuringProgramImage) &&
-            taking_.size() == ImageSize / 2)
-            return HangUp();
-        if (taking_.size() < ImageSize) return;
-        if (options_.corruptedImageByte >= 0 && options_.corruptedImageByte < static_cast<int>(ImageSize))
-            ++taking_[static_cast<std::size_t>(options_.corruptedImageByte)];
-        {
-            std::lock_guard lock(mutex_);
-            image_ = taking_;
-        }
-        state_ = State::Setup;
-        Report("took image " + HexOf(taking_));
-        return;
-    }
-    {
+    using Step = DetectorDialogue::Step;
+    const DetectorDialogue::Answer answer = dialogue_.Take(byte);
+    if (answer.step == Step::ImageByte || answer.step == Step::ImageStored) {
+        std::lock_guard lock(mutex_);
+        imageBytes_.push_back({byte, Clock::now()});
+    } else {
         std::lock_guard lock(mutex_);
         commands_ += static_cast<char>(byte);
     }
-    if (options_.silent || state_ == State::Running) return;
-    if (options_.ignoredCommands.find(static_cast<char>(byte)) != std::string::npos) return;
-    if (byte == 'S') {
-        state_ = State::Setup;
-        SendPrompt("SETUP>");
-        Report("setup mode");
-        if (HangupAt(DetectorSimOptions::Hangup::AfterSetup)) HangUpSoon();
-    } else if (byte == 'R' && state_ == State::Setup) {
-        const std::string image = Image();
-        Send(options_.replyLead);
-        if (HangupAt(DetectorSimOptions::Hangup::DuringLoadReply)) {
-            Send(image.substr(0, ImageSize / 2));
-            return HangUp();
+    switch (answer.step) {
+        case Step::ImageByte:
+            if (HangupAt(DetectorSimOptions::Hangup::DuringProgramImage) && dialogue_.ImageBytesTaken() == ImageSize / 2)
+                HangUp();
+            return;
+        case Step::ImageStored: {
+            const std::string image = dialogue_.Image();
+            {
+                std::lock_guard lock(mutex_);
+                image_ = image;
+            }
+            Report("took image " + HexOf(image));
+            return;
         }
-        Send(image);
-        if (options_.sendsReplyEnd) SendPrompt("END>");
-        Report("sent image " + HexOf(image));
-    } else if (byte == 'P' && state_ == State::Setup) {
-        SendPrompt("PROG(36)>");
-        state_ = State::TakingImage;
-        taking_.clear();
+        case Step::SetupMode:
+            SendAnswer(answer);
+            Report("setup mode");
+            if (HangupAt(DetectorSimOptions::Hangup::AfterSetup)) HangUpSoon();
+            return;
+        case Step::ImageSent:
+            if (HangupAt(DetectorSimOptions::Hangup::DuringLoadReply)) {
+                Send(answer.pieces.at(0).bytes);
+                Send(answer.pieces.at(1).bytes.substr(0, ImageSize / 2));
+                return HangUp();
+            }
+            SendAnswer(answer);
+            Report("sent image " + HexOf(dialogue_.Image()));
+            return;
+        case Step::ProgramStarted: return SendAnswer(answer);
+        case Step::Reset:
+        case Step::Ignored: return;
     }
 }
 
 void DetectorSim::DoReset() {
-    state_ = State::AwaitingSetup;
+    const DetectorDialogue::Answer answer = dialogue_.Reset();
     Report("reset");
-    if (options_.silent) return;
-    SendPrompt(options_.startupText);
-    if (HangupAt(DetectorSimOptions::Hangup::AfterReset)) HangUpSoon();
+    SendAnswer(answer);
+    if (!options_.silent && HangupAt(DetectorSimOptions::Hangup::AfterReset)) HangUpSoon();
+}
+
+void DetectorSim::SendAnswer(const DetectorDialogue::Answer& answer) {
+    for (const DetectorDialogue::Piece& piece : answer.pieces) {
+        if (piece.prompt) SendPrompt(piece.bytes);
+        else Send(piece.bytes);
+    }
 }
 
 void DetectorSim::SendPrompt(const std::string& prompt) {

@@ -13,17 +13,13 @@
 #include <thread>
 #include <vector>
 
-struct DetectorSimOptions {
+#include "detector_dialogue.h"
+
+// The detector's behaviour (its image, its texts, the commands it ignores, ...) and what its
+// line does to the dialogue.
+struct DetectorSimOptions : DetectorBehaviour {
     enum class Hangup { Never, AfterReset, AfterSetup, DuringLoadReply, DuringProgramImage };
 
-    // 36 bytes; the preset levels with active level 8 unless given.
-    std::string image;
-    std::string startupText = "\r\nInductive loop detector\r\nFirmware 1.0\r\nEnter setup?";
-    std::string replyLead = "CFG: ";  // the 5 characters before the image
-    bool sendsReplyEnd = true;             // "END>" after the image
-    bool silent = false;                   // answers nothing
-    std::string ignoredCommands;           // commands it takes but does not answer
-    int corruptedImageByte = -1;           // stores this byte of a programmed image one higher
     int splitPauseMilliseconds = 0;        // sends every prompt in two halves this far apart
     std::string garbageBeforePrompt;       // sent before every prompt
     Hangup hangup = Hangup::Never;         // closes the line at this step (after a reset or
@@ -71,11 +67,10 @@ public:
     bool HungUp() const { return hungUp_; }
 
 private:
-    enum class State { Running, AwaitingSetup, Setup, TakingImage };
-
     void Serve();
     void HandleByte(unsigned char byte);
     void DoReset();
+    void SendAnswer(const DetectorDialogue::Answer& answer);
     void SendPrompt(const std::string& prompt);
     void Send(const std::string& bytes);
     void HangUp();
@@ -90,12 +85,10 @@ private:
     std::thread thread_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> hungUp_{false};
-    State state_ = State::Running;
-    std::string taking_;
+    DetectorDialogue dialogue_;  // used on the serving thread only
 
     mutable std::mutex mutex_;
     std::condition_variable resetDone_;
-    unsigned long resetsRequested_ = 0;
     unsigned long resetsDone_ = 0;
     std::optional<Clock::time_point> resetDue_;
     bool hangUpRequested_ = false;
@@ -104,9 +97,6 @@ private:
     std::string commands_;
     std::function<void(const std::string&)> reporter_;
 };
-
-// The image of the preset levels with active level 8, as a detector fresh from the factory.
-std::string FactoryImage();
 
 // Reads "08,50,4B,..." or "08504B..." (36 hexadecimal bytes); nothing when it is no image.
 std::optional<std::string> ParseImageHex(const std::string& text);

@@ -1,11 +1,13 @@
 // Renders every page of the configurator in both editions into PNG files: first as it starts,
-// its port menu (with example ports), the boxes for a missing, a busy and a forbidden port (the
-// last two as a laptop has them), the reset request, two failure boxes with their advice (as a
-// laptop has them), a file opened while disconnected, then connected to the simulated detector
-// with its levels loaded, the History box and Program's boxes.
+// its port menu (with example ports and the practice detector), the boxes for a missing, a busy
+// and a forbidden port (the last two as a laptop has them), the reset request, two failure boxes
+// with their advice (as a laptop has them), a file opened while disconnected, then connected to
+// the simulated detector with its levels loaded, the History box, Program's boxes, and connected
+// to the practice detector with the pages' menu at its faults.
 //   screenshots OUTPUT_FOLDER      (run under a display server, for example xvfb-run)
 #include <QApplication>
 #include <QAbstractButton>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -30,6 +32,7 @@
 #include "look.h"
 #include "main.h"
 #include "page_shots.h"
+#include "practice_port.h"
 #include "window_settings.h"
 
 namespace {
@@ -201,6 +204,42 @@ OpenFailureFacts BusyPort(const std::string&, const PortLister& listPorts) {
     return facts;
 }
 
+// Connected to the practice detector with its levels loaded, the pages' menu open at the
+// practice detector's faults, one of them chosen.
+bool SavePractice(Edition edition, const QString& path) {
+    TfrmMain window(edition);
+    window.show();
+    window.txtCOMPORT->setText(QString::fromLatin1(PracticePortName));
+    window.btnConnDisconn->click();
+    window.btnUcitaj->click();
+    window.lbNivoiOsjetljivosti->setCurrentRow(2);
+    PracticeFaults faults;
+    faults.readBackDiffers = true;
+    PracticeDetector::Shared().SetFaults(faults);
+    bool saved = false;
+    QTimer::singleShot(200, &window, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QAction* practice = menu ? menu->actions().constLast() : nullptr;
+        if (!practice || !practice->menu()) return;
+        menu->setActiveAction(practice);
+        practice->menu()->popup(menu->mapToGlobal(menu->actionGeometry(practice).topRight()));
+        QTimer::singleShot(200, &window, [&, menu, practice] {
+            const QRect area = window.frameGeometry().united(menu->geometry()).united(practice->menu()->geometry());
+            const QRect margin = area.adjusted(-4, -4, 4, 4);
+            saved = SaveImage(window.screen()->grabWindow(0, margin.x(), margin.y(), margin.width(), margin.height()), path);
+            practice->menu()->close();
+            menu->close();
+        });
+    });
+    const QPoint inPages = window.PageControl1->geometry().topLeft() + QPoint(150, 120);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, inPages, window.mapToGlobal(inPages));
+    QApplication::sendEvent(&window, &event);
+    PracticeDetector::Shared().SetFaults({});
+    window.btnClose->click();
+    if (!saved) std::fprintf(stderr, "no pages' menu for %s\n", qPrintable(path));
+    return saved;
+}
+
 // The reset request as Connect shows it, over the window with the adapter's number in the box.
 bool SaveResetRequest(TfrmMain& window, const QString& portText, const QString& path) {
     window.txtCOMPORT->setText(portText);
@@ -231,6 +270,7 @@ bool Render(Edition edition, const QString& folder, DetectorSim& sim) {
     ok = SaveConnectedPages(window, QString::fromStdString(sim.LinePath()), folder + QLatin1Char('/') + name,
                             QStringLiteral("33")) && ok;
     ok = SaveHistoryBox(window, folder + QStringLiteral("/%1-history.png").arg(name)) && ok;
+    ok = SavePractice(edition, folder + QStringLiteral("/%1-practice.png").arg(name)) && ok;
     return SaveProgrammingBoxes(edition, folder + QLatin1Char('/') + name) && ok;
 }
 

@@ -11,10 +11,12 @@
 #endif
 
 #include "main.h"
+#include "practice_port.h"
 
 namespace {
 
 const QString PortOption = QStringLiteral("port");
+const QString PracticeOption = QStringLiteral("practice");
 
 }  // namespace
 
@@ -27,12 +29,17 @@ void AddWindowOptions(QCommandLineParser& parser) {
                       QStringLiteral("Start with PORT in the COM port box: a COM number (33) or "
                                      "a device path (/dev/serial/by-id/...)."),
                       QStringLiteral("PORT")});
+    parser.addOption({PracticeOption,
+                      QStringLiteral("Start with the practice detector built into the program in the COM port "
+                                     "box (the same as --port practice).")});
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("A configuration (.loopset) to open at start."),
                                  QStringLiteral("[FILE]"));
 }
 
-QString StartPort(const QCommandLineParser& parser) { return parser.value(PortOption); }
+QString StartPort(const QCommandLineParser& parser) {
+    return parser.isSet(PracticeOption) ? QString::fromLatin1(PracticePortName) : parser.value(PortOption);
+}
 
 QString StartFile(const QCommandLineParser& parser) {
     return parser.positionalArguments().value(0);
@@ -57,6 +64,15 @@ bool AsksForHelpOrVersion(int argc, char** argv) {
     return false;
 }
 
+// Both --port and --practice: two ports for one box.
+bool GivesTwoPorts(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    AddWindowOptions(parser);
+    return parser.parse(arguments) && parser.isSet(PortOption) && parser.isSet(PracticeOption);
+}
+
 }  // namespace
 
 void UseStartingConsole() {
@@ -69,13 +85,18 @@ void UseStartingConsole() {
 }
 
 std::optional<int> AnswerWithoutWindow(int argc, char** argv, const QString& programName) {
-    if (!AsksForHelpOrVersion(argc, argv)) return std::nullopt;
+    const bool twoPorts = GivesTwoPorts(argc, argv);
+    if (!AsksForHelpOrVersion(argc, argv) && !twoPorts) return std::nullopt;
     UseStartingConsole();
     QCoreApplication core(argc, argv);
     QCommandLineParser parser;
     AddWindowOptions(parser);
     if (!parser.parse(QCoreApplication::arguments())) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(programName), qPrintable(parser.errorText()));
+        return 1;
+    }
+    if (twoPorts) {
+        std::fprintf(stderr, "%s: --port and --practice exclude each other\n", qPrintable(programName));
         return 1;
     }
     if (parser.isSet(QStringLiteral("version"))) {

@@ -1,4 +1,5 @@
-// The window's command line: --port PORT (-p), --help, --version, and a configuration file.
+// The window's command line: --port PORT (-p), --practice, --help, --version, and a configuration
+// file.
 #pragma once
 
 #include <QString>
@@ -21,8 +22,9 @@ QString StartFile(const QCommandLineParser& parser);
 void ApplyStartArguments(TfrmMain& window, const QCommandLineParser& parser);
 
 // --help and --version answered before the window's toolkit starts, so that they work without a
-// display (over ssh, in a console). Returns the exit status when one of them (or a bad option
-// among them) was answered, nothing when the window is to start.
+// display (over ssh, in a console); so is a command line that gives both --port and --practice.
+// Returns the exit status when one of them (or a bad option among them) was answered, nothing
+// when the window is to start.
 std::optional<int> AnswerWithoutWindow(int argc, char** argv, const QString& programName);
 
 // A program of the window's kind has no console of its own on Windows: it writes to the one it

@@ -1,5 +1,6 @@
 #include "history_dialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -68,6 +69,13 @@ void HistoryDialog::BuildLayout() {
     auto* portLabel = new QLabel(Text("&Port:"), this);
     portLabel->setBuddy(portFilter_);
     connect(portFilter_, &QComboBox::currentIndexChanged, this, [this] { FillList(); });
+    practiceShown_ = new QCheckBox(QCoreApplication::translate("Practice", "P&ractice detector"), this);
+    practiceShown_->setToolTip(
+        QCoreApplication::translate("Practice", "Also list the records of the practice detector built into Loopset."));
+    connect(practiceShown_, &QCheckBox::toggled, this, [this] {
+        FillPortFilter();
+        FillList();
+    });
 
     list_ = new QTreeWidget(this);
     list_->setHeaderLabels({Text("Date and time"), Text("Event"), Text("Port"), Text("Lead text"), Text("Changes")});
@@ -105,6 +113,7 @@ void HistoryDialog::BuildLayout() {
     auto* filterRow = new QHBoxLayout;
     filterRow->addWidget(portLabel);
     filterRow->addWidget(portFilter_);
+    filterRow->addWidget(practiceShown_);
     filterRow->addSpacing(12);
     filterRow->addWidget(folderLabel_, 1);
     auto* layout = new QVBoxLayout(this);
@@ -133,7 +142,8 @@ void HistoryDialog::FillPortFilter() {
     const QString wanted = portFilter_->currentData().toString();
     std::set<std::string> ports;
     for (const KeptConfiguration& kept : kept_)
-        if (kept.readable && !kept.port.empty()) ports.insert(kept.port);
+        if (kept.readable && !kept.port.empty() && (!kept.practice || practiceShown_->isChecked()))
+            ports.insert(kept.port);
     const QSignalBlocker quiet(portFilter_);
     portFilter_->clear();
     portFilter_->addItem(Text("All ports"), QString());
@@ -148,6 +158,7 @@ void HistoryDialog::FillList() {
     rows.reserve(static_cast<qsizetype>(kept_.size()));
     for (const KeptConfiguration& kept : kept_) {
         if (!port.empty() && kept.port != port) continue;
+        if (kept.practice && !practiceShown_->isChecked()) continue;
         shown_.push_back(&kept);
         auto* row = new QTreeWidgetItem({WhenText(kept), EventText(kept), FromUtf8(kept.port), FromUtf8(kept.lead),
                                          ChangesText(kept)});

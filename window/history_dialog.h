@@ -10,6 +10,7 @@
 
 #include "configuration_history.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -35,6 +36,8 @@ public:
     QTreeWidget* List() const { return list_; }
     QTreeWidget* Differences() const { return differences_; }
     QComboBox* PortFilter() const { return portFilter_; }
+    // Unchecked, the practice detector's records are left out.
+    QCheckBox* PracticeShown() const { return practiceShown_; }
 
 private:
     void BuildLayout();
@@ -52,6 +55,7 @@ private:
     std::vector<const KeptConfiguration*> shown_;
     QLabel* folderLabel_ = nullptr;
     QComboBox* portFilter_ = nullptr;
+    QCheckBox* practiceShown_ = nullptr;
     QTreeWidget* list_ = nullptr;
     QLabel* differencesLabel_ = nullptr;
     QTreeWidget* differences_ = nullptr;

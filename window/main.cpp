@@ -26,6 +26,7 @@
 #include "look.h"
 #include "open_failure_text.h"
 #include "port_menu.h"
+#include "practice_menu.h"
 #include "presence_duration.h"
 #include "unprogrammed_edits.h"
 #include "window_history.h"
@@ -316,6 +317,10 @@ void TfrmMain::contextMenuEvent(QContextMenuEvent* event) {
     menu.addActions({saveConfigurationAction, openConfigurationAction});
     menu.addSeparator();
     menu.addActions({historyAction, compareAction, readBackAction});
+    if (IsPracticeText(txtCOMPORT->text())) {
+        menu.addSeparator();
+        menu.addMenu(CreatePracticeMenu(PracticeDetector::Shared(), &menu));
+    }
     menu.exec(event->globalPos());
 }
 

@@ -14,6 +14,7 @@
 #include "open_failure_text.h"
 #include "detector_session.h"
 #include "port.h"
+#include "practice_port.h"
 #include "ui_main.h"
 #include "window_effects.h"
 
@@ -144,7 +145,7 @@ private:
     void ShowSelectedEntries();
 
     Edition edition_;
-    SerialPort port_;
+    SerialOrPracticePort port_;
     PortLister portLister_ = DetectPorts;
     FailureExplainer explainFailure_ = GatherOpenFailure;
     std::string connectingPortName_;

@@ -5,9 +5,12 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include "practice_port.h"
+
 namespace {
 
 QString Text(const char* source) { return QCoreApplication::translate("PortMenu", source); }
+QString PracticeText(const char* source) { return QCoreApplication::translate("Practice", source); }
 
 }  // namespace
 
@@ -27,11 +30,18 @@ QMenu* CreatePortMenu(QLineEdit* box, const QList<DetectedPort>& ports) {
         menu->insertAction(first, choose);
     }
     menu->insertSeparator(first);
+    QAction* practice = new QAction(PracticeText("Practice detector (built in)"), menu);
+    practice->setToolTip(PracticeText("A simulated detector inside Loopset, to practise on without a detector or a cable."));
+    QObject::connect(practice, &QAction::triggered, box, [box] { box->setText(QString::fromLatin1(PracticePortName)); });
+    menu->insertAction(first, practice);
+    menu->insertSeparator(first);
     menu->setToolTipsVisible(true);
     return menu;
 }
 
 QString PortToolTip(const QString& device, const QList<DetectedPort>& ports) {
+    if (device == QLatin1String(PracticeDeviceName))
+        return PracticeText("The practice detector built into Loopset: no detector or cable needed.");
     if (const auto port = FindPort(ports, device)) {
         const QString summary = PortSummary(*port);
         if (!summary.isEmpty()) return Text("Opens %1: %2.").arg(device, summary);

@@ -9,8 +9,9 @@
 class QLineEdit;
 class QMenu;
 
-// The box's own edit menu with the detected ports above its actions; choosing a port puts its
-// COM number (or its device path) in the box. The caller owns the menu.
+// The box's own edit menu with the detected ports above its actions, and the practice detector
+// last; choosing a port puts its COM number (or its device path, or "practice") in the box. The
+// caller owns the menu.
 QMenu* CreatePortMenu(QLineEdit* box, const QList<DetectedPort>& ports);
 
 // "Opens /dev/ttyUSB0: FT232R USB UART (FTDI)." or "Opens /dev/ttyS5: no such device."

@@ -6,6 +6,7 @@
 #include "detected_ports.h"
 #include "history_folder.h"
 #include "look.h"
+#include "practice_port.h"
 #include "window_settings.h"
 
 namespace {
@@ -28,6 +29,7 @@ void WindowHistory::Record(const HistoryRecord& record) {
     HistoryRecord onPort = record;
     onPort.port = port_;
     onPort.device = device_;
+    onPort.practice = IsPracticePortName(port_);
     std::string error;
     ConfigurationHistory history(Folder().toStdString(), program_);
     if (history.Keep(onPort, error) || failureSaid_) return;

@@ -651,4 +651,63 @@
         <translation>PPC %1</translation>
     </message>
 </context>
+<context>
+    <name>Practice</name>
+    <message>
+        <source>Practice detector (built in)</source>
+        <translation>Detektor za vježbu (ugrađen)</translation>
+    </message>
+    <message>
+        <source>A simulated detector inside Loopset, to practise on without a detector or a cable.</source>
+        <translation>Simulirani detektor unutar programa Loopset, za vježbu bez detektora i kabla.</translation>
+    </message>
+    <message>
+        <source>The practice detector built into Loopset: no detector or cable needed.</source>
+        <translation>Detektor za vježbu ugrađen u Loopset: nisu potrebni ni detektor ni kabl.</translation>
+    </message>
+    <message>
+        <source>Practice detector faults</source>
+        <translation>Greške detektora za vježbu</translation>
+    </message>
+    <message>
+        <source>No answer</source>
+        <translation>Ne odgovara</translation>
+    </message>
+    <message>
+        <source>It answers nothing, as a detector on another port or one never reset.</source>
+        <translation>Ne odgovara ništa, kao detektor na drugom portu ili detektor koji nije resetovan.</translation>
+    </message>
+    <message>
+        <source>Reply cut short</source>
+        <translation>Prekinut odgovor</translation>
+    </message>
+    <message>
+        <source>Its reply to Load stops halfway through the configuration.</source>
+        <translation>Njegov odgovor na Učitaj prekida se na pola konfiguracije.</translation>
+    </message>
+    <message>
+        <source>Line lost during Program</source>
+        <translation>Veza prekinuta tokom programiranja</translation>
+    </message>
+    <message>
+        <source>The line fails halfway through programming, as a cable pulled out.</source>
+        <translation>Veza se prekida na pola programiranja, kao kad se izvuče kabl.</translation>
+    </message>
+    <message>
+        <source>Read-back differs</source>
+        <translation>Provjera čitanjem se razlikuje</translation>
+    </message>
+    <message>
+        <source>It keeps one programmed value one off, so the read-back finds a difference.</source>
+        <translation>Jednu programiranu vrijednost pamti pogrešno za jedan, pa provjera čitanjem nađe razliku.</translation>
+    </message>
+    <message>
+        <source>P&amp;ractice detector</source>
+        <translation>Detektor za &amp;vježbu</translation>
+    </message>
+    <message>
+        <source>Also list the records of the practice detector built into Loopset.</source>
+        <translation>Prikaži i zapise detektora za vježbu ugrađenog u Loopset.</translation>
+    </message>
+</context>
 </TS>
