@@ -2,12 +2,17 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "cli_commands.h"
 #include "history_folder.h"
 #include "terminal.h"
+#include "user_name.h"
 
 namespace {
 
@@ -22,6 +27,7 @@ const char* const Description =
     "  show FILE                  the levels of a file, PPC timers with their durations\n"
     "  diff FILE1 FILE2           the entries in which two files differ\n"
     "  history                    the configurations kept from every read and write, newest first\n"
+    "  report FILE -o OUT.pdf     a printable report of a configuration or history file (PDF)\n"
     "PORT is a COM number (33), COM33, a device name (ttyUSB0) or a device path\n"
     "(/dev/serial/by-id/...). A FILE of - is standard input (standard output for -o).\n"
     "\n"
@@ -38,12 +44,14 @@ struct Command {
     int arguments;
     QStringList options;  // the options that apply to it
 };
-const Command Commands[] = {{"ports", 0, {}},
-                            {"read", 1, {"output", "no-prompt", "history-dir", "no-history"}},
-                            {"write", 2, {"no-prompt", "no-verify", "series", "history-dir", "no-history"}},
-                            {"show", 1, {}},
-                            {"diff", 2, {}},
-                            {"history", 0, {"history-dir", "port", "csv"}}};
+const Command Commands[] = {
+    {"ports", 0, {}},
+    {"read", 1, {"output", "no-prompt", "history-dir", "no-history", "name", "note", "technician"}},
+    {"write", 2, {"no-prompt", "no-verify", "series", "history-dir", "no-history", "name", "note", "technician"}},
+    {"show", 1, {}},
+    {"diff", 2, {}},
+    {"history", 0, {"history-dir", "port", "csv"}},
+    {"report", 1, {"output", "local"}}};
 
 // Qt's help names the program by the path it was started with: the usage line names it plainly.
 void ShowHelp(const QCommandLineParser& parser) {
@@ -73,12 +81,43 @@ int Usage(const QString& problem) {
     return BadUsage;
 }
 
+// The report lays out text, which needs the fonts of a GUI application; on Linux without a
+// display (the offscreen platform), on Windows with the system's own fonts.
+std::unique_ptr<QCoreApplication> ApplicationFor(int& argc, char** argv) {
+    if (std::none_of(argv + 1, argv + argc, [](const char* argument) { return std::strcmp(argument, "report") == 0; }))
+        return std::make_unique<QCoreApplication>(argc, argv);
+#ifndef _WIN32
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+// --name, --note and --technician, checked as the window checks them; the technician is the
+// user by default.
+bool TakeNaming(const QCommandLineParser& parser, VisitNaming& naming, QString& problem) {
+    const auto take = [&](NamingField field, const QString& option, std::string& kept) {
+        const NamingCheck check = CheckNaming(field, parser.value(option).toStdString());
+        if (check.fault != NamingFault::None) problem = QString::fromStdString(NamingFaultText(field, check));
+        kept = check.text;
+        return check.fault == NamingFault::None;
+    };
+    if (!take(NamingField::DetectorName, QStringLiteral("name"), naming.detectorName) ||
+        !take(NamingField::VisitNote, QStringLiteral("note"), naming.visitNote))
+        return false;
+    if (parser.isSet(QStringLiteral("technician")))
+        return take(NamingField::Technician, QStringLiteral("technician"), naming.technician);
+    // A system's name that could not be kept is left out rather than failing the command.
+    const NamingCheck own = CheckNaming(NamingField::Technician, UsersOwnName());
+    if (own.fault == NamingFault::None) naming.technician = own.text;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    application.setApplicationName(QStringLiteral("loopset-cli"));
-    application.setApplicationVersion(QStringLiteral(LOOPSET_VERSION));
+    const std::unique_ptr<QCoreApplication> application = ApplicationFor(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("loopset-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LOOPSET_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(Description));
@@ -101,11 +140,23 @@ int main(int argc, char** argv) {
                                   QStringLiteral("history: only what passed on PORT."), QStringLiteral("PORT"));
     const QCommandLineOption csv(QStringLiteral("csv"),
                                  QStringLiteral("history: comma-separated values, one row per event."));
-    parser.addOptions({output, noPrompt, noVerify, series, historyDir, noHistory, port, csv});
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("ports, read, write, show, diff or history"),
+    const QCommandLineOption detectorName(QStringLiteral("name"),
+                                  QStringLiteral("read, write: the detector's name, kept in every record (one line, "
+                                                 "at most 100 characters)."),
+                                  QStringLiteral("TEXT"));
+    const QCommandLineOption visitNote(QStringLiteral("note"),
+                                  QStringLiteral("read, write: why you came, kept in every record (one line, at most "
+                                                 "200 characters)."),
+                                  QStringLiteral("TEXT"));
+    const QCommandLineOption technician(QStringLiteral("technician"),
+                                        QStringLiteral("read, write: who you are (your own name by default)."),
+                                        QStringLiteral("TEXT"));
+    const QCommandLineOption localWords(QStringLiteral("local"), QStringLiteral("report: in the local edition's words."));
+    parser.addOptions({output, noPrompt, noVerify, series, historyDir, noHistory, port, csv, detectorName, visitNote, technician, localWords});
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("ports, read, write, show, diff, history or report"),
                                  QStringLiteral("COMMAND [ARGUMENTS]"));
 
-    if (!parser.parse(application.arguments())) return Usage(parser.errorText());
+    if (!parser.parse(QCoreApplication::arguments())) return Usage(parser.errorText());
     if (parser.isSet(help)) {
         ShowHelp(parser);
         return Done;
@@ -139,7 +190,9 @@ int main(int argc, char** argv) {
         if (name == QLatin1String("ports")) return Finished(ListPorts());
         if (name == QLatin1String("history"))
             return Finished(ListHistory(history, parser.value(port), parser.isSet(csv)));
-        const LineOptions line{PromptFor(!parser.isSet(noPrompt)), StandardErrorIsTerminal(), history};
+        if (name == QLatin1String("report")) return WriteReport(rest[0], parser.value(output), parser.isSet(localWords));
+        LineOptions line{PromptFor(!parser.isSet(noPrompt)), StandardErrorIsTerminal(), history};
+        if (QString problem; !TakeNaming(parser, line.naming, problem)) return Usage(problem);
         if (name == QLatin1String("read")) return ReadConfiguration(rest[0], parser.value(output), line);
         if (name == QLatin1String("write"))
             return WriteConfiguration(rest[0], rest[1], !parser.isSet(noVerify), parser.isSet(series), line);
