@@ -21,6 +21,8 @@ struct HistoryDialogHooks {
     std::function<void(const std::string& image)> openImage;   // into the lists, as Ctrl+O does
     std::function<QString()> folder;                           // the folder in use
     std::function<void(const QString& folder)> chooseFolder;   // remembers another folder
+    std::function<void(const std::string& fileName)> openedFrom;  // after openImage: the kept file's name
+    QString reportMaker;                                       // the program that makes reports
 };
 
 class HistoryDialog : public QDialog {
@@ -35,15 +37,19 @@ public:
     QTreeWidget* List() const { return list_; }
     QTreeWidget* Differences() const { return differences_; }
     QComboBox* PortFilter() const { return portFilter_; }
+    QComboBox* DetectorFilter() const { return detectorFilter_; }
+    enum Column { WhenColumn, EventColumn, DetectorColumn, PortColumn, LeadColumn, ChangesColumn };
 
 private:
     void BuildLayout();
     void FillPortFilter();
+    void FillDetectorFilter();
     void FillList();
     void ShowDifferences();
     const KeptConfiguration* Selected() const;
     void OpenSelected();
     void SaveSelectedAs();
+    void ReportSelected();
     void OpenFolder();
     void ChangeFolder();
 
@@ -52,11 +58,13 @@ private:
     std::vector<const KeptConfiguration*> shown_;
     QLabel* folderLabel_ = nullptr;
     QComboBox* portFilter_ = nullptr;
+    QComboBox* detectorFilter_ = nullptr;
     QTreeWidget* list_ = nullptr;
     QLabel* differencesLabel_ = nullptr;
     QTreeWidget* differences_ = nullptr;
     QPushButton* openButton_ = nullptr;
     QPushButton* saveAsButton_ = nullptr;
+    QPushButton* reportButton_ = nullptr;
 };
 
 // An event's words ("programmed, verified") in the edition's words.

@@ -20,12 +20,14 @@
 #include "configuration_file.h"
 #include "configuration_files.h"
 #include "detector_comparison.h"
+#include "detector_name_dialog.h"
 #include "history_dialog.h"
 #include "level_entry.h"
 #include "look.h"
 #include "open_failure_text.h"
 #include "port_menu.h"
 #include "presence_duration.h"
+#include "report_saving.h"
 #include "window_history.h"
 
 #ifndef LOOPSET_MAKER_ADDRESS
@@ -105,6 +107,7 @@ TfrmMain::TfrmMain(Edition edition, QWidget* parent) : QWidget(parent), edition_
     ConnectHandlers();
     SetUpConfigurationActions();
     SetUpHistoryActions();
+    SetUpVisitActions();
     SetCommReporter([this](const std::string& text) {
         QMessageBox box(QMessageBox::NoIcon, windowTitle(), QString::fromLocal8Bit(text),
                         QMessageBox::Ok, this);
@@ -141,8 +144,36 @@ void TfrmMain::ShowHistory() {
     };
     hooks.folder = [this] { return history_->Folder(); };
     hooks.chooseFolder = [this](const QString& folder) { history_->ChooseFolder(folder); };
+    hooks.openedFrom = [this](const std::string& fileName) { history_->SetSourceFile(fileName); };
+    hooks.reportMaker = QString::fromStdString(history_->Program());
     HistoryDialog dialog(std::move(hooks), this);
     dialog.exec();
+}
+
+void TfrmMain::SetUpVisitActions() {
+    detectorNameAction = new QAction(this);
+    detectorNameAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    reportAction = new QAction(tr("Report..."), this);
+    reportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    addActions({detectorNameAction, reportAction});
+    connect(detectorNameAction, &QAction::triggered, this, [this] { AskDetectorName(); });
+    connect(reportAction, &QAction::triggered, this, [this] { SaveWindowReport(); });
+    SetVisit({{}, {}, RememberedTechnician()});
+}
+
+void TfrmMain::AskDetectorName() {
+    VisitNaming naming = history_->Visit();
+    if (::AskDetectorName(this, history_->Folder(), naming)) SetVisit(naming);
+}
+
+void TfrmMain::SetVisit(const VisitNaming& naming) {
+    history_->SetVisit(naming);
+    detectorNameAction->setText(DetectorNameActionText(naming));
+}
+
+void TfrmMain::SaveWindowReport() {
+    SaveReport(this, ReportOfWindowLevels(Levels(), *history_, session_.Connected()),
+               QString::fromStdString(history_->Program()));
 }
 
 void TfrmMain::CompareWithDetector() {
@@ -172,6 +203,8 @@ void TfrmMain::EnableExchangeActions() {
     saveConfigurationAction->setEnabled(idle);
     openConfigurationAction->setEnabled(idle);
     historyAction->setEnabled(idle);
+    detectorNameAction->setEnabled(idle);
+    reportAction->setEnabled(idle);
     compareAction->setEnabled(idle && session_.Connected() && btnUcitaj->isEnabled());
 }
 
@@ -312,13 +345,17 @@ void TfrmMain::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     menu.addActions({saveConfigurationAction, openConfigurationAction});
     menu.addSeparator();
+    menu.addActions({detectorNameAction, reportAction});
+    menu.addSeparator();
     menu.addActions({historyAction, compareAction, readBackAction});
     menu.exec(event->globalPos());
 }
 
 bool TfrmMain::SaveConfigurationTo(const QString& path) {
     std::string error;
-    const std::string text = FormatConfiguration(EncodeImage(Levels()), SavedComment());
+    std::vector<std::string> comments = {SavedComment()};
+    for (const std::string& naming : NamingComments(history_->Visit())) comments.push_back(naming);
+    const std::string text = FormatConfiguration(EncodeImage(Levels()), comments);
     if (WriteConfigurationFile(path.toStdString(), text, error)) return true;
     ShowFileError(tr("The configuration could not be saved."), error);
     return false;
@@ -332,6 +369,7 @@ bool TfrmMain::OpenConfigurationFile(const QString& path) {
     }
     ShowLevels(LevelsFromImage(image));
     levelsOrigin_ = LevelsOrigin::File;
+    history_->SetSourceFile(QFileInfo(path).fileName().toStdString());
     return true;
 }
 
@@ -393,6 +431,8 @@ void TfrmMain::RunExchange(Exchange exchange) {
 void TfrmMain::btnConnDisconnClick() {
     if (session_.Connected()) {
         Disconnect();
+        // The next detector is another one: its name and the visit's note are given anew.
+        SetVisit({{}, {}, history_->Visit().technician});
         return;
     }
     // The port is opened with the text as it stands now; later edits do not change it.
@@ -405,6 +445,7 @@ void TfrmMain::btnUcitajClick() {
     RunExchange([&] {
         if (!session_.LoadExchange()) return;
         levelsOrigin_ = LevelsOrigin::Detector;
+        history_->SetSourceFile({});
         const std::string& reply = session_.configData();
         history_->Record(RecordOf(HistoryEvent::Loaded, reply.substr(ReplyLeadSize, ImageSize),
                                   reply.substr(0, ReplyLeadSize)));

@@ -59,6 +59,10 @@ public:
     QAction* historyAction = nullptr;
     QAction* compareAction = nullptr;
     QAction* readBackAction = nullptr;
+    // Detector name... (Ctrl+N: the visit's names, shown in the item) and Report... (Ctrl+P: the
+    // window's levels as a printable PDF).
+    QAction* detectorNameAction = nullptr;
+    QAction* reportAction = nullptr;
     WindowHistory& history() { return *history_; }
     // Where the lists' levels came from since the program started.
     enum class LevelsOrigin { Presets, Detector, File };
@@ -112,6 +116,10 @@ private:
     void ConnectHandlers();
     void SetUpConfigurationActions();
     void SetUpHistoryActions();
+    void SetUpVisitActions();
+    void AskDetectorName();
+    void SetVisit(const struct VisitNaming& naming);
+    void SaveWindowReport();
     void ShowHistory();
     void CompareWithDetector();
     void ShowProgrammingOutcome(const struct ProgrammingOutcome& outcome);

@@ -171,6 +171,10 @@
         <source>The configuration was programmed, but it could not be read back to verify it.</source>
         <translation>Konfiguracija je programirana, ali nije pročitana nazad radi provjere.</translation>
     </message>
+    <message>
+        <source>Report...</source>
+        <translation>Izvještaj...</translation>
+    </message>
 </context>
 <context>
     <name>ConfigurationFiles</name>
@@ -374,6 +378,22 @@
     <message>
         <source>&amp;Close</source>
         <translation>&amp;Zatvori</translation>
+    </message>
+    <message>
+        <source>&amp;Detector:</source>
+        <translation>&amp;Detektor:</translation>
+    </message>
+    <message>
+        <source>Detector</source>
+        <translation>Detektor</translation>
+    </message>
+    <message>
+        <source>All detectors</source>
+        <translation>Svi detektori</translation>
+    </message>
+    <message>
+        <source>&amp;Report...</source>
+        <translation>&amp;Izvještaj...</translation>
     </message>
 </context>
 <context>
@@ -706,6 +726,111 @@
     <message>
         <source>page %1 of %2</source>
         <translation>stranica %1 od %2</translation>
+    </message>
+</context>
+<context>
+    <name>DetectorNameDialog</name>
+    <message>
+        <source>Detector name</source>
+        <translation>Ime detektora</translation>
+    </message>
+    <message>
+        <source>for example Junction 12 / loop 3</source>
+        <translation>na primjer Raskrsnica 12 / petlja 3</translation>
+    </message>
+    <message>
+        <source>why you came, for example trouble call 4411</source>
+        <translation>razlog dolaska, na primjer prijava kvara 4411</translation>
+    </message>
+    <message>
+        <source>The name and the note go into every configuration kept or saved until Disconnect. The technician's name is remembered.</source>
+        <translation>Ime i napomena se upisuju u svaku konfiguraciju sačuvanu do diskonekcije. Ime tehničara se pamti.</translation>
+    </message>
+    <message>
+        <source>Detector &amp;name:</source>
+        <translation>&amp;Ime detektora:</translation>
+    </message>
+    <message>
+        <source>Visit n&amp;ote:</source>
+        <translation>&amp;Napomena o posjeti:</translation>
+    </message>
+    <message>
+        <source>&amp;Technician:</source>
+        <translation>&amp;Tehničar:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Odustani</translation>
+    </message>
+    <message>
+        <source>Detector name...</source>
+        <translation>Ime detektora...</translation>
+    </message>
+    <message>
+        <source>Detector name: %1...</source>
+        <translation>Ime detektora: %1...</translation>
+    </message>
+</context>
+<context>
+    <name>DetectorNaming</name>
+    <message>
+        <source>The detector's name is %1 characters long; it may have at most %2. Shorten it.</source>
+        <translation>Ime detektora ima %1 znakova; smije imati najviše %2. Skratite ga.</translation>
+    </message>
+    <message>
+        <source>The detector's name holds a line break; write it on one line.</source>
+        <translation>Ime detektora sadrži prelazak u novi red; napišite ga u jednom redu.</translation>
+    </message>
+    <message>
+        <source>The detector's name holds a control character; write it with letters, digits and signs.</source>
+        <translation>Ime detektora sadrži kontrolni znak; napišite ga slovima, ciframa i znakovima.</translation>
+    </message>
+    <message>
+        <source>The visit note is %1 characters long; it may have at most %2. Shorten it.</source>
+        <translation>Napomena o posjeti ima %1 znakova; smije imati najviše %2. Skratite je.</translation>
+    </message>
+    <message>
+        <source>The visit note holds a line break; write it on one line.</source>
+        <translation>Napomena o posjeti sadrži prelazak u novi red; napišite je u jednom redu.</translation>
+    </message>
+    <message>
+        <source>The visit note holds a control character; write it with letters, digits and signs.</source>
+        <translation>Napomena o posjeti sadrži kontrolni znak; napišite je slovima, ciframa i znakovima.</translation>
+    </message>
+    <message>
+        <source>The technician's name is %1 characters long; it may have at most %2. Shorten it.</source>
+        <translation>Ime tehničara ima %1 znakova; smije imati najviše %2. Skratite ga.</translation>
+    </message>
+    <message>
+        <source>The technician's name holds a line break; write it on one line.</source>
+        <translation>Ime tehničara sadrži prelazak u novi red; napišite ga u jednom redu.</translation>
+    </message>
+    <message>
+        <source>The technician's name holds a control character; write it with letters, digits and signs.</source>
+        <translation>Ime tehničara sadrži kontrolni znak; napišite ga slovima, ciframa i znakovima.</translation>
+    </message>
+</context>
+<context>
+    <name>ReportSaving</name>
+    <message>
+        <source>Save report</source>
+        <translation>Sačuvaj izvještaj</translation>
+    </message>
+    <message>
+        <source>PDF document (*.pdf)</source>
+        <translation>PDF dokument (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>Izvještaj</translation>
+    </message>
+    <message>
+        <source>The report could not be saved.</source>
+        <translation>Izvještaj nije sačuvan.</translation>
     </message>
 </context>
 </TS>
