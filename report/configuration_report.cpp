@@ -347,18 +347,19 @@ private:
 std::unique_ptr<QTextDocument> ReportDocument(const ConfigurationReport& report, QPdfWriter& writer, const QSizeF& pageSize,
                                               bool changesOnNewPage) {
     auto document = std::make_unique<QTextDocument>();
-    document->documentLayout()->setPaintDevice(&writer);
     document->setDefaultFont(ReportFont(BodyPoints));
     QTextFrameFormat root = document->rootFrame()->frameFormat();
     root.setMargin(0);
     document->rootFrame()->setFrameFormat(root);
-    document->setPageSize(pageSize);
     ReportBody body(*document);
     AddFacts(body, report);
     AddSensitivity(body, report.levels);
     AddFiltering(body, report.levels);
     AddTimers(body, report.levels);
     AddChanges(body, report, changesOnNewPage);
+    // Laid out once, when it is whole.
+    document->documentLayout()->setPaintDevice(&writer);
+    document->setPageSize(pageSize);
     return document;
 }
 
