@@ -124,7 +124,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                    QStringLiteral("read: write the configuration to FILE."),
+                                    QStringLiteral("read: write the configuration to FILE; report: the PDF (needed; - for "
+                                                   "standard output)."),
                                     QStringLiteral("FILE"));
     const QCommandLineOption noPrompt(QStringLiteral("no-prompt"),
                                       QStringLiteral("Do not wait for Enter before asking for the RESET button."));
@@ -191,7 +192,7 @@ int main(int argc, char** argv) {
         if (name == QLatin1String("history"))
             return Finished(ListHistory(history, parser.value(port), parser.isSet(csv)));
         if (name == QLatin1String("report")) return WriteReport(rest[0], parser.value(output), parser.isSet(localWords));
-        LineOptions line{PromptFor(!parser.isSet(noPrompt)), StandardErrorIsTerminal(), history};
+        LineOptions line{PromptFor(!parser.isSet(noPrompt)), StandardErrorIsTerminal(), history, {}, {}};
         if (QString problem; !TakeNaming(parser, line.naming, problem)) return Usage(problem);
         if (name == QLatin1String("read")) return ReadConfiguration(rest[0], parser.value(output), line);
         if (name == QLatin1String("write"))
