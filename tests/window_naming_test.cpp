@@ -155,6 +155,14 @@ private slots:
         QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
         QCOMPARE(Kept(History()).front().detectorName, "Junction 12 / loop 3");
         QCOMPARE(answerer.boxes.size(), size_t(4));  // the two connections' boxes, nothing else
+
+        // Disconnect pressed while Program sends: what it keeps on the way out is of this visit.
+        QTimer::singleShot(60, w.get(), [&w] { QTest::mouseClick(w->btnConnDisconn, Qt::LeftButton); });
+        QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
+        QCOMPARE(State(*w), Disconnected);
+        QCOMPARE(Kept(History()).front().event, "programming failed");
+        QCOMPARE(Kept(History()).front().detectorName, "Junction 12 / loop 3");
+        QCOMPARE(w->detectorNameAction->text(), "Detector name...");
     }
 
     void aNameThatIsNotOneShortLineIsRefusedWithItsMessage_data() {

@@ -171,6 +171,11 @@ void TfrmMain::SetVisit(const VisitNaming& naming) {
     detectorNameAction->setText(DetectorNameActionText(naming));
 }
 
+void TfrmMain::EndVisit() {
+    visitEnding_ = false;
+    SetVisit({{}, {}, history_->Visit().technician});
+}
+
 void TfrmMain::SaveWindowReport() {
     SaveReport(this, ReportOfWindowLevels(Levels(), *history_, session_.Connected()),
                QString::fromStdString(history_->Program()));
@@ -425,14 +430,17 @@ void TfrmMain::RunExchange(Exchange exchange) {
         exchange();
     }
     EnableExchangeActions();
+    if (!exchangeRunning() && visitEnding_) EndVisit();
     if (!exchangeRunning() && closePending_) close();
 }
 
 void TfrmMain::btnConnDisconnClick() {
     if (session_.Connected()) {
         Disconnect();
-        // The next detector is another one: its name and the visit's note are given anew.
-        SetVisit({{}, {}, history_->Visit().technician});
+        // The next detector is another one: its name and the visit's note are given anew, once
+        // an exchange that runs now has kept its records.
+        visitEnding_ = true;
+        if (!exchangeRunning()) EndVisit();
         return;
     }
     // The port is opened with the text as it stands now; later edits do not change it.

@@ -119,6 +119,7 @@ private:
     void SetUpVisitActions();
     void AskDetectorName();
     void SetVisit(const struct VisitNaming& naming);
+    void EndVisit();
     void SaveWindowReport();
     void ShowHistory();
     void CompareWithDetector();
@@ -153,6 +154,8 @@ private:
     LevelsOrigin levelsOrigin_ = LevelsOrigin::Presets;
     int exchangesRunning_ = 0;
     bool closePending_ = false;
+    // Disconnect was pressed: the visit's names end when no exchange runs.
+    bool visitEnding_ = false;
     bool centred_ = false;
     // The row a list had when a mouse button went down on it: a click on that same row selects
     // it again, which runs its handler too.
