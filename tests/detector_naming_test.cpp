@@ -2,6 +2,9 @@
 // is refused and how it is said; the names offered again; which record is of the same detector.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+
 #include "detector_naming.h"
 
 namespace {
@@ -20,6 +23,23 @@ struct NamingCase {
     std::string kept;  // when there is no fault
     std::string message;
 };
+
+void PrintTo(const NamingCase& c, std::ostream* out) { *out << c.what; }
+
+// "a line break at the end" as a test's name: ALineBreakAtTheEnd.
+std::string CaseName(const ::testing::TestParamInfo<NamingCase>& info) {
+    std::string name;
+    bool upper = true;
+    for (const char c : std::string(info.param.what)) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            upper = true;
+            continue;
+        }
+        name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        upper = false;
+    }
+    return name;
+}
 
 class Naming : public ::testing::TestWithParam<NamingCase> {};
 
@@ -66,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "The visit note holds a line break; write it on one line."},
         NamingCase{"a technician's name of 101 characters", NamingField::Technician, Repeated("x", 101),
                    NamingFault::TooLong, "",
-                   "The technician's name is 101 characters long; it may have at most 100. Shorten it."}));
+                   "The technician's name is 101 characters long; it may have at most 100. Shorten it."}),
+    CaseName);
 
 KeptConfiguration Kept(const std::string& fileName, const std::string& name, const std::string& port,
                        const std::string& device = {}) {
