@@ -92,7 +92,12 @@ QString TimeText(const ConfigurationReport& report) {
 QFont ReportFont(qreal points) {
     QFont font;
     const QStringList families = QFontDatabase::families();
+    // Windows' own sans-serif first where it is the system's; on Linux its metric twin.
+#ifdef _WIN32
+    for (const char* family : {"Arial", "Liberation Sans", "Arimo", "DejaVu Sans"}) {
+#else
     for (const char* family : {"Liberation Sans", "Arial", "Arimo", "DejaVu Sans"}) {
+#endif
         if (families.contains(QString::fromLatin1(family))) {
             font.setFamily(QString::fromLatin1(family));
             break;

@@ -74,3 +74,8 @@ add_test(NAME wine_command_line
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine/command-line $<TARGET_FILE:loopset-cli> COM14 COM11)
 set_tests_properties(window_wine_tests wine_editions_start wine_command_line PROPERTIES
   FIXTURES_REQUIRED wine TIMEOUT 180 ENVIRONMENT "${window_environment}")
+
+# loopset-cli.exe report: a kept record's PDF in both editions, to a file and to standard output,
+# read back with pdftotext on the Linux side; a name too long refused.
+add_test(NAME wine_report COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine/report $<TARGET_FILE:loopset-cli>)
+set_tests_properties(wine_report PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 180 ENVIRONMENT "${window_environment}")
