@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cerrno>
@@ -60,9 +61,9 @@ const std::string ProgramIdentity = "loopset-cli " LOOPSET_VERSION;
 // the exchange go on.
 class HistoryOfLine : public ExchangeRecorder {
 public:
-    HistoryOfLine(const QString& folder, std::string port, std::string device)
-        : history_(folder.toStdString(), ProgramIdentity), keep_(!folder.isEmpty()), port_(std::move(port)),
-          device_(std::move(device)) {}
+    HistoryOfLine(const LineOptions& options, std::string port, std::string device)
+        : history_(options.historyFolder.toStdString(), ProgramIdentity), keep_(!options.historyFolder.isEmpty()),
+          port_(std::move(port)), device_(std::move(device)), naming_(options.naming), sourceFile_(options.sourceFile) {}
 
     void Record(const HistoryRecord& record) override {
         if (!keep_) return;
@@ -70,6 +71,9 @@ public:
         onLine.port = port_;
         onLine.device = device_;
         onLine.practice = IsPracticePortName(port_);
+        AddNaming(naming_, onLine);
+        if (record.event == HistoryEvent::Programmed || record.event == HistoryEvent::ProgrammingFailed)
+            onLine.sourceFile = sourceFile_;
         std::string error;
         if (history_.Keep(onLine, error) || said_) return;
         said_ = true;
@@ -82,6 +86,8 @@ private:
     bool said_ = false;
     std::string port_;
     std::string device_;
+    VisitNaming naming_;
+    std::string sourceFile_;
 };
 
 // The detector on a serial line, through the same exchanges as the window.
@@ -90,7 +96,7 @@ public:
     DetectorLine(const QString& portText, LineOptions options)
         : portName_(PortNameForText(portText)), window_(options.prompt == ResetPrompt::WaitForEnter, options.prompt == ResetPrompt::CannotWait,
                   options.showProgress),
-          history_(options.historyFolder, portName_, Device()) {
+          history_(options, portName_, Device()) {
         if (IsPracticePortName(portName_)) PracticeDetector::Shared().SetFaults(options.practiceFaults);
     }
     ~DetectorLine() {
@@ -188,7 +194,9 @@ int ReadConfiguration(const QString& portText, const QString& outputFile, LineOp
     DetectorLine line(portText, options);
     std::string image;
     if (!line.Connect() || !line.Load(image)) return DeviceFailure;
-    const std::string text = FormatConfiguration(image, ReadComment(line));
+    std::vector<std::string> comments = {ReadComment(line)};
+    for (const std::string& naming : NamingComments(options.naming)) comments.push_back(naming);
+    const std::string text = FormatConfiguration(image, comments);
     std::string reason;
     if (outputFile.isEmpty() || outputFile == StandardStream) {
         if (WriteStandardOutput(text, reason)) return Done;
@@ -284,6 +292,7 @@ int ProgramSeries(const QString& portText, const std::string& image, bool verify
 int WriteConfiguration(const QString& portText, const QString& file, bool verify, bool series, LineOptions options) {
     std::string image;
     if (!ReadFile(file, image)) return BadUsage;
+    if (file != StandardStream) options.sourceFile = QFileInfo(file).fileName().toStdString();
     if (series) return ProgramSeries(portText, image, verify, options);
     return ProgramOne(portText, image, verify, options).status;
 }

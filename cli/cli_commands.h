@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "practice_port.h"
+#include "detector_naming.h"
 
 enum ExitStatus { Done = 0, Differences = 1, BadUsage = 2, DeviceFailure = 3, VerifyFailed = 4, OutputFailed = 5 };
 
@@ -18,6 +19,8 @@ struct LineOptions {
     bool showProgress = false;  // a bar on standard error
     QString historyFolder;      // where the configurations are kept; empty: nowhere (--no-history)
     PracticeFaults practiceFaults;  // what the practice detector does wrong (--practice-fault)
+    VisitNaming naming;         // --name, --note, --technician: in every record and the read's file
+    std::string sourceFile;     // write: the file's name, in the records of what is programmed
 };
 
 // The status once standard output is flushed: a command that printed its result but could not
@@ -40,3 +43,6 @@ int ListHistory(const QString& folder, const QString& port, bool csv);
 int ShowConfiguration(const QString& file);
 // The entries in which two files differ.
 int CompareConfigurations(const QString& first, const QString& second);
+// The printable report of a configuration or history file as PDF, into `output` ("-" for
+// standard output); `local`: in the local edition's words.
+int WriteReport(const QString& file, const QString& output, bool local);

@@ -2,13 +2,18 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "cli_commands.h"
 #include "detected_ports.h"
 #include "history_folder.h"
 #include "terminal.h"
+#include "user_name.h"
 
 namespace {
 
@@ -23,6 +28,7 @@ const char* const Description =
     "  show FILE                  the levels of a file, PPC timers with their durations\n"
     "  diff FILE1 FILE2           the entries in which two files differ\n"
     "  history                    the configurations kept from every read and write, newest first\n"
+    "  report FILE -o OUT.pdf     a printable report of a configuration or history file (PDF)\n"
     "PORT is a COM number (33), COM33, a device name (ttyUSB0) or a device path\n"
     "(/dev/serial/by-id/...); \"practice\" is the practice detector built into the program,\n"
     "which resets by itself and keeps what is programmed until the command ends.\n"
@@ -41,12 +47,15 @@ struct Command {
     int arguments;
     QStringList options;  // the options that apply to it
 };
-const Command Commands[] = {{"ports", 0, {}},
-                            {"read", 1, {"output", "no-prompt", "history-dir", "no-history", "practice-fault"}},
-                            {"write", 2, {"no-prompt", "no-verify", "series", "history-dir", "no-history", "practice-fault"}},
-                            {"show", 1, {}},
-                            {"diff", 2, {}},
-                            {"history", 0, {"history-dir", "port", "csv"}}};
+const Command Commands[] = {
+    {"ports", 0, {}},
+    {"read", 1, {"output", "no-prompt", "history-dir", "no-history", "practice-fault", "name", "note", "technician"}},
+    {"write", 2,
+     {"no-prompt", "no-verify", "series", "history-dir", "no-history", "practice-fault", "name", "note", "technician"}},
+    {"show", 1, {}},
+    {"diff", 2, {}},
+    {"history", 0, {"history-dir", "port", "csv"}},
+    {"report", 1, {"output", "local"}}};
 
 // Qt's help names the program by the path it was started with: the usage line names it plainly.
 void ShowHelp(const QCommandLineParser& parser) {
@@ -91,19 +100,51 @@ int Usage(const QString& problem) {
     return BadUsage;
 }
 
+// The report lays out text, which needs the fonts of a GUI application; on Linux without a
+// display (the offscreen platform), on Windows with the system's own fonts.
+std::unique_ptr<QCoreApplication> ApplicationFor(int& argc, char** argv) {
+    if (std::none_of(argv + 1, argv + argc, [](const char* argument) { return std::strcmp(argument, "report") == 0; }))
+        return std::make_unique<QCoreApplication>(argc, argv);
+#ifndef _WIN32
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+// --name, --note and --technician, checked as the window checks them; the technician is the
+// user by default.
+bool TakeNaming(const QCommandLineParser& parser, VisitNaming& naming, QString& problem) {
+    const auto take = [&](NamingField field, const QString& option, std::string& kept) {
+        const NamingCheck check = CheckNaming(field, parser.value(option).toStdString());
+        if (check.fault != NamingFault::None) problem = QString::fromStdString(NamingFaultText(field, check));
+        kept = check.text;
+        return check.fault == NamingFault::None;
+    };
+    if (!take(NamingField::DetectorName, QStringLiteral("name"), naming.detectorName) ||
+        !take(NamingField::VisitNote, QStringLiteral("note"), naming.visitNote))
+        return false;
+    if (parser.isSet(QStringLiteral("technician")))
+        return take(NamingField::Technician, QStringLiteral("technician"), naming.technician);
+    // A system's name that could not be kept is left out rather than failing the command.
+    const NamingCheck own = CheckNaming(NamingField::Technician, UsersOwnName());
+    if (own.fault == NamingFault::None) naming.technician = own.text;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    application.setApplicationName(QStringLiteral("loopset-cli"));
-    application.setApplicationVersion(QStringLiteral(LOOPSET_VERSION));
+    const std::unique_ptr<QCoreApplication> application = ApplicationFor(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("loopset-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LOOPSET_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(Description));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                    QStringLiteral("read: write the configuration to FILE."),
+                                    QStringLiteral("read: write the configuration to FILE; report: the PDF (needed; - for "
+                                                   "standard output)."),
                                     QStringLiteral("FILE"));
     const QCommandLineOption noPrompt(QStringLiteral("no-prompt"),
                                       QStringLiteral("Do not wait for Enter before asking for the RESET button."));
@@ -124,11 +165,24 @@ int main(int argc, char** argv) {
         QStringLiteral("read, write on the practice detector: make it misbehave, for training: no-answer, "
                        "reply-cut-short, line-lost (during the image) or read-back-differs (may be repeated)."),
         QStringLiteral("FAULT"));
-    parser.addOptions({output, noPrompt, noVerify, series, historyDir, noHistory, port, csv, practiceFault});
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("ports, read, write, show, diff or history"),
+    const QCommandLineOption detectorName(QStringLiteral("name"),
+                                  QStringLiteral("read, write: the detector's name, kept in every record (one line, "
+                                                 "at most 100 characters)."),
+                                  QStringLiteral("TEXT"));
+    const QCommandLineOption visitNote(QStringLiteral("note"),
+                                  QStringLiteral("read, write: why you came, kept in every record (one line, at most "
+                                                 "200 characters)."),
+                                  QStringLiteral("TEXT"));
+    const QCommandLineOption technician(QStringLiteral("technician"),
+                                        QStringLiteral("read, write: who you are (your own name by default)."),
+                                        QStringLiteral("TEXT"));
+    const QCommandLineOption localWords(QStringLiteral("local"), QStringLiteral("report: in the local edition's words."));
+    parser.addOptions({output, noPrompt, noVerify, series, historyDir, noHistory, port, csv, practiceFault,
+                       detectorName, visitNote, technician, localWords});
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("ports, read, write, show, diff, history or report"),
                                  QStringLiteral("COMMAND [ARGUMENTS]"));
 
-    if (!parser.parse(application.arguments())) return Usage(parser.errorText());
+    if (!parser.parse(QCoreApplication::arguments())) return Usage(parser.errorText());
     if (parser.isSet(help)) {
         ShowHelp(parser);
         return Done;
@@ -162,12 +216,14 @@ int main(int argc, char** argv) {
         if (name == QLatin1String("ports")) return Finished(ListPorts());
         if (name == QLatin1String("history"))
             return Finished(ListHistory(history, parser.value(port), parser.isSet(csv)));
+        if (name == QLatin1String("report")) return WriteReport(rest[0], parser.value(output), parser.isSet(localWords));
         PracticeFaults faults;
         if (QString unknown; !ParsePracticeFaults(parser.values(practiceFault), faults, unknown))
             return Usage(QStringLiteral("unknown practice fault \"%1\"").arg(unknown));
         if (parser.isSet(practiceFault) && !IsPracticeText(rest.value(0)))
             return Usage(QStringLiteral("--practice-fault applies to the practice detector only (PORT practice)"));
-        const LineOptions line{PromptFor(!parser.isSet(noPrompt)), StandardErrorIsTerminal(), history, faults};
+        LineOptions line{PromptFor(!parser.isSet(noPrompt)), StandardErrorIsTerminal(), history, faults, {}, {}};
+        if (QString problem; !TakeNaming(parser, line.naming, problem)) return Usage(problem);
         if (name == QLatin1String("read")) return ReadConfiguration(rest[0], parser.value(output), line);
         if (name == QLatin1String("write"))
             return WriteConfiguration(rest[0], rest[1], !parser.isSet(noVerify), parser.isSet(series), line);

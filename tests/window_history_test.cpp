@@ -96,8 +96,8 @@ private slots:
             [&](HistoryDialog& box) {
                 QCOMPARE(box.List()->topLevelItemCount(), 3);
                 QCOMPARE(box.List()->topLevelItem(0)->text(1), "programmed, verified");
-                QCOMPARE(box.List()->topLevelItem(0)->text(4), "1");  // ppc 2 changed since the look before
-                QCOMPARE(box.List()->topLevelItem(2)->text(4), "first");
+                QCOMPARE(box.List()->topLevelItem(0)->text(HistoryDialog::ChangesColumn), "1");  // ppc 2 changed since the look before
+                QCOMPARE(box.List()->topLevelItem(2)->text(HistoryDialog::ChangesColumn), "first");
                 QCOMPARE(box.Differences()->topLevelItemCount(), 0);  // what the window holds
                 box.List()->setCurrentItem(box.List()->topLevelItem(2));
                 QCOMPARE(box.Differences()->topLevelItemCount(), 1);

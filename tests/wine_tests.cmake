@@ -83,3 +83,8 @@ target_link_libraries(practice_window_tests PRIVATE loopset_window loopset_local
 add_test(NAME practice_window_tests COMMAND practice_window_tests)
 set_tests_properties(practice_window_tests PROPERTIES
   FIXTURES_REQUIRED wine TIMEOUT 180 ENVIRONMENT "${window_environment}")
+
+# loopset-cli.exe report: a kept record's PDF in both editions, to a file and to standard output,
+# read back with pdftotext on the Linux side; a name too long refused.
+add_test(NAME wine_report COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine/report $<TARGET_FILE:loopset-cli>)
+set_tests_properties(wine_report PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 180 ENVIRONMENT "${window_environment}")

@@ -44,17 +44,19 @@ bool SaveConnectedPages(TfrmMain& window, const QString& portText, const QString
 
 namespace {
 
-// Loaded at 08:58, the look before programming, programmed with two changes and verified; a
-// second detector on another adapter at 10:31.
+// Loaded at 08:58, the look before programming, programmed with two changes and verified, at
+// "Junction 12 / loop 3"; a second detector on another adapter at 10:31, named after its Load.
 void KeepExampleHistory(const QString& folder) {
     using namespace std::chrono;
     const auto morning = system_clock::time_point(seconds(1797238680));  // 2026-12-14 08:58 UTC
     std::string image = EncodeImage(PresetLevels());
     ConfigurationHistory history(folder.toStdString(), "config 1.0, English edition");
-    const auto keep = [&](HistoryEvent event, ReadBack readBack, const char* port, const char* device, minutes after) {
+    const auto keep = [&](HistoryEvent event, ReadBack readBack, const char* port, const char* device, minutes after,
+                          const char* name = "Junction 12 / loop 3") {
         HistoryRecord record = RecordOf(event, image, "CFG: ", readBack);
         record.port = port;
         record.device = device;
+        record.detectorName = name;
         record.time = morning + after;
         std::string error;
         history.Keep(record, error);
@@ -66,8 +68,8 @@ void KeepExampleHistory(const QString& folder) {
     keep(HistoryEvent::Programmed, ReadBack::Verified, "COM33", "/dev/ttyUSB0", minutes(7));
     image = EncodeImage(PresetLevels());
     image[0] = 5;
-    keep(HistoryEvent::Loaded, ReadBack::NotAsked, "COM34", "/dev/ttyUSB1", minutes(93));
-    keep(HistoryEvent::Compared, ReadBack::NotAsked, "COM34", "/dev/ttyUSB1", minutes(95));
+    keep(HistoryEvent::Loaded, ReadBack::NotAsked, "COM34", "/dev/ttyUSB1", minutes(93), "");
+    keep(HistoryEvent::Compared, ReadBack::NotAsked, "COM34", "/dev/ttyUSB1", minutes(95), "Bridge 2 / loop 1");
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // its port menu (with example ports and the practice detector), the boxes for a missing, a busy
 // and a forbidden port (the last two as a laptop has them), the reset request, two failure boxes
 // with their advice (as a laptop has them), a file opened while disconnected, then connected to
-// the simulated detector with its levels loaded, the History box, Program's boxes, and connected
-// to the practice detector with the pages' menu at its faults.
+// the simulated detector with its levels loaded, the History box, Program's boxes; the
+// detector-name dialog, the pages' menu with a detector named, the first page of a report
+// (through pdftoppm), and connected to the practice detector with the pages' menu at its faults.
 //   screenshots OUTPUT_FOLDER      (run under a display server, for example xvfb-run)
 #include <QApplication>
 #include <QAbstractButton>
@@ -18,13 +19,20 @@
 
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
 
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "configuration_file.h"
+#include "configuration_report.h"
+#include "detector_name_dialog.h"
 #include "detector_sim.h"
 #include "failure_explanation.h"
 #include "history_folder.h"
@@ -248,6 +256,104 @@ bool SaveResetRequest(TfrmMain& window, const QString& portText, const QString& 
     return saved;
 }
 
+// Records of a morning at two named detectors, in the folder the window keeps its history in.
+void KeepNamedRecords(const QString& folder) {
+    using namespace std::chrono;
+    ConfigurationHistory history(folder.toStdString(), "config 1.0, English edition");
+    const char* names[] = {"Bridge 2 / loop 1", "Junction 12 / loop 3", "Junction 12 / loop 4"};
+    for (int i = 0; i < 3; ++i) {
+        HistoryRecord record = RecordOf(HistoryEvent::Loaded, FactoryImage(), "CFG: ");
+        record.port = "COM33";
+        record.detectorName = names[i];
+        record.time = system_clock::time_point(seconds(1797238680 + 600 * i));
+        std::string error;
+        history.Keep(record, error);
+    }
+}
+
+// The name dialog with its list of names open, over the window.
+bool SaveNameDialog(TfrmMain& window, const QString& path) {
+    bool saved = false;
+    QTimer::singleShot(300, &window, [&] {
+        auto* dialog = qobject_cast<DetectorNameDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        dialog->NameBox()->setCurrentText(QStringLiteral("Junction 12 / loop 3"));
+        dialog->NoteEdit()->setText(QStringLiteral("trouble call 4411"));
+        dialog->TechnicianEdit()->setText(QStringLiteral("Ana Čović"));
+        dialog->NameBox()->showPopup();
+        QApplication::processEvents();
+        QWidget* list = dialog->NameBox()->view()->window();
+        const QRect area = window.frameGeometry().united(dialog->frameGeometry()).united(list->geometry()).adjusted(-4, -4, 4, 4);
+        saved = SaveImage(window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()), path);
+        dialog->NameBox()->hidePopup();
+        dialog->accept();
+    });
+    window.detectorNameAction->trigger();
+    return saved;
+}
+
+// The pages' menu as a right-click on them shows it.
+bool SavePagesMenu(TfrmMain& window, const QString& path) {
+    bool saved = false;
+    QTimer::singleShot(300, &window, [&] {
+        QWidget* menu = QApplication::activePopupWidget();
+        if (!menu) return;
+        const QRect area = window.frameGeometry().united(menu->geometry()).adjusted(-4, -4, 4, 4);
+        saved = SaveImage(window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()), path);
+        menu->close();
+    });
+    const QPoint at = window.PageControl1->geometry().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, window.mapToGlobal(at));
+    QApplication::sendEvent(&window, &click);
+    return saved;
+}
+
+// The first page of a report of a programmed record, as pdftoppm draws it.
+bool SaveReportPage(const QString& path) {
+    HistoryRecord loaded = RecordOf(HistoryEvent::Loaded, FactoryImage(), "CFG: ");
+    loaded.time = std::chrono::system_clock::time_point(std::chrono::seconds(1797238680));
+    loaded.port = "COM33";
+    loaded.detectorName = "Junction 12 / loop 3";
+    const KeptConfiguration earlier =
+        KeptConfigurationFromText(HistoryFileText(loaded, "loopset-cli 1.0"), HistoryFileName(loaded, 1));
+    HistoryRecord programmed = RecordOf(HistoryEvent::Programmed, FactoryImage(), "CFG: ", ReadBack::Verified);
+    programmed.image[21] = static_cast<char>(90);
+    programmed.image[34] = static_cast<char>(120);
+    programmed.port = "COM33";
+    programmed.device = "/dev/ttyUSB0";
+    programmed.detectorName = "Junction 12 / loop 3";
+    programmed.technician = "Ana Čović";
+    programmed.visitNote = "trouble call 4411";
+    programmed.sourceFile = "Junction 12.loopset";
+    programmed.time = std::chrono::system_clock::time_point(std::chrono::seconds(1797239100));
+    const std::string fileName = HistoryFileName(programmed, 1);
+    ConfigurationReport report =
+        ReportOfKept(KeptConfigurationFromText(HistoryFileText(programmed, "config 1.0, English edition"), fileName), &earlier);
+    QTemporaryDir work;
+    QFile pdf(work.filePath(QStringLiteral("report.pdf")));
+    if (!pdf.open(QIODevice::WriteOnly) || pdf.write(ReportPdf(report, QStringLiteral("screenshots"))) < 0) return false;
+    pdf.close();
+    QString base = path;
+    base.chop(4);  // pdftoppm adds ".png"
+    const int status = QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("90"),
+                                                                      QStringLiteral("-singlefile"), pdf.fileName(), base});
+    std::printf("%s %s\n", status == 0 ? "wrote" : "could not write (pdftoppm)", qPrintable(path));
+    return status == 0;
+}
+
+// The name dialog, the pages' menu with that name, and a report, on their own example history.
+bool RenderNamesAndReports(TfrmMain& window, const QString& prefix) {
+    QTemporaryDir history;
+    const QByteArray before = qgetenv(HistoryFolderVariable);
+    qputenv(HistoryFolderVariable, history.path().toLocal8Bit());
+    KeepNamedRecords(history.path());
+    window.show();
+    bool ok = SaveNameDialog(window, prefix + QStringLiteral("-detector-name.png"));
+    ok = SavePagesMenu(window, prefix + QStringLiteral("-pages-menu.png")) && ok;
+    qputenv(HistoryFolderVariable, before);
+    return SaveReportPage(prefix + QStringLiteral("-report.png")) && ok;
+}
+
 bool Render(Edition edition, const QString& folder, DetectorSim& sim) {
     const QString name = edition == Edition::English ? QStringLiteral("english") : QStringLiteral("local");
     TfrmMain window(edition);
@@ -271,6 +377,7 @@ bool Render(Edition edition, const QString& folder, DetectorSim& sim) {
                             QStringLiteral("33")) && ok;
     ok = SaveHistoryBox(window, folder + QStringLiteral("/%1-history.png").arg(name)) && ok;
     ok = SavePractice(edition, folder + QStringLiteral("/%1-practice.png").arg(name)) && ok;
+    ok = RenderNamesAndReports(window, folder + QLatin1Char('/') + name) && ok;
     return SaveProgrammingBoxes(edition, folder + QLatin1Char('/') + name) && ok;
 }
 

@@ -20,6 +20,8 @@
 
 #include "configuration_files.h"
 #include "entry_words.h"
+#include "detector_naming.h"
+#include "report_saving.h"
 #include "whole_file.h"
 
 namespace {
@@ -69,16 +71,23 @@ void HistoryDialog::BuildLayout() {
     auto* portLabel = new QLabel(Text("&Port:"), this);
     portLabel->setBuddy(portFilter_);
     connect(portFilter_, &QComboBox::currentIndexChanged, this, [this] { FillList(); });
-    practiceShown_ = new QCheckBox(QCoreApplication::translate("Practice", "P&ractice detector"), this);
+    practiceShown_ = new QCheckBox(QCoreApplication::translate("Practice", "Prac&tice detector"), this);
     practiceShown_->setToolTip(
         QCoreApplication::translate("Practice", "Also list the records of the practice detector built into Loopset."));
     connect(practiceShown_, &QCheckBox::toggled, this, [this] {
         FillPortFilter();
         FillList();
     });
+    detectorFilter_ = new QComboBox(this);
+    detectorFilter_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    detectorFilter_->setMaximumWidth(260);
+    auto* detectorLabel = new QLabel(Text("&Detector:"), this);
+    detectorLabel->setBuddy(detectorFilter_);
+    connect(detectorFilter_, &QComboBox::currentIndexChanged, this, [this] { FillList(); });
 
     list_ = new QTreeWidget(this);
-    list_->setHeaderLabels({Text("Date and time"), Text("Event"), Text("Port"), Text("Lead text"), Text("Changes")});
+    list_->setHeaderLabels(
+        {Text("Date and time"), Text("Event"), Text("Detector"), Text("Port"), Text("Lead text"), Text("Changes")});
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
     list_->setAllColumnsShowFocus(true);
@@ -95,18 +104,21 @@ void HistoryDialog::BuildLayout() {
 
     openButton_ = new QPushButton(Text("&Open"), this);
     saveAsButton_ = new QPushButton(Text("&Save as..."), this);
+    reportButton_ = new QPushButton(Text("&Report..."), this);
     auto* folderButton = new QPushButton(Text("Open &folder"), this);
-    auto* changeButton = new QPushButton(Text("&Change folder..."), this);
+    auto* changeButton = new QPushButton(Text("C&hange folder..."), this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     // Qt's own words for its standard buttons are not part of the edition's texts.
     buttons->button(QDialogButtonBox::Close)->setText(Text("&Close"));
     buttons->addButton(openButton_, QDialogButtonBox::ActionRole);
     buttons->addButton(saveAsButton_, QDialogButtonBox::ActionRole);
+    buttons->addButton(reportButton_, QDialogButtonBox::ActionRole);
     buttons->addButton(folderButton, QDialogButtonBox::ActionRole);
     buttons->addButton(changeButton, QDialogButtonBox::ActionRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(openButton_, &QPushButton::clicked, this, [this] { OpenSelected(); });
     connect(saveAsButton_, &QPushButton::clicked, this, [this] { SaveSelectedAs(); });
+    connect(reportButton_, &QPushButton::clicked, this, [this] { ReportSelected(); });
     connect(folderButton, &QPushButton::clicked, this, [this] { OpenFolder(); });
     connect(changeButton, &QPushButton::clicked, this, [this] { ChangeFolder(); });
 
@@ -115,6 +127,9 @@ void HistoryDialog::BuildLayout() {
     filterRow->addWidget(portFilter_);
     filterRow->addWidget(practiceShown_);
     filterRow->addSpacing(12);
+    filterRow->addWidget(detectorLabel);
+    filterRow->addWidget(detectorFilter_);
+    filterRow->addSpacing(12);
     filterRow->addWidget(folderLabel_, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filterRow);
@@ -122,7 +137,7 @@ void HistoryDialog::BuildLayout() {
     layout->addWidget(differencesLabel_);
     layout->addWidget(differences_, 2);
     layout->addWidget(buttons);
-    resize(720, 520);
+    resize(820, 520);
 }
 
 void HistoryDialog::Reload() {
@@ -135,6 +150,7 @@ void HistoryDialog::Reload() {
         folderLabel_->setText(FromUtf8(error));
     }
     FillPortFilter();
+    FillDetectorFilter();
     FillList();
 }
 
@@ -151,19 +167,40 @@ void HistoryDialog::FillPortFilter() {
     portFilter_->setCurrentIndex(std::max(0, portFilter_->findData(wanted)));
 }
 
+void HistoryDialog::FillDetectorFilter() {
+    const QString wanted = detectorFilter_->currentData().toString();
+    std::set<std::string> names;
+    for (const KeptConfiguration& kept : kept_)
+        if (kept.readable && !kept.detectorName.empty()) names.insert(kept.detectorName);
+    const QSignalBlocker quiet(detectorFilter_);
+    detectorFilter_->clear();
+    detectorFilter_->addItem(Text("All detectors"), QString());
+    for (const std::string& name : names) detectorFilter_->addItem(FromUtf8(name), FromUtf8(name));
+    detectorFilter_->setCurrentIndex(std::max(0, detectorFilter_->findData(wanted)));
+}
+
 void HistoryDialog::FillList() {
     const std::string port = portFilter_->currentData().toString().toStdString();
+    const std::string detector = detectorFilter_->currentData().toString().toStdString();
     shown_.clear();
     QList<QTreeWidgetItem*> rows;
     rows.reserve(static_cast<qsizetype>(kept_.size()));
     for (const KeptConfiguration& kept : kept_) {
         if (!port.empty() && kept.port != port) continue;
         if (kept.practice && !practiceShown_->isChecked()) continue;
+        if (!detector.empty() && kept.detectorName != detector) continue;
         shown_.push_back(&kept);
-        auto* row = new QTreeWidgetItem({WhenText(kept), EventText(kept), FromUtf8(kept.port), FromUtf8(kept.lead),
-                                         ChangesText(kept)});
-        if (!kept.readable) row->setToolTip(1, FromUtf8(kept.problem));
-        else if (!kept.changedKeys.empty()) row->setToolTip(4, KeysText(kept.changedKeys));
+        // A record without a name is known by its port, as before names were given.
+        const bool named = !kept.detectorName.empty();
+        auto* row = new QTreeWidgetItem({WhenText(kept), EventText(kept), FromUtf8(named ? kept.detectorName : kept.port),
+                                         FromUtf8(kept.port), FromUtf8(kept.lead), ChangesText(kept)});
+        if (!named) {
+            QFont unnamed = row->font(DetectorColumn);
+            unnamed.setItalic(true);
+            row->setFont(DetectorColumn, unnamed);
+        }
+        if (!kept.readable) row->setToolTip(EventColumn, FromUtf8(kept.problem));
+        else if (!kept.changedKeys.empty()) row->setToolTip(ChangesColumn, KeysText(kept.changedKeys));
         rows.push_back(row);
     }
     list_->clear();
@@ -183,6 +220,7 @@ void HistoryDialog::ShowDifferences() {
     differences_->clear();
     openButton_->setEnabled(kept && kept->readable);
     saveAsButton_->setEnabled(kept && kept->readable);
+    reportButton_->setEnabled(kept && kept->readable);
     if (!kept) {
         differencesLabel_->setText(shown_.empty() ? Text("Nothing is kept yet: every Load and Program adds to the history.")
                                                   : QString());
@@ -205,6 +243,7 @@ void HistoryDialog::OpenSelected() {
     const KeptConfiguration* kept = Selected();
     if (!kept || !kept->readable) return;
     hooks_.openImage(kept->image);
+    if (hooks_.openedFrom) hooks_.openedFrom(kept->fileName);
     ShowDifferences();
 }
 
@@ -219,6 +258,14 @@ void HistoryDialog::SaveSelectedAs() {
     QMessageBox box(QMessageBox::Critical, Text("History"), Text("The copy could not be saved."), QMessageBox::Ok, this);
     box.setInformativeText(FromUtf8(error));
     box.exec();
+}
+
+void HistoryDialog::ReportSelected() {
+    const KeptConfiguration* kept = Selected();
+    if (!kept || !kept->readable) return;
+    // The list is newest first: the record before it on the same detector comes after it.
+    const auto after = static_cast<std::size_t>(kept - kept_.data()) + 1;
+    SaveReport(this, ReportOfKept(*kept, NewestOfDetector(kept_, IdentityOf(*kept), after)), hooks_.reportMaker);
 }
 
 void HistoryDialog::OpenFolder() {

@@ -22,6 +22,8 @@ struct HistoryDialogHooks {
     std::function<void(const std::string& image)> openImage;   // into the lists, as Ctrl+O does
     std::function<QString()> folder;                           // the folder in use
     std::function<void(const QString& folder)> chooseFolder;   // remembers another folder
+    std::function<void(const std::string& fileName)> openedFrom;  // after openImage: the kept file's name
+    QString reportMaker;                                       // the program that makes reports
 };
 
 class HistoryDialog : public QDialog {
@@ -38,15 +40,19 @@ public:
     QComboBox* PortFilter() const { return portFilter_; }
     // Unchecked, the practice detector's records are left out.
     QCheckBox* PracticeShown() const { return practiceShown_; }
+    QComboBox* DetectorFilter() const { return detectorFilter_; }
+    enum Column { WhenColumn, EventColumn, DetectorColumn, PortColumn, LeadColumn, ChangesColumn };
 
 private:
     void BuildLayout();
     void FillPortFilter();
+    void FillDetectorFilter();
     void FillList();
     void ShowDifferences();
     const KeptConfiguration* Selected() const;
     void OpenSelected();
     void SaveSelectedAs();
+    void ReportSelected();
     void OpenFolder();
     void ChangeFolder();
 
@@ -56,11 +62,13 @@ private:
     QLabel* folderLabel_ = nullptr;
     QComboBox* portFilter_ = nullptr;
     QCheckBox* practiceShown_ = nullptr;
+    QComboBox* detectorFilter_ = nullptr;
     QTreeWidget* list_ = nullptr;
     QLabel* differencesLabel_ = nullptr;
     QTreeWidget* differences_ = nullptr;
     QPushButton* openButton_ = nullptr;
     QPushButton* saveAsButton_ = nullptr;
+    QPushButton* reportButton_ = nullptr;
 };
 
 // An event's words ("programmed, verified") in the edition's words.

@@ -21,6 +21,7 @@
 #include "configuration_files.h"
 #include "detector_comparison.h"
 #include "failure_explanation.h"
+#include "detector_name_dialog.h"
 #include "history_dialog.h"
 #include "level_entry.h"
 #include "look.h"
@@ -29,6 +30,7 @@
 #include "practice_menu.h"
 #include "presence_duration.h"
 #include "unprogrammed_edits.h"
+#include "report_saving.h"
 #include "window_history.h"
 
 #ifndef LOOPSET_MAKER_ADDRESS
@@ -108,6 +110,7 @@ TfrmMain::TfrmMain(Edition edition, QWidget* parent) : QWidget(parent), edition_
     ConnectHandlers();
     SetUpConfigurationActions();
     SetUpHistoryActions();
+    SetUpVisitActions();
     SetCommReporter([this](const std::string& text) { ShowSerialUnitBox(this, text, session_.FailureInProgress()); });
     FormCreate();
     edits_ = std::make_unique<UnprogrammedEdits>(EncodeImage(Levels()));
@@ -140,8 +143,41 @@ void TfrmMain::ShowHistory() {
     hooks.openImage = [this](const std::string& image) { ShowOpenedLevels(image, {}); };
     hooks.folder = [this] { return history_->Folder(); };
     hooks.chooseFolder = [this](const QString& folder) { history_->ChooseFolder(folder); };
+    hooks.openedFrom = [this](const std::string& fileName) { history_->SetSourceFile(fileName); };
+    hooks.reportMaker = QString::fromStdString(history_->Program());
     HistoryDialog dialog(std::move(hooks), this);
     dialog.exec();
+}
+
+void TfrmMain::SetUpVisitActions() {
+    detectorNameAction = new QAction(this);
+    detectorNameAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    reportAction = new QAction(tr("Report..."), this);
+    reportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    addActions({detectorNameAction, reportAction});
+    connect(detectorNameAction, &QAction::triggered, this, [this] { AskDetectorName(); });
+    connect(reportAction, &QAction::triggered, this, [this] { SaveWindowReport(); });
+    SetVisit({{}, {}, RememberedTechnician()});
+}
+
+void TfrmMain::AskDetectorName() {
+    VisitNaming naming = history_->Visit();
+    if (::AskDetectorName(this, history_->Folder(), naming)) SetVisit(naming);
+}
+
+void TfrmMain::SetVisit(const VisitNaming& naming) {
+    history_->SetVisit(naming);
+    detectorNameAction->setText(DetectorNameActionText(naming));
+}
+
+void TfrmMain::EndVisit() {
+    visitEnding_ = false;
+    SetVisit({{}, {}, history_->Visit().technician});
+}
+
+void TfrmMain::SaveWindowReport() {
+    SaveReport(this, ReportOfWindowLevels(Levels(), *history_, session_.Connected()),
+               QString::fromStdString(history_->Program()));
 }
 
 void TfrmMain::CompareWithDetector() {
@@ -172,6 +208,8 @@ void TfrmMain::EnableExchangeActions() {
     saveConfigurationAction->setEnabled(idle);
     openConfigurationAction->setEnabled(idle);
     historyAction->setEnabled(idle);
+    detectorNameAction->setEnabled(idle);
+    reportAction->setEnabled(idle);
     compareAction->setEnabled(idle && session_.Connected() && btnUcitaj->isEnabled());
 }
 
@@ -316,6 +354,8 @@ void TfrmMain::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     menu.addActions({saveConfigurationAction, openConfigurationAction});
     menu.addSeparator();
+    menu.addActions({detectorNameAction, reportAction});
+    menu.addSeparator();
     menu.addActions({historyAction, compareAction, readBackAction});
     if (IsPracticeText(txtCOMPORT->text())) {
         menu.addSeparator();
@@ -326,8 +366,10 @@ void TfrmMain::contextMenuEvent(QContextMenuEvent* event) {
 
 bool TfrmMain::SaveConfigurationTo(const QString& path) {
     std::string error;
+    std::vector<std::string> comments = {SavedComment()};
+    for (const std::string& naming : NamingComments(history_->Visit())) comments.push_back(naming);
     const std::string image = EncodeImage(Levels());
-    const std::string text = FormatConfiguration(image, SavedComment());
+    const std::string text = FormatConfiguration(image, comments);
     if (WriteConfigurationFile(path.toStdString(), text, error)) {
         edits_->Settle(image);
         fileName_ = QFileInfo(path).fileName();
@@ -351,6 +393,7 @@ void TfrmMain::ShowOpenedLevels(const std::string& image, const QString& fileNam
     ShowLevels(LevelsFromImage(image));
     levelsOrigin_ = LevelsOrigin::File;
     fileName_ = fileName;
+    history_->SetSourceFile(fileName.toStdString());
     edits_->Settle(image);
     // A file is worth looking at and preparing before a detector is at hand.
     if (!session_.Connected() && !exchangeRunning()) PageControl1->setEnabled(true);
@@ -421,12 +464,17 @@ void TfrmMain::RunExchange(Exchange exchange) {
         exchange();
     }
     EnableExchangeActions();
+    if (!exchangeRunning() && visitEnding_) EndVisit();
     if (!exchangeRunning() && closePending_) close();
 }
 
 void TfrmMain::btnConnDisconnClick() {
     if (session_.Connected()) {
         Disconnect();
+        // The next detector is another one: its name and the visit's note are given anew, once
+        // an exchange that runs now has kept its records.
+        visitEnding_ = true;
+        if (!exchangeRunning()) EndVisit();
         return;
     }
     // The port is opened with the text as it stands now; later edits do not change it.
@@ -443,6 +491,7 @@ void TfrmMain::btnUcitajClick() {
         levelsOrigin_ = LevelsOrigin::Detector;
         fileName_.clear();
         edits_->Settle(EncodeImage(Levels()));
+        history_->SetSourceFile({});
         const std::string& reply = session_.configData();
         history_->Record(RecordOf(HistoryEvent::Loaded, reply.substr(ReplyLeadSize, ImageSize),
                                   reply.substr(0, ReplyLeadSize)));

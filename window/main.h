@@ -64,6 +64,10 @@ public:
     QAction* historyAction = nullptr;
     QAction* compareAction = nullptr;
     QAction* readBackAction = nullptr;
+    // Detector name... (Ctrl+N: the visit's names, shown in the item) and Report... (Ctrl+P: the
+    // window's levels as a printable PDF).
+    QAction* detectorNameAction = nullptr;
+    QAction* reportAction = nullptr;
     WindowHistory& history() { return *history_; }
     // Where the lists' levels came from since the program started.
     enum class LevelsOrigin { Presets, Detector, File };
@@ -118,6 +122,11 @@ private:
     void ConnectHandlers();
     void SetUpConfigurationActions();
     void SetUpHistoryActions();
+    void SetUpVisitActions();
+    void AskDetectorName();
+    void SetVisit(const struct VisitNaming& naming);
+    void EndVisit();
+    void SaveWindowReport();
     void ShowHistory();
     void CompareWithDetector();
     void ShowProgrammingOutcome(const struct ProgrammingOutcome& outcome);
@@ -157,6 +166,8 @@ private:
     LevelsOrigin levelsOrigin_ = LevelsOrigin::Presets;
     int exchangesRunning_ = 0;
     bool closePending_ = false;
+    // Disconnect was pressed: the visit's names end when no exchange runs.
+    bool visitEnding_ = false;
     bool centred_ = false;
     // The row a list had when a mouse button went down on it: a click on that same row selects
     // it again, which runs its handler too.

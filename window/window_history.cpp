@@ -30,6 +30,10 @@ void WindowHistory::Record(const HistoryRecord& record) {
     onPort.port = port_;
     onPort.device = device_;
     onPort.practice = IsPracticePortName(port_);
+    AddNaming(visit_, onPort);
+    if (record.event == HistoryEvent::Programmed || record.event == HistoryEvent::ProgrammingFailed ||
+        record.event == HistoryEvent::Edited)
+        onPort.sourceFile = sourceFile_;
     std::string error;
     ConfigurationHistory history(Folder().toStdString(), program_);
     if (history.Keep(onPort, error) || failureSaid_) return;

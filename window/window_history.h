@@ -7,6 +7,7 @@
 #include <string>
 
 #include "careful_programming.h"
+#include "detector_naming.h"
 
 class QWidget;
 
@@ -20,6 +21,17 @@ public:
     // Keeps the record; the first failure of a run shows a box, later ones only count.
     void Record(const HistoryRecord& record) override;
 
+    // The visit's names, in every record kept meanwhile.
+    void SetVisit(const VisitNaming& naming) { visit_ = naming; }
+    const VisitNaming& Visit() const { return visit_; }
+    // The file the window's levels were opened from ("Junction 12.loopset"; empty for a
+    // detector's), in the records of what is programmed from them.
+    void SetSourceFile(const std::string& fileName) { sourceFile_ = fileName; }
+    const std::string& SourceFile() const { return sourceFile_; }
+    const std::string& Port() const { return port_; }
+    const std::string& Device() const { return device_; }
+    const std::string& Program() const { return program_; }
+
     // The folder in use: LOOPSET_HISTORY_DIR, else the one chosen in the window, else the default.
     QString Folder() const;
     void ChooseFolder(const QString& folder);
@@ -32,5 +44,7 @@ private:
     std::string program_;
     std::string port_;
     std::string device_;
+    VisitNaming visit_;
+    std::string sourceFile_;
     bool failureSaid_ = false;
 };

@@ -171,6 +171,10 @@
         <source>The configuration was programmed, but it could not be read back to verify it.</source>
         <translation>Konfiguracija je programirana, ali nije pročitana nazad radi provjere.</translation>
     </message>
+    <message>
+        <source>Report...</source>
+        <translation>Izvještaj...</translation>
+    </message>
 </context>
 <context>
     <name>ConfigurationFiles</name>
@@ -324,8 +328,8 @@
         <translation>Otvori &amp;folder</translation>
     </message>
     <message>
-        <source>&amp;Change folder...</source>
-        <translation>&amp;Promijeni folder...</translation>
+        <source>C&amp;hange folder...</source>
+        <translation>Pro&amp;mijeni folder...</translation>
     </message>
     <message>
         <source>Folder: %1</source>
@@ -378,6 +382,22 @@
     <message>
         <source>&amp;Close</source>
         <translation>&amp;Zatvori</translation>
+    </message>
+    <message>
+        <source>&amp;Detector:</source>
+        <translation>&amp;Detektor:</translation>
+    </message>
+    <message>
+        <source>Detector</source>
+        <translation>Detektor</translation>
+    </message>
+    <message>
+        <source>All detectors</source>
+        <translation>Svi detektori</translation>
+    </message>
+    <message>
+        <source>&amp;Report...</source>
+        <translation>&amp;Izvještaj...</translation>
     </message>
 </context>
 <context>
@@ -702,12 +722,352 @@
         <translation>Jednu programiranu vrijednost pamti pogrešno za jedan, pa provjera čitanjem nađe razliku.</translation>
     </message>
     <message>
-        <source>P&amp;ractice detector</source>
+        <source>Prac&amp;tice detector</source>
         <translation>Detektor za &amp;vježbu</translation>
     </message>
     <message>
         <source>Also list the records of the practice detector built into Loopset.</source>
         <translation>Prikaži i zapise detektora za vježbu ugrađenog u Loopset.</translation>
+    </message>
+</context>
+<context>
+    <name>Report</name>
+    <message>
+        <source>active sensitivity level</source>
+        <translation>aktivni nivo osjetljivosti</translation>
+    </message>
+    <message>
+        <source>filtering</source>
+        <translation>filtriranje</translation>
+    </message>
+    <message>
+        <source>sensitivity</source>
+        <translation>osjetljivost</translation>
+    </message>
+    <message>
+        <source>PPC</source>
+        <translation>PPC</translation>
+    </message>
+    <message>
+        <source>the levels in the window</source>
+        <translation>nivoi u prozoru</translation>
+    </message>
+    <message>
+        <source>a configuration file</source>
+        <translation>konfiguracijska datoteka</translation>
+    </message>
+    <message>
+        <source>does not apply: nothing was programmed</source>
+        <translation>ne odnosi se: ništa nije programirano</translation>
+    </message>
+    <message>
+        <source>yes: the detector was read back and holds what was programmed</source>
+        <translation>da: detektor je pročitan nazad i sadrži ono što je programirano</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>ne</translation>
+    </message>
+    <message>
+        <source>not named (port %1)</source>
+        <translation>bez imena (port %1)</translation>
+    </message>
+    <message>
+        <source>not named</source>
+        <translation>bez imena</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>nema</translation>
+    </message>
+    <message>
+        <source>%1, device %2</source>
+        <translation>%1, uređaj %2</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>nepoznato</translation>
+    </message>
+    <message>
+        <source>%1 (local time), %2 UTC</source>
+        <translation>%1 (lokalno vrijeme), %2 UTC</translation>
+    </message>
+    <message>
+        <source>; when the file was last changed</source>
+        <translation>; kada je datoteka posljednji put izmijenjena</translation>
+    </message>
+    <message>
+        <source>; when this report was made</source>
+        <translation>; kada je ovaj izvještaj napravljen</translation>
+    </message>
+    <message>
+        <source>Detector</source>
+        <translation>Detektor</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Vrijeme</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Događaj</translation>
+    </message>
+    <message>
+        <source>Verified</source>
+        <translation>Provjereno</translation>
+    </message>
+    <message>
+        <source>Program</source>
+        <translation>Program</translation>
+    </message>
+    <message>
+        <source>Active sensitivity level</source>
+        <translation>Aktivni nivo osjetljivosti</translation>
+    </message>
+    <message>
+        <source>Technician</source>
+        <translation>Tehničar</translation>
+    </message>
+    <message>
+        <source>Visit note</source>
+        <translation>Napomena o posjeti</translation>
+    </message>
+    <message>
+        <source>Levels from the file</source>
+        <translation>Nivoi iz datoteke</translation>
+    </message>
+    <message>
+        <source>Lead text</source>
+        <translation>Uvodni tekst</translation>
+    </message>
+    <message>
+        <source>Remark</source>
+        <translation>Primjedba</translation>
+    </message>
+    <message>
+        <source>Sensitivity levels</source>
+        <translation>Nivoi osjetljivosti</translation>
+    </message>
+    <message>
+        <source>Detect threshold: the value at which the detector reports a vehicle over the loop. Undetect threshold: the value at which it reports the loop clear again. The detector uses the active level (in bold).</source>
+        <translation>Prag za detekciju: vrijednost na kojoj detektor javlja vozilo iznad petlje. Prag za od-detekciju: vrijednost na kojoj javlja da je petlja ponovo slobodna. Detektor koristi aktivni nivo (podebljan).</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>Nivo</translation>
+    </message>
+    <message>
+        <source>Detect threshold</source>
+        <translation>Prag za detekciju</translation>
+    </message>
+    <message>
+        <source>Undetect threshold</source>
+        <translation>Prag za od-detekciju</translation>
+    </message>
+    <message>
+        <source>Filtering levels</source>
+        <translation>Nivoi filtriranja</translation>
+    </message>
+    <message>
+        <source>Negative and positive drift compensation speed: how fast the detector follows slow changes of the loop, such as temperature, in either direction. Detection filter: how strongly a detection is filtered. Mean value calculation: the averaging, from 1 to 16.</source>
+        <translation>Brzina negativne i pozitivne kompenzacije drifta: koliko brzo detektor prati spore promjene petlje, na primjer zbog temperature, u jednom ili drugom smjeru. Filter detekcije: koliko se jako detekcija filtrira. Računanje srednje vrijednosti: usrednjavanje, od 1 do 16.</translation>
+    </message>
+    <message>
+        <source>Negative drift compensation speed</source>
+        <translation>Brzina negativne kompenzacije drifta</translation>
+    </message>
+    <message>
+        <source>Positive drift compensation speed</source>
+        <translation>Brzina pozitivne kompenzacije drifta</translation>
+    </message>
+    <message>
+        <source>Detection filter</source>
+        <translation>Filter detekcije</translation>
+    </message>
+    <message>
+        <source>Mean value calculation</source>
+        <translation>Računanje srednje vrijednosti</translation>
+    </message>
+    <message>
+        <source>Presence cancellation timers (PPC)</source>
+        <translation>Vremena od-detekcije (PPC)</translation>
+    </message>
+    <message>
+        <source>How long a presence lasts before the detector cancels it: (value + 2) × 13.005 seconds, rounded down, as hours:minutes:seconds.</source>
+        <translation>Koliko traje prisustvo prije nego što ga detektor poništi: (vrijednost + 2) × 13,005 sekundi, zaokruženo naniže, kao sati:minute:sekunde.</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>Tajmer</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Vrijednost</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Trajanje</translation>
+    </message>
+    <message>
+        <source>Changes since the record before it</source>
+        <translation>Promjene u odnosu na prethodni zapis</translation>
+    </message>
+    <message>
+        <source>No earlier record of this detector is kept.</source>
+        <translation>Nema sačuvanog ranijeg zapisa ovog detektora.</translation>
+    </message>
+    <message>
+        <source>Every entry is the same as in the record of %1 (%2).</source>
+        <translation>Sve stavke su iste kao u zapisu od %1 (%2).</translation>
+    </message>
+    <message>
+        <source>Compared with the record of %1 (%2), entries that differ: %3</source>
+        <translation>U odnosu na zapis od %1 (%2), stavki koje se razlikuju: %3</translation>
+    </message>
+    <message>
+        <source>Entry</source>
+        <translation>Stavka</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>Prije</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation>Sada</translation>
+    </message>
+    <message>
+        <source>Detector configuration: %1</source>
+        <translation>Konfiguracija detektora: %1</translation>
+    </message>
+    <message>
+        <source>date unknown</source>
+        <translation>datum nepoznat</translation>
+    </message>
+    <message>
+        <source>technician not named</source>
+        <translation>tehničar nije naveden</translation>
+    </message>
+    <message>
+        <source>technician %1</source>
+        <translation>tehničar %1</translation>
+    </message>
+    <message>
+        <source>the levels in the window, not kept as a file</source>
+        <translation>nivoi u prozoru, nisu sačuvani kao datoteka</translation>
+    </message>
+    <message>
+        <source>page %1 of %2</source>
+        <translation>stranica %1 od %2</translation>
+    </message>
+</context>
+<context>
+    <name>DetectorNameDialog</name>
+    <message>
+        <source>Detector name</source>
+        <translation>Ime detektora</translation>
+    </message>
+    <message>
+        <source>for example Junction 12 / loop 3</source>
+        <translation>na primjer Raskrsnica 12 / petlja 3</translation>
+    </message>
+    <message>
+        <source>why you came, for example trouble call 4411</source>
+        <translation>razlog dolaska, na primjer prijava kvara 4411</translation>
+    </message>
+    <message>
+        <source>The name and the note go into every configuration kept or saved until Disconnect. The technician's name is remembered.</source>
+        <translation>Ime i napomena se upisuju u svaku konfiguraciju sačuvanu do diskonekcije. Ime tehničara se pamti.</translation>
+    </message>
+    <message>
+        <source>Detector &amp;name:</source>
+        <translation>&amp;Ime detektora:</translation>
+    </message>
+    <message>
+        <source>Visit n&amp;ote:</source>
+        <translation>&amp;Napomena o posjeti:</translation>
+    </message>
+    <message>
+        <source>&amp;Technician:</source>
+        <translation>&amp;Tehničar:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Odustani</translation>
+    </message>
+    <message>
+        <source>Detector name...</source>
+        <translation>Ime detektora...</translation>
+    </message>
+    <message>
+        <source>Detector name: %1...</source>
+        <translation>Ime detektora: %1...</translation>
+    </message>
+</context>
+<context>
+    <name>DetectorNaming</name>
+    <message>
+        <source>The detector's name is %1 characters long; it may have at most %2. Shorten it.</source>
+        <translation>Ime detektora ima %1 znakova; smije imati najviše %2. Skratite ga.</translation>
+    </message>
+    <message>
+        <source>The detector's name holds a line break; write it on one line.</source>
+        <translation>Ime detektora sadrži prelazak u novi red; napišite ga u jednom redu.</translation>
+    </message>
+    <message>
+        <source>The detector's name holds a control character; write it with letters, digits and signs.</source>
+        <translation>Ime detektora sadrži kontrolni znak; napišite ga slovima, ciframa i znakovima.</translation>
+    </message>
+    <message>
+        <source>The visit note is %1 characters long; it may have at most %2. Shorten it.</source>
+        <translation>Napomena o posjeti ima %1 znakova; smije imati najviše %2. Skratite je.</translation>
+    </message>
+    <message>
+        <source>The visit note holds a line break; write it on one line.</source>
+        <translation>Napomena o posjeti sadrži prelazak u novi red; napišite je u jednom redu.</translation>
+    </message>
+    <message>
+        <source>The visit note holds a control character; write it with letters, digits and signs.</source>
+        <translation>Napomena o posjeti sadrži kontrolni znak; napišite je slovima, ciframa i znakovima.</translation>
+    </message>
+    <message>
+        <source>The technician's name is %1 characters long; it may have at most %2. Shorten it.</source>
+        <translation>Ime tehničara ima %1 znakova; smije imati najviše %2. Skratite ga.</translation>
+    </message>
+    <message>
+        <source>The technician's name holds a line break; write it on one line.</source>
+        <translation>Ime tehničara sadrži prelazak u novi red; napišite ga u jednom redu.</translation>
+    </message>
+    <message>
+        <source>The technician's name holds a control character; write it with letters, digits and signs.</source>
+        <translation>Ime tehničara sadrži kontrolni znak; napišite ga slovima, ciframa i znakovima.</translation>
+    </message>
+</context>
+<context>
+    <name>ReportSaving</name>
+    <message>
+        <source>Save report</source>
+        <translation>Sačuvaj izvještaj</translation>
+    </message>
+    <message>
+        <source>PDF document (*.pdf)</source>
+        <translation>PDF dokument (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>Izvještaj</translation>
+    </message>
+    <message>
+        <source>The report could not be saved.</source>
+        <translation>Izvještaj nije sačuvan.</translation>
     </message>
 </context>
 </TS>

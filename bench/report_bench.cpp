@@ -1,0 +1,91 @@
+// The printable report: the time to write one configuration's report (the kept file read, the
+// record before it found in its folder of 20 records, the PDF laid out and written whole), as
+// the median of 30 reports after a first one that loads the fonts; and the PDF's layout alone.
+//   build/bench/report_bench                (on the offscreen platform, no display needed)
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "configuration_history.h"
+#include "configuration_image.h"
+#include "configuration_report.h"
+#include "whole_file.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Milliseconds = std::chrono::duration<double, std::milli>;
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// A morning at one named detector: 20 records, each with one value changed; the newest path.
+std::string KeepRecords(const std::filesystem::path& folder) {
+    ConfigurationHistory history(folder.string(), "report_bench");
+    const auto start = std::chrono::system_clock::time_point(std::chrono::seconds(1797238680));
+    std::string image = EncodeImage(PresetLevels()), error;
+    HistoryRecord record;
+    for (int i = 0; i < 20; ++i) {
+        image[1 + static_cast<std::size_t>(i)] = static_cast<char>(100 + i);
+        record = RecordOf(HistoryEvent::Programmed, image, "CFG: ", ReadBack::Verified);
+        record.port = "COM33";
+        record.device = "/dev/ttyUSB0";
+        record.detectorName = "Junction 12 / loop 3";
+        record.technician = "Ana Čović";
+        record.time = start + std::chrono::minutes(i);
+        history.Keep(record, error);
+    }
+    return (folder / HistoryFileName(record, 1)).string();
+}
+
+double TimeOf(const std::function<void()>& work) {
+    const auto begin = Clock::now();
+    work();
+    return Milliseconds(Clock::now() - begin).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    const auto folder = std::filesystem::temp_directory_path() / ("loopset-report-bench-" + std::to_string(getpid()));
+    const std::string kept = KeepRecords(folder);
+    const std::string output = (folder.parent_path() / (folder.filename().string() + ".pdf")).string();
+    bool failed = false;
+    const auto writeReport = [&] {
+        ConfigurationReport report;
+        std::string error;
+        if (!ReportOfFile(kept, report, error) ||
+            !ReplaceFileWhole(output, ReportPdf(report, QStringLiteral("report_bench")).toStdString(), error)) {
+            std::fprintf(stderr, "report_bench: %s\n", error.c_str());
+            failed = true;
+        }
+    };
+    const double first = TimeOf(writeReport);
+    std::vector<double> whole, layout;
+    ConfigurationReport report;
+    std::string error;
+    ReportOfFile(kept, report, error);
+    for (int run = 0; run < 30; ++run) {
+        whole.push_back(TimeOf(writeReport));
+        layout.push_back(TimeOf([&] { ReportPdf(report, QStringLiteral("report_bench")); }));
+    }
+    std::printf("report of one configuration, written whole: first %.1f ms (fonts loaded), median %.1f ms of 30 "
+                "(target 200 ms)\n", first, Median(whole));
+    std::printf("its PDF laid out alone: median %.1f ms of 30\n", Median(layout));
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove(output);
+    return failed ? 1 : 0;
+}

@@ -1,0 +1,68 @@
+// The names a technician gives a visit: the detector's name ("Junction 12 / loop 3"), a note on
+// why they came ("trouble call 4411") and who they are. Each is one line of any language, blanks
+// trimmed, of limited length counted in characters; both front ends check them here.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "configuration_history.h"
+
+enum class NamingField { DetectorName, VisitNote, Technician };
+
+enum class NamingFault {
+    None,
+    TooLong,
+    LineBreak,
+    Unprintable,  // a control character, or bytes that are not UTF-8 text
+};
+
+struct NamingCheck {
+    NamingFault fault = NamingFault::None;
+    std::string text;            // trimmed; what is kept when there is no fault
+    std::size_t characters = 0;  // of the trimmed text
+    std::size_t limit = 0;
+};
+
+// At most this many characters: 100 for a name, 200 for a note.
+std::size_t NamingLimit(NamingField field);
+
+// Trims blanks from both ends of the UTF-8 text and checks what is left.
+NamingCheck CheckNaming(NamingField field, const std::string& text);
+
+// The fault's message in English with %1 for the length and %2 for the limit; the window
+// translates it, the command line fills it in with NamingFaultText.
+const char* NamingFaultPattern(NamingField field, NamingFault fault);
+std::string NamingFaultText(NamingField field, const NamingCheck& check);
+
+// What holds for the records of one visit to a detector.
+struct VisitNaming {
+    std::string detectorName;
+    std::string visitNote;
+    std::string technician;
+};
+
+// The visit's names in records kept meanwhile.
+void AddNaming(const VisitNaming& naming, HistoryRecord& record);
+// The visit's names as a saved file's comment lines ("detector: Junction 12 / loop 3"), in the
+// words the history reads back.
+std::vector<std::string> NamingComments(const VisitNaming& naming);
+
+// The detector names of the kept configurations, each once, newest first.
+std::vector<std::string> NamesUsedBefore(const std::vector<KeptConfiguration>& newestFirst);
+
+// Which detector a configuration is of: by its name when it has one, else by the port it passed
+// on, as the history compares them.
+struct DetectorIdentity {
+    std::string name;
+    std::string port;
+    std::string device;
+    bool practice = false;
+};
+DetectorIdentity IdentityOf(const KeptConfiguration& kept);
+
+// The newest readable kept configuration of that detector among `newestFirst` from `from` on;
+// null when there is none.
+const KeptConfiguration* NewestOfDetector(const std::vector<KeptConfiguration>& newestFirst,
+                                          const DetectorIdentity& detector, std::size_t from = 0);

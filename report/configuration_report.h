@@ -1,0 +1,67 @@
+// The printable report of one configuration: an A4 PDF, one page (two with many changes), made
+// with Qt Gui's own PDF writer for the window and the command line alike. It shows where the
+// configuration came from, its three tables of levels with what each value means, and the entries
+// that differ from the record kept before it on the same detector. Its words are the edition's
+// (the "Report" texts of the installed translator).
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+
+#include <string>
+#include <vector>
+
+#include "configuration_file.h"
+#include "configuration_history.h"
+#include "configuration_image.h"
+
+struct ConfigurationReport {
+    enum class Origin {
+        History,  // a kept record: what happened, when, on which port
+        File,     // a configuration file of one's own
+        Window,   // the levels a window shows now
+    };
+    Origin origin = Origin::History;
+    LevelSet levels;  // as the window shows them
+    // Where it came from, as the history keeps it (empty when unknown).
+    std::string event;  // the history's words ("programmed, verified")
+    std::string detectorName;
+    std::string port;
+    std::string device;
+    std::string technician;
+    std::string visitNote;
+    std::string sourceFile;  // the file whose levels were programmed
+    std::string lead;        // as a kept file shows it, in quotes
+    std::string note;        // the program's remarks
+    std::string program;     // the program that kept it ("config 1.0, English edition")
+    // When it was kept (a file: when it was last changed; the window: now), as the history
+    // writes it: "2026-12-14 17:04:22 +01:00" and "2026-12-14 16:04:22.123".
+    std::string localTime;
+    std::string utcTime;
+    std::string fileName;    // the record's file, for the footer; empty for the window
+    // The record before it on the same detector, and the entries in which it differs from it
+    // (that record's entry first).
+    bool hasEarlier = false;
+    std::string earlierLocalTime;
+    std::string earlierFileName;
+    std::vector<EntryDifference> changes;
+};
+
+// The report of a kept configuration, and of `earlier` (may be null) before it.
+ConfigurationReport ReportOfKept(const KeptConfiguration& kept, const KeptConfiguration* earlier);
+
+// The report of any configuration file: a kept record is compared with the record before it in
+// its own folder. False with the reason when the file cannot be read as a configuration.
+bool ReportOfFile(const std::string& path, ConfigurationReport& report, std::string& error);
+
+// A moment as the history writes it, in local time and in UTC.
+void SetTime(ConfigurationReport& report, const QDateTime& time);
+
+// Compares the report's levels with `earlier` (may be null): the changes since.
+void SetEarlier(ConfigurationReport& report, const KeptConfiguration* earlier);
+
+// The report as a PDF document; `maker` names the program that makes it ("loopset-cli 1.0").
+QByteArray ReportPdf(const ConfigurationReport& report, const QString& maker);
+
+// A file name for the report of a record: its own name with ".pdf" for ".loopset".
+QString ReportFileName(const ConfigurationReport& report);

@@ -1,0 +1,340 @@
+// loopset-cli's names and reports: --name, --note and --technician in every record of a run and in
+// the file it reads, refused when they are not one short line; "from:" for a programmed file; the
+// report's PDF read back as text holds every value of the file and the changes, in both editions.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "configuration_history.h"
+#include "detector_sim.h"
+#include "temporary_folder.h"
+#include "user_name.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Ran {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class Names : public TemporaryFolderTest {
+protected:
+    // Runs a shell command; standard output and error are kept.
+    Ran Shell(const std::string& command) {
+        const auto out = folder / "out", err = folder / "err";
+        const int raw = std::system((command + " >" + out.string() + " 2>" + err.string() + " </dev/null").c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, FileText(out), FileText(err)};
+    }
+    Ran Cli(const std::string& arguments) { return Shell(std::string(LOOPSET_CLI) + " " + arguments); }
+
+    void StartDetector() {
+        DetectorSimOptions options;
+        options.resetAfterOpen = 50ms;  // the technician presses RESET
+        sim = std::make_unique<DetectorSim>(std::move(options));
+        sim->Start();
+    }
+    std::string History() const { return (folder / "kept").string(); }
+    std::vector<KeptConfiguration> Kept() const {
+        std::vector<KeptConfiguration> kept;
+        std::string error;
+        EXPECT_TRUE(ReadHistory(History(), kept, error)) << error;
+        return kept;
+    }
+
+    std::unique_ptr<DetectorSim> sim;
+};
+
+const std::string Visit = " --name 'Junction 12 / loop 3' --note 'trouble call 4411' --technician 'Ana Čović'";
+
+TEST_F(Names, ANameNoteAndTechnicianGoIntoEveryRecordOfTheRunAndNoFurther) {
+    StartDetector();
+    const std::string file = (folder / "Junction 12.loopset").string();
+    WriteText(file, FormatConfiguration(FactoryImage(), ""));
+    const std::string common = "--no-prompt --history-dir " + History() + " " + sim->LinePath();
+    for (const std::string& command : {"read " + common + " -o " + (folder / "read.loopset").string() + Visit,
+                                       "write " + common + " '" + file + "'" + Visit}) {
+        const Ran run = Cli(command);
+        ASSERT_EQ(run.status, 0) << command << "\n" << run.err;
+    }
+    const std::vector<KeptConfiguration> named = Kept();
+    ASSERT_EQ(named.size(), 3u);  // loaded, before programming, programmed
+    for (const KeptConfiguration& kept : named) {
+        EXPECT_EQ(kept.detectorName, "Junction 12 / loop 3") << kept.fileName;
+        EXPECT_EQ(kept.visitNote, "trouble call 4411") << kept.fileName;
+        EXPECT_EQ(kept.technician, "Ana Čović") << kept.fileName;
+        // Only what was programmed came from the file; the look before is the detector's own.
+        EXPECT_EQ(kept.sourceFile, kept.event.starts_with("programmed") ? "Junction 12.loopset" : "") << kept.fileName;
+    }
+    const std::string read = FileText(folder / "read.loopset");
+    for (const char* line : {"\n# detector: Junction 12 / loop 3\n", "\n# visit note: trouble call 4411\n",
+                             "\n# technician: Ana Čović\n"})
+        EXPECT_NE(read.find(line), std::string::npos) << line << "\n" << read;
+
+    // The next run is the next detector: no name unless it is given again.
+    ASSERT_EQ(Cli("read " + common).status, 0);
+    const KeptConfiguration next = Kept().front();
+    EXPECT_EQ(next.event, "loaded");
+    EXPECT_EQ(next.detectorName, "");
+    EXPECT_EQ(next.visitNote, "");
+    EXPECT_EQ(next.technician, UsersOwnName()) << "the user's own name by default";
+}
+
+TEST_F(Names, ANameThatIsNotOneShortLineIsRefusedBeforeTheDetectorIsTouched) {
+    StartDetector();
+    const std::string file = (folder / "site.loopset").string();
+    WriteText(file, FormatConfiguration(FactoryImage(), ""));
+    const struct {
+        std::string options;
+        std::string message;
+    } cases[] = {
+        {"--name 'Junction 12\nloop 3'", "The detector's name holds a line break; write it on one line."},
+        {"--name " + std::string(200, 'a'), "The detector's name is 200 characters long; it may have at most 100. Shorten it."},
+        {"--note " + std::string(201, 'n'), "The visit note is 201 characters long; it may have at most 200. Shorten it."},
+        {"--technician 'Ana\tČović'", "The technician's name holds a control character; write it with letters, digits and signs."},
+    };
+    for (const auto& c : cases) {
+        for (const std::string command : {"read", "write"}) {
+            const Ran run = Cli(command + " --no-prompt --history-dir " + History() + " " + sim->LinePath() +
+                                (command == "write" ? " " + file : "") + " " + c.options);
+            EXPECT_EQ(run.status, 2) << command << " " << c.options;
+            EXPECT_EQ(run.err, "loopset-cli: " + c.message + "\nTry 'loopset-cli --help'.\n") << command;
+        }
+    }
+    EXPECT_EQ(sim->CommandsReceived(), "");
+    EXPECT_TRUE(Kept().empty());
+}
+
+// The values of a configuration file as its lines give them: "sensitivity 3" -> {"100", "64"}.
+std::map<std::string, std::vector<std::string>> ValuesInFile(const std::string& text) {
+    std::map<std::string, std::vector<std::string>> values;
+    const std::regex line(R"(^(\w+(?: \d)?) = (.*)$)");
+    std::istringstream lines(text);
+    for (std::string raw; std::getline(lines, raw);) {
+        std::smatch match;
+        if (!std::regex_match(raw, match, line)) continue;
+        const std::string all = match[2];
+        const std::regex number(R"(\d+)");
+        for (auto it = std::sregex_iterator(all.begin(), all.end(), number); it != std::sregex_iterator(); ++it)
+            values[match[1]].push_back(it->str());
+    }
+    return values;
+}
+
+// The PDF's text, each line with its runs of blanks made one.
+std::vector<std::string> PdfLines(const std::string& pdfText) {
+    std::vector<std::string> lines;
+    std::istringstream text(pdfText);
+    for (std::string raw; std::getline(text, raw);) {
+        const std::string line = std::regex_replace(std::regex_replace(raw, std::regex(R"(\s+)"), " "), std::regex(R"(^ | $)"), "");
+        if (!line.empty()) lines.push_back(line);
+    }
+    return lines;
+}
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& wanted) {
+    return std::find(lines.begin(), lines.end(), wanted) != lines.end();
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+const char* const Earlier = R"(# Loopset detector configuration
+# history: loaded
+# time: 2026-12-14 09:04:12.000 UTC
+# local time: 2026-12-14 10:04:12 +01:00
+# detector: Junction 12 / loop 3
+# port: COM33
+# device: /dev/ttyUSB0
+# program: loopset-cli 1.0
+version = 1
+active = 3
+filtering 1 = <81><72><9><4>
+filtering 2 = <61><54><10><5>
+filtering 3 = <44><39><12><6>
+filtering 4 = <31><26><14><7>
+sensitivity 1 = <201><151>
+sensitivity 2 = <152><102>
+sensitivity 3 = <101><64>
+sensitivity 4 = <66><33>
+sensitivity 5 = <34><17>
+sensitivity 6 = <18><9>
+sensitivity 7 = <11><5>
+sensitivity 8 = <6><3>
+ppc 1 = <50>
+ppc 2 = <140>
+ppc 3 = <255>
+)";
+
+// Kept on the same adapter between the two, but of another detector.
+const char* const OtherDetector = R"(# Loopset detector configuration
+# history: loaded
+# time: 2026-12-14 09:04:40.000 UTC
+# local time: 2026-12-14 10:04:40 +01:00
+# detector: Bridge 2
+# port: COM33
+# device: /dev/ttyUSB0
+# program: loopset-cli 1.0
+version = 1
+active = 1
+filtering 1 = <1><1><1><1>
+filtering 2 = <1><1><1><1>
+filtering 3 = <1><1><1><1>
+filtering 4 = <1><1><1><1>
+sensitivity 1 = <1><1>
+sensitivity 2 = <1><1>
+sensitivity 3 = <1><1>
+sensitivity 4 = <1><1>
+sensitivity 5 = <1><1>
+sensitivity 6 = <1><1>
+sensitivity 7 = <1><1>
+sensitivity 8 = <1><1>
+ppc 1 = <1>
+ppc 2 = <1>
+ppc 3 = <1>
+)";
+
+const std::string ReportedName = "2026-12-14T090500.000Z-programmed-COM33.loopset";
+
+std::string Reported() {
+    std::string text = Earlier;
+    const auto swap = [&text](const std::string& from, const std::string& to) { text.replace(text.find(from), from.size(), to); };
+    swap("history: loaded", "history: programmed, verified");
+    swap("09:04:12.000", "09:05:00.000");
+    swap("10:04:12", "10:05:00");
+    swap("# program: loopset-cli 1.0", "# from: Junction 12.loopset\n# technician: Ana Čović\n# visit note: trouble call 4411\n"
+                                       "# program: config 1.0, English edition");
+    swap("sensitivity 3 = <101><64>", "sensitivity 3 = <100><64>");
+    swap("ppc 2 = <140>", "ppc 2 = <150>");
+    return text;
+}
+
+struct EditionWords {
+    const char* option;
+    std::vector<std::string> lines;  // besides the values, each a whole line of the text
+    const char* sensitivity;         // how an entry's kind is named in the changes
+    const char* ppc;
+};
+
+TEST_F(Names, TheReportHoldsEveryValueOfItsFileAndTheChangesInBothEditions) {
+    const auto history = folder / "kept";
+    std::filesystem::create_directories(history);
+    WriteText(history / "2026-12-14T090412.000Z-loaded-COM33.loopset", Earlier);
+    WriteText(history / "2026-12-14T090440.000Z-loaded-COM33.loopset", OtherDetector);
+    WriteText(history / ReportedName, Reported());
+    const auto values = ValuesInFile(Reported());
+    ASSERT_EQ(values.size(), 17u);  // version, active and the 15 levels
+
+    const EditionWords editions[] = {
+        {"",
+         {"Detector configuration: Junction 12 / loop 3", "2026-12-14 10:05 · technician Ana Čović · config 1.0, English edition",
+          "Detector Junction 12 / loop 3", "Port COM33, device /dev/ttyUSB0",
+          "Time 2026-12-14 10:05:00 +01:00 (local time), 2026-12-14 09:05:00.000 UTC", "Event programmed, verified",
+          "Verified yes: the detector was read back and holds what was programmed",
+          "Program config 1.0, English edition", "Active sensitivity level 3", "Technician Ana Čović",
+          "Visit note trouble call 4411", "Levels from the file Junction 12.loopset",
+          "Level Detect threshold Undetect threshold", "Timer Value Duration", "Entry Before Now",
+          ReportedName + " page 1 of 1"},
+         "sensitivity", "PPC"},
+        {" --local",
+         {"Konfiguracija detektora: Junction 12 / loop 3", "2026-12-14 10:05 · tehničar Ana Čović · config 1.0, English edition",
+          "Detektor Junction 12 / loop 3", "Port COM33, uređaj /dev/ttyUSB0",
+          "Vrijeme 2026-12-14 10:05:00 +01:00 (lokalno vrijeme), 2026-12-14 09:05:00.000 UTC",
+          "Događaj programirano, provjereno", "Provjereno da: detektor je pročitan nazad i sadrži ono što je programirano",
+          "Aktivni nivo osjetljivosti 3", "Tehničar Ana Čović", "Napomena o posjeti trouble call 4411",
+          "Nivoi iz datoteke Junction 12.loopset", "Nivo Prag za detekciju Prag za od-detekciju",
+          "Tajmer Vrijednost Trajanje", "Stavka Prije Sada", ReportedName + " stranica 1 od 1"},
+         "osjetljivost", "PPC"},
+    };
+    for (const EditionWords& edition : editions) {
+        const auto pdf = folder / "report.pdf";
+        const Ran made = Cli("report " + (history / ReportedName).string() + " -o " + pdf.string() + edition.option);
+        ASSERT_EQ(made.status, 0) << made.err;
+        const Ran text = Shell("pdftotext -layout -enc UTF-8 " + pdf.string() + " -");
+        ASSERT_EQ(text.status, 0) << "pdftotext (poppler-utils, installed by scripts/setup): " << text.err;
+        const std::vector<std::string> lines = PdfLines(text.out);
+
+        for (const std::string& line : edition.lines) EXPECT_TRUE(HasLine(lines, line)) << line << "\n" << Joined(lines);
+        // Every value of the file, each level on its own row in the file's order of values.
+        for (const auto& [key, numbers] : values) {
+            if (key == "version" || key == "active") continue;
+            const std::string kind = key.substr(0, key.find(' '));
+            std::string row = key.substr(key.find(' ') + 1);
+            for (const std::string& number : numbers) row += " " + number;
+            if (kind == "ppc") {
+                // The durations the README gives for these values.
+                const std::map<std::string, std::string> durations = {{"50", "0:11:16"}, {"150", "0:32:56"}, {"255", "0:55:42"}};
+                row += " " + durations.at(numbers.front());
+            }
+            EXPECT_TRUE(HasLine(lines, row)) << key << ": " << row << "\n" << Joined(lines);
+        }
+        // The changes since the record before it of the same detector, not the other detector's.
+        EXPECT_TRUE(HasLine(lines, std::string(edition.sensitivity) + " 3 <101><64> <100><64>")) << Joined(lines);
+        EXPECT_TRUE(HasLine(lines, std::string(edition.ppc) + " 2 <140> <150>")) << Joined(lines);
+        EXPECT_NE(text.out.find("2026-12-14T090412.000Z-loaded-COM33.loopset"), std::string::npos);
+        EXPECT_EQ(text.out.find("<1><1>"), std::string::npos);
+
+        // The same report on standard output.
+        const auto piped = folder / "piped.pdf";
+        const Ran toOutput = Cli("report " + (history / ReportedName).string() + " -o -" + edition.option);
+        ASSERT_EQ(toOutput.status, 0) << toOutput.err;
+        WriteText(piped, toOutput.out);
+        EXPECT_EQ(PdfLines(Shell("pdftotext -layout -enc UTF-8 " + piped.string() + " -").out), lines);
+    }
+}
+
+TEST_F(Names, ManyChangesStayWithinTwoPagesAndFaultsLeaveNoReport) {
+    // Every entry other than the earlier record's: 16 rows of changes.
+    std::string image(36, static_cast<char>(250));
+    image[0] = 5;
+    const std::string changed = FormatConfiguration(
+        image, {"history: programmed, verified", "time: 2026-12-14 09:05:00.000 UTC", "local time: 2026-12-14 10:05:00 +01:00",
+                "detector: Junction 12 / loop 3", "port: COM33", "device: /dev/ttyUSB0", "program: loopset-cli 1.0"});
+    const auto history = folder / "kept";
+    std::filesystem::create_directories(history);
+    WriteText(history / "2026-12-14T090412.000Z-loaded-COM33.loopset", Earlier);
+    WriteText(history / ReportedName, changed);
+    const Ran made = Cli("report " + (history / ReportedName).string() + " -o " + (folder / "many.pdf").string());
+    ASSERT_EQ(made.status, 0) << made.err;
+    const Ran info = Shell("pdfinfo " + (folder / "many.pdf").string());
+    const std::regex pages(R"(Pages:\s+([12])\n)");
+    std::smatch count;
+    ASSERT_TRUE(std::regex_search(info.out, count, pages)) << info.out;
+    const std::vector<std::string> lines = PdfLines(Shell("pdftotext -layout " + (folder / "many.pdf").string() + " -").out);
+    EXPECT_TRUE(HasLine(lines, "active sensitivity level 3 5"));
+    EXPECT_TRUE(HasLine(lines, ReportedName + " page " + count[1].str() + " of " + count[1].str())) << Joined(lines);
+
+    const struct {
+        std::string arguments;
+        int status;
+        std::string error;
+    } faults[] = {
+        {"report " + (history / ReportedName).string(), 2, "loopset-cli: report needs -o OUT.pdf (or -o - for standard output)\n"},
+        {"report " + (folder / "missing.loopset").string() + " -o " + (folder / "r.pdf").string(), 2, "missing.loopset"},
+        {"report " + (history / ReportedName).string() + " -o " + (folder / "no-such-folder" / "r.pdf").string(), 5,
+         "the report is kept nowhere"},
+    };
+    for (const auto& fault : faults) {
+        const Ran run = Cli(fault.arguments);
+        EXPECT_EQ(run.status, fault.status) << fault.arguments;
+        EXPECT_NE(run.err.find(fault.error), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "r.pdf"));
+    WriteText(folder / "bad.loopset", "version = 1\nactive = 9x\n");
+    const Ran bad = Cli("report " + (folder / "bad.loopset").string() + " -o " + (folder / "r.pdf").string());
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("bad.loopset:2:"), std::string::npos) << bad.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "r.pdf"));
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+// Reports from the window: the window's own levels (Report..., Ctrl+P) and a kept record (the
+// History box), saved as PDF where the user says.
+#pragma once
+
+#include <QString>
+
+#include "configuration_image.h"
+#include "configuration_report.h"
+
+class QWidget;
+class WindowHistory;
+
+// The report of the levels the window shows, with what the window knows of the visit: the
+// detector's name, the port while `connected`, the file the levels came from, and the changes
+// since the newest kept record of that detector.
+ConfigurationReport ReportOfWindowLevels(const LevelSet& levels, const WindowHistory& history, bool connected);
+
+// Asks where to save the report (a PDF file, the folder used last) and writes it whole; false
+// when the user cancelled or it failed, which a box says.
+bool SaveReport(QWidget* parent, const ConfigurationReport& report, const QString& maker);
