@@ -31,6 +31,8 @@ set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
 
 add_executable(serial_wine_tests serial_wine_test.cpp)
 target_link_libraries(serial_wine_tests PRIVATE loopset_serial GTest::gtest_main)
+add_executable(whole_file_wine_tests whole_file_wine_test.cpp)
+target_link_libraries(whole_file_wine_tests PRIVATE loopset_records GTest::gtest_main)
 add_executable(exchange_wine_tests exchanges_wine_test.cpp)
 target_link_libraries(exchange_wine_tests PRIVATE loopset_records GTest::gtest_main)
 set(wine_ports
@@ -42,7 +44,7 @@ set(wine_ports
 target_compile_definitions(serial_wine_tests PRIVATE ${wine_ports} LOOPSET_WINE_HANGUP_PORT="COM15")
 target_compile_definitions(exchange_wine_tests PRIVATE ${wine_ports} LOOPSET_WINE_HANGUP_PORT="COM15")
 
-foreach(target core_tests serial_wine_tests exchange_wine_tests)
+foreach(target core_tests whole_file_wine_tests serial_wine_tests exchange_wine_tests)
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES
     FIXTURES_REQUIRED wine TIMEOUT 120 ENVIRONMENT "${wine_environment}")
