@@ -6,6 +6,7 @@
 #include "configurator_application.h"
 #include "look.h"
 #include "main.h"
+#include "windows_desktop.h"
 #ifdef LOOPSET_LOCAL_EDITION
 #include "local_texts.h"
 #endif
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral(LOOPSET_VERSION));
     const QString programName = ApplicationTitleFor(QString::fromLocal8Bit(argv[0]));
     if (const auto status = AnswerWithoutWindow(argc, argv, programName)) return *status;
+    if (!DesktopCanShowWindows()) return SayNoDesktop(programName);
     ConfiguratorApplication application(argc, argv);
     QCommandLineParser commandLine;
     AddWindowOptions(commandLine);

@@ -74,5 +74,8 @@ add_test(NAME wine_editions_start
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine/editions-start $<TARGET_FILE:config_english> $<TARGET_FILE:config_local>)
 add_test(NAME wine_command_line
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine/command-line $<TARGET_FILE:loopset-cli> COM14 COM11 COM17)
-set_tests_properties(window_wine_tests wine_editions_start wine_command_line PROPERTIES
+# Without a display the programs say so and end.
+add_test(NAME wine_no_display
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine/no-display $<TARGET_FILE:config_english> $<TARGET_FILE:config_local>)
+set_tests_properties(window_wine_tests wine_editions_start wine_command_line wine_no_display PROPERTIES
   FIXTURES_REQUIRED wine TIMEOUT 180 ENVIRONMENT "${window_environment}")
