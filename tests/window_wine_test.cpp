@@ -2,18 +2,60 @@
 // the simulated detector on a COM port (connect with its reset, load, a slider, program, and the
 // detector holding the result), saving and opening through the window's actions, and the port
 // menu listing the system's COM ports.
+#include <QDir>
+#include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QSlider>
 #include <QTemporaryDir>
 
+#include <windows.h>
+
 #include "configuration_file.h"
+#include "configuration_history.h"
 #include "configuration_image.h"
+#include "history_folder.h"
 #include "wine_support.h"
 #include "window_support.h"
 
 namespace {
 
 QString PortText(const std::string& port) { return QString::fromStdString(port).mid(3); }  // "COM13" -> "13"
+
+// The rightmost column a left-aligned label's text reaches as the label draws it with room to
+// spare: what it needs, whatever its box.
+int DrawnTextRight(QLabel* label) {
+    const QSize size = label->size();
+    label->resize(size.width() + 200, size.height());
+    const QImage image = label->grab().toImage();
+    label->resize(size);
+    const int ratio = qRound(image.devicePixelRatio());
+    const QRgb background = image.pixel(image.width() - 1, 0);
+    for (int x = image.width() - 1; x >= 0; --x)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixel(x, y) != background) return x / ratio;
+    return 0;
+}
+
+// Calls back each time the widget is enabled or disabled, at once.
+class OnEnabledChange : public QObject {
+public:
+    OnEnabledChange(QWidget* widget, std::function<void(bool)> changed)
+        : widget_(widget), changed_(std::move(changed)) {
+        widget_->installEventFilter(this);
+    }
+    ~OnEnabledChange() override { widget_->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget_ && event->type() == QEvent::EnabledChange) changed_(widget_->isEnabled());
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+    std::function<void(bool)> changed_;
+};
 
 }  // namespace
 
@@ -83,6 +125,65 @@ private slots:
         AnswerFileDialog(this, path);
         w->openConfigurationAction->trigger();
         QCOMPARE(w->lbNivoiPPCa->item(1)->text(), "<77>");
+    }
+
+    // The line is held, as a detector's flow control holds it, once "P" has gone: Windows' write
+    // of the next image byte returns TRUE with nothing written when its 2 s time-out passes. The
+    // window ends as for a line lost during the image on Linux: the serial unit's box once,
+    // disconnected, and the history says the programming failed.
+    void aWriteHeldPastItsTimeOutEndsAsALostLine() {
+        QTemporaryDir history;
+        qputenv(HistoryFolderVariable, QDir::toNativeSeparators(history.path()).toLocal8Bit());
+        BoxAnswerer answerer;
+        auto w = ShownWindow();
+        w->txtCOMPORT->setText(PortText(HangupPort));
+        QTest::mouseClick(w->btnConnDisconn, Qt::LeftButton);
+        QCOMPARE(State(*w), Connected);
+        QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);  // levels from the detector: Program asks nothing
+        const std::size_t boxesBefore = answerer.boxes.size();
+
+        // Program disables itself twice: for the look at the detector's image, then, once "P"
+        // is written, for the wait and the image.
+        int disabled = 0;
+        OnEnabledChange holder(w->btnSnimi, [&](bool enabled) {
+            if (!enabled && ++disabled == 2)
+                EscapeCommFunction(reinterpret_cast<HANDLE>(w->comHandle()), SETXOFF);
+        });
+        QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
+        QCOMPARE(disabled, 2);
+        QCOMPARE(State(*w), Disconnected);
+        QCOMPARE(answerer.boxes.size(), boxesBefore + 1);
+        QCOMPARE(answerer.boxes.back().title, w->windowTitle());
+        QVERIFY2(answerer.boxes.back().text.startsWith("error writing to serial port: 1121 ("),
+                 qPrintable(answerer.boxes.back().text));
+
+        std::vector<KeptConfiguration> kept;
+        std::string error;
+        QVERIFY2(ReadHistory(QDir::toNativeSeparators(history.path()).toStdString(), kept, error), error.c_str());
+        QVERIFY(!kept.empty());
+        QCOMPARE(kept.front().event, std::string("programming failed"));
+        qunsetenv(HistoryFolderVariable);
+    }
+
+    // With Windows' fonts, every label's words fit in it as the label draws them: nothing is cut
+    // at its right edge ("Računanje srednje vrijednosti:" kept its colon).
+    void everyLabelHoldsItsWholeText() {
+        for (const Edition edition : {Edition::English, Edition::Local}) {
+            const EditionTexts texts(edition);
+            auto w = ShownWindow(edition);
+            for (QWidget* page : {w->TabSheet1, w->TabSheet2, w->TabSheet3}) {
+                w->PageControl1->setCurrentWidget(page);
+                for (QLabel* label : w->findChildren<QLabel*>()) {
+                    // Value labels are right-aligned in a box of their own.
+                    if (!label->isVisible() || label->text().isEmpty() || (label->alignment() & Qt::AlignRight))
+                        continue;
+                    const int drawn = DrawnTextRight(label);
+                    QVERIFY2(drawn < label->width(), qPrintable(QStringLiteral("%1 \"%2\": drawn to %3, %4 wide")
+                                                                   .arg(label->objectName(), label->text())
+                                                                   .arg(drawn).arg(label->width())));
+                }
+            }
+        }
     }
 
     void thePortMenuListsTheComPorts() {
