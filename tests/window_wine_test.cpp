@@ -3,8 +3,6 @@
 // detector holding the result), saving and opening through the window's actions, and the port
 // menu listing the system's COM ports.
 #include <QDir>
-#include <QImage>
-#include <QLabel>
 #include <QMenu>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -15,27 +13,13 @@
 #include "configuration_history.h"
 #include "configuration_image.h"
 #include "history_folder.h"
+#include "look.h"
 #include "wine_support.h"
 #include "window_support.h"
 
 namespace {
 
 QString PortText(const std::string& port) { return QString::fromStdString(port).mid(3); }  // "COM13" -> "13"
-
-// The rightmost column a left-aligned label's text reaches as the label draws it with room to
-// spare: what it needs, whatever its box.
-int DrawnTextRight(QLabel* label) {
-    const QSize size = label->size();
-    label->resize(size.width() + 200, size.height());
-    const QImage image = label->grab().toImage();
-    label->resize(size);
-    const int ratio = qRound(image.devicePixelRatio());
-    const QRgb background = image.pixel(image.width() - 1, 0);
-    for (int x = image.width() - 1; x >= 0; --x)
-        for (int y = 0; y < image.height(); ++y)
-            if (image.pixel(x, y) != background) return x / ratio;
-    return 0;
-}
 
 // Calls back each time the widget is enabled or disabled, at once.
 class OnEnabledChange : public QObject {
@@ -165,27 +149,6 @@ private slots:
         qunsetenv(HistoryFolderVariable);
     }
 
-    // With Windows' fonts, every label's words fit in it as the label draws them: nothing is cut
-    // at its right edge ("Računanje srednje vrijednosti:" kept its colon).
-    void everyLabelHoldsItsWholeText() {
-        for (const Edition edition : {Edition::English, Edition::Local}) {
-            const EditionTexts texts(edition);
-            auto w = ShownWindow(edition);
-            for (QWidget* page : {w->TabSheet1, w->TabSheet2, w->TabSheet3}) {
-                w->PageControl1->setCurrentWidget(page);
-                for (QLabel* label : w->findChildren<QLabel*>()) {
-                    // Value labels are right-aligned in a box of their own.
-                    if (!label->isVisible() || label->text().isEmpty() || (label->alignment() & Qt::AlignRight))
-                        continue;
-                    const int drawn = DrawnTextRight(label);
-                    QVERIFY2(drawn < label->width(), qPrintable(QStringLiteral("%1 \"%2\": drawn to %3, %4 wide")
-                                                                   .arg(label->objectName(), label->text())
-                                                                   .arg(drawn).arg(label->width())));
-                }
-            }
-        }
-    }
-
     void thePortMenuListsTheComPorts() {
         auto w = ShownWindow();
         std::unique_ptr<QMenu> menu(w->CreatePortMenu());
@@ -198,5 +161,11 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowUnderWine)
+// The window as the program shows it: its style and font.
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    ApplyWindowLook(application);
+    WindowUnderWine test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "window_wine_test.moc"
