@@ -7,6 +7,8 @@
 #include "look.h"
 #include "main.h"
 #include "no_display.h"
+#include "portable_data_folder.h"
+#include "window_settings.h"
 #ifdef LOOPSET_LOCAL_EDITION
 #include "local_texts.h"
 #endif
@@ -26,9 +28,13 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral(LOOPSET_VERSION));
     const QString programName = ApplicationTitleFor(QString::fromLocal8Bit(argv[0]));
     if (const auto status = AnswerWithoutWindow(argc, argv, programName)) return *status;
+    if (!DesktopCanShowWindows()) return SayNoDisplay(programName);
     NoDisplayWatch noDisplay(programName);
     ConfiguratorApplication application(argc, argv);
     noDisplay.Started();
+    // A copy carried on a stick keeps its settings beside its history, in its loopset-data.
+    if (const std::string portable = PortableDataFolder(); !portable.empty())
+        KeepWindowSettingsIn(QString::fromStdString(portable) + QStringLiteral("/settings.ini"));
     QCommandLineParser commandLine;
     AddWindowOptions(commandLine);
     commandLine.process(application);

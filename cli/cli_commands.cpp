@@ -15,6 +15,7 @@
 #include "configuration_file.h"
 #include "configuration_history.h"
 #include "configuration_image.h"
+#include "console_output.h"
 #include "console_window.h"
 #include "detected_ports.h"
 #include "detector_session.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-void Fail(const std::string& what) { std::fprintf(stderr, "loopset-cli: %s\n", what.c_str()); }
+void Fail(const std::string& what) { Print(stderr, "loopset-cli: %s\n", what.c_str()); }
 
 const QString StandardStream = QStringLiteral("-");
 constexpr std::size_t LargestInput = 64 * 1024;
@@ -32,7 +33,7 @@ constexpr std::size_t LargestInput = 64 * 1024;
 // Writes all of `text` to standard output; false with the reason when any of it did not go.
 bool WriteStandardOutput(const std::string& text, std::string& reason) {
     errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) return true;
+    if (PrintText(stdout, text) && std::fflush(stdout) == 0 && !PrintFailed(stdout)) return true;
     reason = errno ? std::strerror(errno) : "the output was cut short";
     return false;
 }
@@ -172,7 +173,7 @@ std::string ReadComment(const DetectorLine& line) {
 }  // namespace
 
 int Finished(int status) {
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+    if (std::fflush(stdout) == 0 && !PrintFailed(stdout)) return status;
     if (status != Done && status != Differences) return status;
     Fail(std::string("standard output could not be written: ") + std::strerror(errno ? errno : EIO));
     return OutputFailed;
@@ -180,12 +181,12 @@ int Finished(int status) {
 
 int ListPorts() {
     const QList<DetectedPort> ports = DetectPorts();
-    if (ports.isEmpty()) std::printf("No serial port was found.\n");
+    if (ports.isEmpty()) Print(stdout, "No serial port was found.\n");
     for (const DetectedPort& port : ports) {
-        std::printf("%s\n", qPrintable(PortLine(port)));
+        Print(stdout, "%s\n", qUtf8Printable(PortLine(port)));
         const QString details = PortDetails(port);
         if (!details.isEmpty())
-            std::printf("    %s\n", qPrintable(QString(details).replace(QLatin1Char('\n'), QStringLiteral("\n    "))));
+            Print(stdout, "    %s\n", qUtf8Printable(QString(details).replace(QLatin1Char('\n'), QStringLiteral("\n    "))));
     }
     return Done;
 }
@@ -231,7 +232,7 @@ SeriesResult ProgramOne(const QString& portText, const std::string& image, bool 
     switch (outcome.readBack) {
         case ReadBack::NotAsked: return {Done, outcome.lead};
         case ReadBack::Verified:
-            std::fprintf(stderr, "Programmed and verified: the detector holds the file's 36 bytes.\n");
+            Print(stderr, "Programmed and verified: the detector holds the file's 36 bytes.\n");
             return {Done, outcome.lead};
         case ReadBack::Failed:
             Fail("programmed, but the configuration could not be read back to verify it. " +
@@ -241,20 +242,20 @@ SeriesResult ProgramOne(const QString& portText, const std::string& image, bool 
     }
     Fail("verification failed: the detector holds other values than were written:");
     for (const auto& difference : outcome.differences)
-        std::fprintf(stderr, "  %s: wrote %s, the detector holds %s\n", difference.key.c_str(),
-                     difference.first.c_str(), difference.second.c_str());
+        Print(stderr, "  %s: wrote %s, the detector holds %s\n", difference.key.c_str(), difference.first.c_str(),
+              difference.second.c_str());
     return {VerifyFailed, outcome.lead};
 }
 
 // Enter goes on; "q" or the end of standard input stops.
 bool NextDetectorWanted() {
-    std::fprintf(stderr, "Connect the next detector and press Enter (q to stop): ");
+    Print(stderr, "Connect the next detector and press Enter (q to stop): ");
     std::fflush(stderr);
     std::string answer;
     int c = 0;
     while ((c = std::getchar()) != EOF && c != '\n') answer += static_cast<char>(c);
     if (c == EOF && answer.empty()) {
-        std::fprintf(stderr, "\n");
+        Print(stderr, "\n");
         return false;
     }
     return answer.find_first_of("qQ") == std::string::npos;
@@ -269,21 +270,21 @@ const char* SeriesWords(int status, bool verify) {
 int ProgramSeries(const QString& portText, const std::string& image, bool verify, LineOptions options) {
     std::vector<SeriesResult> results;
     do {
-        std::fprintf(stderr, "Detector %zu:\n", results.size() + 1);
+        Print(stderr, "Detector %zu:\n", results.size() + 1);
         results.push_back(ProgramOne(portText, image, verify, options));
     } while (NextDetectorWanted());
     int programmed = 0, verified = 0, failed = 0, status = Done;
-    std::fprintf(stderr, "\nSeries on %s:\n", PortNameForText(portText).c_str());
+    Print(stderr, "\nSeries on %s:\n", PortNameForText(portText).c_str());
     for (std::size_t i = 0; i < results.size(); ++i) {
         const auto& [result, lead] = results[i];
         programmed += result != DeviceFailure;
         verified += verify && result == Done;
         failed += result != Done;
         if (result == DeviceFailure || (result == VerifyFailed && status == Done)) status = result;
-        std::fprintf(stderr, "  %zu. %s (lead text \"%s\")\n", i + 1, SeriesWords(result, verify),
-                     PrintableText(lead).c_str());
+        Print(stderr, "  %zu. %s (lead text \"%s\")\n", i + 1, SeriesWords(result, verify),
+              PrintableText(lead).c_str());
     }
-    std::fprintf(stderr, "%d programmed, %d verified, %d failed.\n", programmed, verified, failed);
+    Print(stderr, "%d programmed, %d verified, %d failed.\n", programmed, verified, failed);
     return status;
 }
 
@@ -301,21 +302,21 @@ int ShowConfiguration(const QString& file) {
     std::string image;
     if (!ReadFile(file, image)) return BadUsage;
     const auto byte = [&](std::size_t offset) { return static_cast<unsigned char>(image[offset]); };
-    std::printf("Active sensitivity level: %d\n\n", byte(0));
-    std::printf("Filtering  negative drift  positive drift  detection filter  mean value\n");
+    Print(stdout, "Active sensitivity level: %d\n\n", byte(0));
+    Print(stdout, "Filtering  negative drift  positive drift  detection filter  mean value\n");
     for (int level = 0; level < 4; ++level) {
         const std::size_t at = 1 + 4 * static_cast<std::size_t>(level);
-        std::printf("%9d  %14d  %14d  %16d  %10d\n", level + 1, byte(at), byte(at + 1), byte(at + 2), byte(at + 3));
+        Print(stdout, "%9d  %14d  %14d  %16d  %10d\n", level + 1, byte(at), byte(at + 1), byte(at + 2), byte(at + 3));
     }
-    std::printf("\nSensitivity  detect  undetect\n");
+    Print(stdout, "\nSensitivity  detect  undetect\n");
     for (int level = 0; level < 8; ++level) {
         const std::size_t at = 17 + 2 * static_cast<std::size_t>(level);
-        std::printf("%11d  %6d  %8d\n", level + 1, byte(at), byte(at + 1));
+        Print(stdout, "%11d  %6d  %8d\n", level + 1, byte(at), byte(at + 1));
     }
-    std::printf("\nPPC  value  duration\n");
+    Print(stdout, "\nPPC  value  duration\n");
     for (int timer = 0; timer < 3; ++timer) {
         const int value = byte(33 + static_cast<std::size_t>(timer));
-        std::printf("%3d  %5d  %s\n", timer + 1, value, SecondsToHMS(PresenceDuration(value)).c_str());
+        Print(stdout, "%3d  %5d  %s\n", timer + 1, value, SecondsToHMS(PresenceDuration(value)).c_str());
     }
     return Done;
 }
@@ -325,7 +326,7 @@ int CompareConfigurations(const QString& first, const QString& second) {
     if (!ReadFile(first, a) || !ReadFile(second, b)) return BadUsage;
     const auto differences = CompareImages(a, b);
     for (const auto& difference : differences)
-        std::printf("%s: %s | %s\n", difference.key.c_str(), difference.first.c_str(), difference.second.c_str());
-    if (differences.empty()) std::printf("The configurations are the same.\n");
+        Print(stdout, "%s: %s | %s\n", difference.key.c_str(), difference.first.c_str(), difference.second.c_str());
+    if (differences.empty()) Print(stdout, "The configurations are the same.\n");
     return differences.empty() ? Done : Differences;
 }

@@ -1,5 +1,7 @@
 #include "console_window.h"
 
+#include "console_output.h"
+
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -30,14 +32,14 @@ void ConsoleWindow::DrawProgress() {
     const int width = (position_ - minimum_) * BarWidth / (maximum_ - minimum_);
     if (width == drawnWidth_) return;
     drawnWidth_ = width;
-    std::fprintf(stderr, "\r[%s%s]", std::string(static_cast<std::size_t>(width), '#').c_str(),
-                 std::string(static_cast<std::size_t>(BarWidth - width), ' ').c_str());
+    Print(stderr, "\r[%s%s]", std::string(static_cast<std::size_t>(width), '#').c_str(),
+          std::string(static_cast<std::size_t>(BarWidth - width), ' ').c_str());
     std::fflush(stderr);
 }
 
 void ConsoleWindow::ClearProgress() {
     if (drawnWidth_ < 0) return;
-    std::fprintf(stderr, "\r%s\r", std::string(BarWidth + 2, ' ').c_str());
+    Print(stderr, "\r%s\r", std::string(BarWidth + 2, ' ').c_str());
     std::fflush(stderr);
     drawnWidth_ = -1;
 }
@@ -46,15 +48,15 @@ void ConsoleWindow::ShowMessage(ExchangeMessage message) {
     if (message != ExchangeMessage::ResetRequest) return;
     ClearProgress();
     if (sayNotWaiting_)
-        std::fprintf(stderr, "loopset-cli: not waiting for Enter (no terminal in the foreground to answer it), "
-                             "as with --no-prompt\n");
+        Print(stderr, "loopset-cli: not waiting for Enter (no terminal in the foreground to answer it), "
+                      "as with --no-prompt\n");
     if (waitForEnter_) {
-        std::fprintf(stderr, "Press Enter, then the detector's RESET button.");
+        Print(stderr, "Press Enter, then the detector's RESET button.");
         std::fflush(stderr);
         std::string line;
         std::getline(std::cin, line);
     }
-    std::fprintf(stderr, "Press the detector's RESET button now.\n");
+    Print(stderr, "Press the detector's RESET button now.\n");
 }
 
 void ConsoleWindow::ShowLevels(const LevelSet& shown) {

@@ -9,6 +9,7 @@
 
 #include "cli_commands.h"
 #include "configuration_history.h"
+#include "console_output.h"
 #include "detected_ports.h"
 
 namespace {
@@ -56,7 +57,7 @@ std::string CsvField(const std::string& text) {
 }
 
 void PrintCsv(const std::vector<KeptConfiguration>& kept) {
-    std::printf("time (UTC),local time,event,port,device,lead text,verified,changed entries,note,file\r\n");
+    Print(stdout, "time (UTC),local time,event,port,device,lead text,verified,changed entries,note,file\r\n");
     for (const KeptConfiguration& file : kept) {
         const std::vector<std::string> fields = {
             file.utcTime, file.localTime, EventOf(file), file.port, file.device, Unquoted(file.lead), VerifiedOf(file),
@@ -67,7 +68,7 @@ void PrintCsv(const std::vector<KeptConfiguration>& kept) {
             if (!row.empty()) row += ',';
             row += CsvField(field);
         }
-        std::printf("%s\r\n", row.c_str());
+        Print(stdout, "%s\r\n", row.c_str());
     }
 }
 
@@ -86,7 +87,7 @@ void PrintTable(const std::vector<KeptConfiguration>& kept) {
             line += row[column];
             if (column + 1 < row.size()) line += std::string(widths[column] - row[column].size() + 2, ' ');
         }
-        std::printf("%s\n", line.c_str());
+        Print(stdout, "%s\n", line.c_str());
     }
 }
 
@@ -96,7 +97,7 @@ int ListHistory(const QString& folder, const QString& port, bool csv) {
     std::vector<KeptConfiguration> kept;
     std::string error;
     if (!ReadHistory(folder.toStdString(), kept, error)) {
-        std::fprintf(stderr, "loopset-cli: %s\n", error.c_str());
+        Print(stderr, "loopset-cli: %s\n", error.c_str());
         return BadUsage;
     }
     if (!port.isEmpty()) {
@@ -104,10 +105,11 @@ int ListHistory(const QString& folder, const QString& port, bool csv) {
         std::erase_if(kept, [&](const KeptConfiguration& file) { return !KeptOnPort(file, wanted); });
     }
     if (csv) {
+        KeepLineEndsOfStandardOutput();
         PrintCsv(kept);
     } else if (kept.empty()) {
-        std::printf("No configuration is kept in %s%s.\n", qPrintable(folder),
-                    port.isEmpty() ? "" : qPrintable(QStringLiteral(" for ") + port));
+        Print(stdout, "No configuration is kept in %s%s.\n", qUtf8Printable(folder),
+              port.isEmpty() ? "" : qUtf8Printable(QStringLiteral(" for ") + port));
     } else {
         PrintTable(kept);
     }

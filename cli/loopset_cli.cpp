@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "cli_commands.h"
+#include "console_output.h"
 #include "detected_ports.h"
 #include "history_folder.h"
 #include "terminal.h"
@@ -62,7 +63,7 @@ void ShowHelp(const QCommandLineParser& parser) {
     QString text = parser.helpText();
     text.replace(QCoreApplication::arguments().constFirst(), QStringLiteral("loopset-cli"));
     text.replace(QStringLiteral("HISTORY_DEFAULT"), QDir::toNativeSeparators(QString::fromStdString(DefaultHistoryFolder())));
-    std::fputs(qPrintable(text), stdout);
+    PrintText(stdout, qUtf8Printable(text));
 }
 
 // An option given to a command it does not apply to, if any.
@@ -96,7 +97,7 @@ bool ParsePracticeFaults(const QStringList& names, PracticeFaults& faults, QStri
 }
 
 int Usage(const QString& problem) {
-    std::fprintf(stderr, "loopset-cli: %s\nTry 'loopset-cli --help'.\n", qPrintable(problem));
+    Print(stderr, "loopset-cli: %s\nTry 'loopset-cli --help'.\n", qUtf8Printable(problem));
     return BadUsage;
 }
 
@@ -189,7 +190,7 @@ int main(int argc, char** argv) {
     }
     if (parser.isSet(version)) {
         // Printed here: on Windows Qt would put it in a message box when no console is seen.
-        std::printf("loopset-cli %s\n", LOOPSET_VERSION);
+        Print(stdout, "loopset-cli %s\n", LOOPSET_VERSION);
         return Done;
     }
 

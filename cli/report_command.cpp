@@ -14,6 +14,7 @@
 #endif
 
 #include "cli_commands.h"
+#include "console_output.h"
 #include "configuration_report.h"
 #include "local_texts.h"
 #include "whole_file.h"
@@ -24,7 +25,7 @@ constexpr std::size_t LargestInput = 64 * 1024;
 const QString StandardStream = QStringLiteral("-");
 const QString Maker = QStringLiteral("loopset-cli " LOOPSET_VERSION);
 
-void Fail(const std::string& what) { std::fprintf(stderr, "loopset-cli: %s\n", what.c_str()); }
+void Fail(const std::string& what) { Print(stderr, "loopset-cli: %s\n", what.c_str()); }
 
 // A configuration on standard input: what its comments say, and now as its time.
 bool ReportOfStandardInput(ConfigurationReport& report) {

@@ -5,12 +5,11 @@
 #include <devguid.h>
 #include <setupapi.h>
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <climits>
 
 #include "detected_ports.h"
+#include "usb_instance_id.h"
 
 namespace {
 
@@ -38,17 +37,11 @@ QString InstanceId(HDEVINFO devices, SP_DEVINFO_DATA& device) {
     return QString::fromWCharArray(text);
 }
 
-// "USB\VID_0403&PID_6001\A10K3B5Z": the USB ids, and the serial number as the last part when
-// the device has one (Windows makes up a part holding "&" for devices without).
 void ReadUsbIdentity(const QString& instanceId, DetectedPort& port) {
-    static const QRegularExpression ids(QStringLiteral("VID_([0-9A-F]{4}).PID_([0-9A-F]{4})"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = ids.match(instanceId);
-    if (!match.hasMatch()) return;
-    port.vendorId = static_cast<quint16>(match.captured(1).toUInt(nullptr, 16));
-    port.productId = static_cast<quint16>(match.captured(2).toUInt(nullptr, 16));
-    const QString last = instanceId.section(QLatin1Char('\\'), -1);
-    if (instanceId.count(QLatin1Char('\\')) >= 2 && !last.contains(QLatin1Char('&'))) port.serialNumber = last;
+    const UsbIdentity identity = UsbIdentityOf(instanceId.toStdString());
+    port.vendorId = identity.vendorId;
+    port.productId = identity.productId;
+    port.serialNumber = QString::fromStdString(identity.serialNumber);
 }
 
 QList<DetectedPort> PortsClassDevices() {

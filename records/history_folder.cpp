@@ -1,5 +1,7 @@
 #include "history_folder.h"
 
+#include "portable_data_folder.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -93,6 +95,8 @@ std::filesystem::path GenericCacheFolder() { return XdgFolder("XDG_CACHE_HOME", 
 }  // namespace
 
 std::string DefaultHistoryFolder() {
+    if (const std::string portable = PortableDataFolder(); !portable.empty())
+        return Cleaned(PathOf(portable) / "history");
     // The generic location, not the application's own: the two editions and loopset-cli are
     // programs of different names that share one history.
     return Cleaned(GenericDataFolder() / "loopset" / "history");

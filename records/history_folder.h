@@ -8,7 +8,8 @@
 inline constexpr const char* HistoryFolderVariable = "LOOPSET_HISTORY_DIR";
 
 // The platform's generic data location + loopset/history: $XDG_DATA_HOME/loopset/history (by
-// default ~/.local/share/loopset/history) on Linux, %LOCALAPPDATA%\loopset\history on Windows.
+// default ~/.local/share/loopset/history) on Linux, %LOCALAPPDATA%\loopset\history on Windows;
+// loopset-data\history for a Windows copy that carries its own data (portable_data_folder.h).
 std::string DefaultHistoryFolder();
 
 // The folder in use: LOOPSET_HISTORY_DIR when set, else `chosen` (the window's remembered choice)

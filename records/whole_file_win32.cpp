@@ -1,9 +1,11 @@
+// The whole-file writers on Windows: CREATE_NEW temporaries, ReplaceFileW and write-through moves.
 #include <windows.h>
 
 #include <filesystem>
 #include <string>
 
 #include "whole_file.h"
+#include "whole_file_win32.h"
 
 namespace {
 
@@ -45,9 +47,9 @@ private:
     HANDLE handle_;
 };
 
-std::wstring TemporaryBeside(const std::wstring& target, unsigned attempt) {
+std::wstring TemporaryBeside(const std::wstring& target, unsigned attempt, const wchar_t* start = L".loopset-save-") {
     const std::filesystem::path folder = std::filesystem::path(target).parent_path();
-    const std::wstring name = L".loopset-save-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+    const std::wstring name = start + std::to_wstring(GetCurrentProcessId()) + L"-" +
                               std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(attempt);
     return (folder / name).wstring();
 }
@@ -93,6 +95,73 @@ bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& text
 
 namespace {
 
+ReplaceCall replaceCall = ReplaceFileW;
+
+std::string Utf8Of(const std::wstring& path) {
+    const std::u8string utf8 = std::filesystem::path(path).u8string();
+    return std::string(utf8.begin(), utf8.end());
+}
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool MoveInto(const std::wstring& from, const std::wstring& to) {
+    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+// A name beside the target that nothing holds yet, for the old file while it is replaced.
+std::wstring UnusedNameBeside(const std::wstring& target) {
+    std::wstring name;
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        name = TemporaryBeside(target, attempt, L".loopset-old-");
+        if (!Exists(name)) break;
+    }
+    return name;
+}
+
+// The rename of a file reaches the disk with its folder. File systems that cannot flush a
+// folder (FAT, some network shares) say so, and keep nothing to flush.
+DWORD FlushFolderOf(const std::wstring& target) {
+    const std::wstring folder = std::filesystem::path(target).parent_path().wstring();
+    Handle handle(CreateFileW(folder.c_str(), FILE_ADD_FILE | SYNCHRONIZE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    DWORD code = ERROR_SUCCESS;
+    if (!handle.Valid() || !FlushFileBuffers(handle.get())) code = GetLastError();
+    if (code == ERROR_INVALID_FUNCTION || code == ERROR_NOT_SUPPORTED || code == ERROR_INVALID_PARAMETER ||
+        code == ERROR_ACCESS_DENIED)
+        return ERROR_SUCCESS;
+    return code;
+}
+
+// What became of the two files when ReplaceFileW failed. Usually the old file is still in its
+// place; but ReplaceFileW may have moved it to the backup name and then failed to move the new
+// one in (ERROR_UNABLE_TO_MOVE_REPLACEMENT(_2)), or, on some systems, removed it. One of the two
+// is put under the name, and the message says where the other is.
+struct AfterFailedReplace {
+    bool newInPlace = false;
+    std::string problem;
+};
+
+AfterFailedReplace SettleFailedReplace(const std::wstring& target, const std::wstring& temporary,
+                                       const std::wstring& backup, DWORD code) {
+    const std::string why = SystemText(code);
+    const bool oldInPlace = Exists(target) || (Exists(backup) && MoveInto(backup, target));
+    if (oldInPlace) {
+        DeleteFileW(temporary.c_str());
+        DeleteFileW(backup.c_str());  // a copy some systems make before they fail
+        return {false, "the old file cannot be replaced: " + why};
+    }
+    const bool oldKept = Exists(backup);
+    if (MoveInto(temporary, target)) {
+        if (!oldKept) return {true, {}};  // the old file is gone, as a replacement would have it
+        return {false, "the old file could not be replaced in one step (" + why +
+                           "): the new file is in its place, and the old one is kept as " + Utf8Of(backup)};
+    }
+    std::string problem = "the old file cannot be replaced (" + why + "), and neither file could be put back: " +
+                          "the new file is kept as " + Utf8Of(temporary);
+    return {false, problem + (oldKept ? ", the old one as " + Utf8Of(backup) : ", the old one is gone")};
+}
+
 NewFile SaveWhole(const std::string& path, const std::string& text, bool replace, std::string& error) {
     const auto fail = [&](const std::string& what, DWORD code) {
         error = path + ": cannot be saved: " + what + (code ? ": " + SystemText(code) : std::string());
@@ -114,10 +183,8 @@ NewFile SaveWhole(const std::string& path, const std::string& text, bool replace
     Handle file(CreateTemporary(target, temporary));
     if (!file.Valid()) {
         const DWORD code = GetLastError();
-        const std::u8string folder = std::filesystem::path(target).parent_path().u8string();
-        return fail("the folder " + std::string(folder.begin(), folder.end()) +
-                        " does not take the new file's temporary copy",
-                    code);
+        const std::string folder = Utf8Of(std::filesystem::path(target).parent_path().wstring());
+        return fail("the folder " + folder + " does not take the new file's temporary copy", code);
     }
 
     DWORD written = 0;
@@ -135,22 +202,37 @@ NewFile SaveWhole(const std::string& path, const std::string& text, bool replace
                     code);
     }
     SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
-    // ReplaceFileW keeps the old file's attributes and permissions; a new file just moves in.
-    const bool replaced =
-        exists ? ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                              nullptr) != 0
-               : MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
-    if (!replaced) {
+    if (exists) {
+        // ReplaceFileW keeps the old file's attributes and permissions. The old file goes to a
+        // name of our own on the way, so that it can be found if the replacement fails.
+        const std::wstring backup = UnusedNameBeside(target);
+        if (!replaceCall(target.c_str(), temporary.c_str(), backup.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS,
+                         nullptr, nullptr)) {
+            const AfterFailedReplace after = SettleFailedReplace(target, temporary, backup, GetLastError());
+            if (!after.newInPlace) {
+                error = path + ": cannot be saved: " + after.problem;
+                return NewFile::Failed;
+            }
+        }
+        DeleteFileW(backup.c_str());
+    } else if (!MoveInto(temporary, target)) {
         code = GetLastError();
         DeleteFileW(temporary.c_str());
         // Without MOVEFILE_REPLACE_EXISTING the move fails when the name was taken meanwhile.
         if (!replace && (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS)) return taken();
-        return fail("the old file cannot be replaced", code);
+        return fail("the new file cannot be put in place", code);
+    }
+    if (const DWORD flush = FlushFolderOf(target); flush != ERROR_SUCCESS) {
+        error = path + ": is in place, but may not survive a power cut: its folder did not reach the disk: " +
+                SystemText(flush);
+        return NewFile::Failed;
     }
     return NewFile::Created;
 }
 
 }  // namespace
+
+void SetReplaceCall(ReplaceCall call) { replaceCall = call ? call : ReplaceFileW; }
 
 bool ReplaceFileWhole(const std::string& path, const std::string& text, std::string& error) {
     return SaveWhole(path, text, true, error) == NewFile::Created;

@@ -102,6 +102,12 @@ bool WriteCommText(CommHandle port, const std::string& text, bool quiet) {
     DWORD written = 0;
     if (!WriteFile(ToHandle(port), text.data(), static_cast<DWORD>(text.size()), &written, nullptr))
         return StepFailed("error writing to serial port: ", quiet);
+    // With the write time-out SetupCommPort puts in force, a write that could not go out in time
+    // (held by flow control, or into a line that died) still returns TRUE, with fewer bytes.
+    if (written < text.size()) {
+        ReportFailure("error writing to serial port: ", ERROR_COUNTER_TIMEOUT, quiet);
+        return false;
+    }
     return true;
 }
 

@@ -2,18 +2,44 @@
 // the simulated detector on a COM port (connect with its reset, load, a slider, program, and the
 // detector holding the result), saving and opening through the window's actions, and the port
 // menu listing the system's COM ports.
+#include <QDir>
 #include <QMenu>
 #include <QSlider>
 #include <QTemporaryDir>
 
+#include <windows.h>
+
 #include "configuration_file.h"
+#include "configuration_history.h"
 #include "configuration_image.h"
+#include "history_folder.h"
+#include "look.h"
 #include "wine_support.h"
 #include "window_support.h"
 
 namespace {
 
 QString PortText(const std::string& port) { return QString::fromStdString(port).mid(3); }  // "COM13" -> "13"
+
+// Calls back each time the widget is enabled or disabled, at once.
+class OnEnabledChange : public QObject {
+public:
+    OnEnabledChange(QWidget* widget, std::function<void(bool)> changed)
+        : widget_(widget), changed_(std::move(changed)) {
+        widget_->installEventFilter(this);
+    }
+    ~OnEnabledChange() override { widget_->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget_ && event->type() == QEvent::EnabledChange) changed_(widget_->isEnabled());
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+    std::function<void(bool)> changed_;
+};
 
 }  // namespace
 
@@ -88,6 +114,44 @@ private slots:
         QCOMPARE(w->lbNivoiPPCa->item(1)->text(), "<77>");
     }
 
+    // The line is held, as a detector's flow control holds it, once "P" has gone: Windows' write
+    // of the next image byte returns TRUE with nothing written when its 2 s time-out passes. The
+    // window ends as for a line lost during the image on Linux: the serial unit's box once,
+    // disconnected, and the history says the programming failed.
+    void aWriteHeldPastItsTimeOutEndsAsALostLine() {
+        QTemporaryDir history;
+        qputenv(HistoryFolderVariable, QDir::toNativeSeparators(history.path()).toLocal8Bit());
+        BoxAnswerer answerer;
+        auto w = ShownWindow();
+        w->txtCOMPORT->setText(PortText(HangupPort));
+        QTest::mouseClick(w->btnConnDisconn, Qt::LeftButton);
+        QCOMPARE(State(*w), Connected);
+        QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);  // levels from the detector: Program asks nothing
+        const std::size_t boxesBefore = answerer.boxes.size();
+
+        // Program disables itself twice: for the look at the detector's image, then, once "P"
+        // is written, for the wait and the image.
+        int disabled = 0;
+        OnEnabledChange holder(w->btnSnimi, [&](bool enabled) {
+            if (!enabled && ++disabled == 2)
+                EscapeCommFunction(reinterpret_cast<HANDLE>(w->comHandle()), SETXOFF);
+        });
+        QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
+        QCOMPARE(disabled, 2);
+        QCOMPARE(State(*w), Disconnected);
+        QCOMPARE(answerer.boxes.size(), boxesBefore + 1);
+        QCOMPARE(answerer.boxes.back().title, w->windowTitle());
+        QVERIFY2(answerer.boxes.back().text.startsWith("error writing to serial port: 1121 ("),
+                 qPrintable(answerer.boxes.back().text));
+
+        std::vector<KeptConfiguration> kept;
+        std::string error;
+        QVERIFY2(ReadHistory(QDir::toNativeSeparators(history.path()).toStdString(), kept, error), error.c_str());
+        QVERIFY(!kept.empty());
+        QCOMPARE(kept.front().event, std::string("programming failed"));
+        qunsetenv(HistoryFolderVariable);
+    }
+
     void thePortMenuListsTheComPorts() {
         auto w = ShownWindow();
         std::unique_ptr<QMenu> menu(w->CreatePortMenu());
@@ -100,5 +164,11 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowUnderWine)
+// The window as the program shows it: its style and font.
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    ApplyWindowLook(application);
+    WindowUnderWine test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "window_wine_test.moc"

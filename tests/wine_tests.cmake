@@ -12,13 +12,18 @@ set(wine_environment
   "WINEPREFIX=${wine_prefix}" "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml=" "DISPLAY=")
 set(detector_image "03504B0804111309042D280B061E190F08C89696006440402020101008080404027F96FF")
 
+# COM15 to COM17 hang up half-way through the image they are programmed with, once each: for
+# the exchanges, the window and the command line.
 add_test(NAME wine_start
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine/fixture start ${wine_prefix} ${LOOPSET_DETECTOR_SIM} ${wine_state}
           "COM10:--reset-after 100 --image ${detector_image}"
           "COM11:--reset-after 100 --silent"
           "COM12:--reset-after 100 --image ${detector_image}"
           "COM13:--reset-after 100 --image ${detector_image}"
-          "COM14:--reset-after 100 --image ${detector_image}")
+          "COM14:--reset-after 100 --image ${detector_image}"
+          "COM15:--reset-after 100 --image ${detector_image} --hangup program"
+          "COM16:--reset-after 100 --image ${detector_image} --hangup program"
+          "COM17:--reset-after 100 --image ${detector_image} --hangup program")
 add_test(NAME wine_stop
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine/fixture stop ${wine_prefix} ${LOOPSET_DETECTOR_SIM} ${wine_state})
 set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 400)
@@ -26,18 +31,20 @@ set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
 
 add_executable(serial_wine_tests serial_wine_test.cpp)
 target_link_libraries(serial_wine_tests PRIVATE loopset_serial GTest::gtest_main)
+add_executable(whole_file_wine_tests whole_file_wine_test.cpp)
+target_link_libraries(whole_file_wine_tests PRIVATE loopset_records GTest::gtest_main)
 add_executable(exchange_wine_tests exchanges_wine_test.cpp)
 target_link_libraries(exchange_wine_tests PRIVATE loopset_records GTest::gtest_main)
-foreach(target serial_wine_tests exchange_wine_tests)
-  target_compile_definitions(${target} PRIVATE
-    LOOPSET_WINE_DETECTOR_PORT="COM10"
-    LOOPSET_WINE_SILENT_PORT="COM11"
-    LOOPSET_WINE_PEER_PORT="COM12"
-    LOOPSET_WINE_WINDOW_PORT="COM13"
-    LOOPSET_WINE_DETECTOR_IMAGE="${detector_image}")
-endforeach()
+set(wine_ports
+  LOOPSET_WINE_DETECTOR_PORT="COM10"
+  LOOPSET_WINE_SILENT_PORT="COM11"
+  LOOPSET_WINE_PEER_PORT="COM12"
+  LOOPSET_WINE_WINDOW_PORT="COM13"
+  LOOPSET_WINE_DETECTOR_IMAGE="${detector_image}")
+target_compile_definitions(serial_wine_tests PRIVATE ${wine_ports} LOOPSET_WINE_HANGUP_PORT="COM15")
+target_compile_definitions(exchange_wine_tests PRIVATE ${wine_ports} LOOPSET_WINE_HANGUP_PORT="COM15")
 
-foreach(target core_tests serial_wine_tests exchange_wine_tests)
+foreach(target core_tests whole_file_wine_tests serial_wine_tests exchange_wine_tests)
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES
     FIXTURES_REQUIRED wine TIMEOUT 120 ENVIRONMENT "${wine_environment}")
@@ -59,20 +66,18 @@ set(window_environment "WINEPREFIX=${wine_prefix}" "WINEDEBUG=-all" "WINEDLLOVER
 add_executable(window_wine_tests window_wine_test.cpp)
 set_target_properties(window_wine_tests PROPERTIES AUTOMOC ON)
 target_link_libraries(window_wine_tests PRIVATE loopset_window loopset_local_texts Qt6::Test)
-target_compile_definitions(window_wine_tests PRIVATE
-  LOOPSET_WINE_DETECTOR_PORT="COM10"
-  LOOPSET_WINE_SILENT_PORT="COM11"
-  LOOPSET_WINE_PEER_PORT="COM12"
-  LOOPSET_WINE_WINDOW_PORT="COM13"
-  LOOPSET_WINE_DETECTOR_IMAGE="${detector_image}")
+target_compile_definitions(window_wine_tests PRIVATE ${wine_ports} LOOPSET_WINE_HANGUP_PORT="COM16")
 add_test(NAME window_wine_tests COMMAND window_wine_tests)
 
 # The real programs: each edition's window comes up; the command-line tool against COM14.
 add_test(NAME wine_editions_start
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine/editions-start $<TARGET_FILE:config_english> $<TARGET_FILE:config_local>)
 add_test(NAME wine_command_line
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine/command-line $<TARGET_FILE:loopset-cli> COM14 COM11)
-set_tests_properties(window_wine_tests wine_editions_start wine_command_line PROPERTIES
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine/command-line $<TARGET_FILE:loopset-cli> COM14 COM11 COM17)
+# Without a display the programs say so and end.
+add_test(NAME wine_no_display
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine/no-display $<TARGET_FILE:config_english> $<TARGET_FILE:config_local>)
+set_tests_properties(window_wine_tests wine_editions_start wine_command_line wine_no_display PROPERTIES
   FIXTURES_REQUIRED wine TIMEOUT 180 ENVIRONMENT "${window_environment}")
 
 # The practice detector in the real window, the same test as on Linux: no COM port and no

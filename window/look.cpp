@@ -28,7 +28,11 @@ QFont WindowFont() {
         }
     }
     font.setPointSize(8);
+#ifndef _WIN32
+    // Windows sets glyphs on whole pixels: set closer there, a colon can vanish into the letter
+    // before it ("vrijednosti:").
     font.setLetterSpacing(QFont::PercentageSpacing, 97);
+#endif
     return font;
 }
 

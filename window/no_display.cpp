@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "command_line.h"
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -18,7 +20,7 @@ struct HeldMessage {
     QString text;
 };
 
-QByteArray programLine;
+QString watchedProgram;
 QList<HeldMessage> held;
 QtMessageHandler previous = nullptr;
 
@@ -26,8 +28,7 @@ QtMessageHandler previous = nullptr;
 // display, or no plugin for it); anything else it says while starting is held back.
 void Watch(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
-        UseStartingConsole();
-        std::fputs(programLine.constData(), stderr);
+        SayNoDisplay(watchedProgram);
         std::fflush(stderr);
         // The toolkit is half started: leave at once, without running its destructors.
         std::_Exit(1);
@@ -37,9 +38,37 @@ void Watch(QtMsgType type, const QMessageLogContext& context, const QString& tex
 
 }  // namespace
 
+#ifdef _WIN32
+bool DesktopCanShowWindows() {
+    USEROBJECTFLAGS flags{};
+    DWORD size = 0;
+    if (GetUserObjectInformationW(GetProcessWindowStation(), UOI_FLAGS, &flags, sizeof flags, &size) &&
+        !(flags.dwFlags & WSF_VISIBLE))
+        return false;
+    // A hidden window of the system's own class, made and gone at once.
+    const HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 1, 1, nullptr, nullptr,
+                                       GetModuleHandleW(nullptr), nullptr);
+    if (!probe) return false;
+    DestroyWindow(probe);
+    return true;
+}
+#else
+bool DesktopCanShowWindows() { return true; }
+#endif
+
+int SayNoDisplay(const QString& programName) {
+#ifdef _WIN32
+    // A window program has no console of its own: unless its standard error was redirected, the
+    // line goes to the console it was started from.
+    if (!GetStdHandle(STD_ERROR_HANDLE) && AttachConsole(ATTACH_PARENT_PROCESS)) std::freopen("CONOUT$", "w", stderr);
+#endif
+    std::fprintf(stderr, "%s: no display to show the window on; loopset-cli works without one\n",
+                 qUtf8Printable(programName));
+    return 1;
+}
+
 NoDisplayWatch::NoDisplayWatch(const QString& programName) {
-    programLine = (programName + QStringLiteral(": no display to show the window on; loopset-cli works without one\n"))
-                      .toLocal8Bit();
+    watchedProgram = programName;
     previous = qInstallMessageHandler(Watch);
 }
 
