@@ -88,7 +88,7 @@ public:
     DetectorLine(const QString& portText, LineOptions options)
         : portName_(PortNameForText(portText)), window_(options.prompt == ResetPrompt::WaitForEnter, options.prompt == ResetPrompt::CannotWait,
                   options.showProgress),
-          history_(options.historyFolder, portName_, Device()) {
+          history_(options.historyFolder, portName_, RecordedDeviceOfPortName(portName_).toStdString()) {
         SetCommReporter([this](const std::string& text) {
             window_.ClearProgress();
             Fail(text);
@@ -208,32 +208,38 @@ int ReadConfiguration(const QString& portText, const QString& outputFile, LineOp
 
 namespace {
 
-struct SeriesResult {
+// How programming one detector ended, as a series counts it.
+enum class Programmed { Verified, NotReadBack, HoldsOtherValues, Failed };
+
+struct DetectorResult {
     int status;
+    Programmed programmed;
     std::string lead;
+    std::string readBackProblem;  // why it was not read back, when it was asked
 };
 
 // Programs one detector and says how it went; the status as for a single write.
-SeriesResult ProgramOne(const QString& portText, const std::string& image, bool verify, LineOptions options) {
+DetectorResult ProgramOne(const QString& portText, const std::string& image, bool verify, LineOptions options) {
     DetectorLine line(portText, options);
     ProgrammingOutcome outcome;
-    if (!line.Connect() || !line.Program(image, verify, outcome)) return {DeviceFailure, outcome.lead};
+    if (!line.Connect() || !line.Program(image, verify, outcome))
+        return {DeviceFailure, Programmed::Failed, outcome.lead, {}};
     switch (outcome.readBack) {
-        case ReadBack::NotAsked: return {Done, outcome.lead};
+        case ReadBack::NotAsked: return {Done, Programmed::NotReadBack, outcome.lead, {}};
         case ReadBack::Verified:
             std::fprintf(stderr, "Programmed and verified: the detector holds the file's 36 bytes.\n");
-            return {Done, outcome.lead};
+            return {Done, Programmed::Verified, outcome.lead, {}};
         case ReadBack::Failed:
             Fail("programmed, but the configuration could not be read back to verify it (" +
                  outcome.readBackProblem + ")");
-            return {DeviceFailure, outcome.lead};
+            return {DeviceFailure, Programmed::NotReadBack, outcome.lead, outcome.readBackProblem};
         case ReadBack::Differs: break;
     }
     Fail("verification failed: the detector holds other values than were written:");
     for (const auto& difference : outcome.differences)
         std::fprintf(stderr, "  %s: wrote %s, the detector holds %s\n", difference.key.c_str(),
                      difference.first.c_str(), difference.second.c_str());
-    return {VerifyFailed, outcome.lead};
+    return {VerifyFailed, Programmed::HoldsOtherValues, outcome.lead, {}};
 }
 
 // Enter goes on; "q" or the end of standard input stops.
@@ -250,30 +256,41 @@ bool NextDetectorWanted() {
     return answer.find_first_of("qQ") == std::string::npos;
 }
 
-const char* SeriesWords(int status, bool verify) {
-    if (status == DeviceFailure) return "failed";
-    if (status == VerifyFailed) return "programmed, the detector holds other values";
-    return verify ? "programmed and verified" : "programmed, not read back";
+std::string SeriesWords(const DetectorResult& result) {
+    switch (result.programmed) {
+        case Programmed::Verified: return "programmed and verified";
+        case Programmed::HoldsOtherValues: return "programmed, the detector holds other values";
+        case Programmed::Failed: return "failed";
+        case Programmed::NotReadBack: break;
+    }
+    if (result.readBackProblem.empty()) return "programmed, not read back";
+    return "programmed, could not be read back (" + result.readBackProblem + ")";
 }
 
 int ProgramSeries(const QString& portText, const std::string& image, bool verify, LineOptions options) {
-    std::vector<SeriesResult> results;
+    std::vector<DetectorResult> results;
     do {
         std::fprintf(stderr, "Detector %zu:\n", results.size() + 1);
         results.push_back(ProgramOne(portText, image, verify, options));
+        // The Enter that asks for the next detector is the one Enter a detector takes: its reset
+        // request follows at once.
+        if (options.prompt == ResetPrompt::WaitForEnter) options.prompt = ResetPrompt::NoWait;
     } while (NextDetectorWanted());
-    int programmed = 0, verified = 0, failed = 0, status = Done;
+    int count[4] = {}, status = Done;
     std::fprintf(stderr, "\nSeries on %s:\n", PortNameForText(portText).c_str());
     for (std::size_t i = 0; i < results.size(); ++i) {
-        const auto& [result, lead] = results[i];
-        programmed += result != DeviceFailure;
-        verified += verify && result == Done;
-        failed += result != Done;
-        if (result == DeviceFailure || (result == VerifyFailed && status == Done)) status = result;
-        std::fprintf(stderr, "  %zu. %s (lead text \"%s\")\n", i + 1, SeriesWords(result, verify),
-                     PrintableText(lead).c_str());
+        const DetectorResult& result = results[i];
+        ++count[static_cast<int>(result.programmed)];
+        if (result.status == DeviceFailure || (result.status == VerifyFailed && status == Done)) status = result.status;
+        std::fprintf(stderr, "  %zu. %s (lead text \"%s\")\n", i + 1, SeriesWords(result).c_str(),
+                     PrintableText(result.lead).c_str());
     }
-    std::fprintf(stderr, "%d programmed, %d verified, %d failed.\n", programmed, verified, failed);
+    const int verified = count[static_cast<int>(Programmed::Verified)],
+              notReadBack = count[static_cast<int>(Programmed::NotReadBack)],
+              otherValues = count[static_cast<int>(Programmed::HoldsOtherValues)],
+              failed = count[static_cast<int>(Programmed::Failed)];
+    std::fprintf(stderr, "%d programmed (%d verified, %d holding other values, %d not read back), %d failed.\n",
+                 verified + notReadBack + otherValues, verified, otherValues, notReadBack, failed);
     return status;
 }
 

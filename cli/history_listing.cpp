@@ -63,10 +63,7 @@ void PrintCsv(const std::vector<KeptConfiguration>& kept) {
             file.readable ? Joined(file.changedKeys, "; ") : std::string(), file.readable ? file.note : file.problem,
             file.fileName};
         std::string row;
-        for (const std::string& field : fields) {
-            if (!row.empty()) row += ',';
-            row += CsvField(field);
-        }
+        for (std::size_t i = 0; i < fields.size(); ++i) row += (i ? "," : "") + CsvField(fields[i]);
         std::printf("%s\r\n", row.c_str());
     }
 }
@@ -100,8 +97,11 @@ int ListHistory(const QString& folder, const QString& port, bool csv) {
         return BadUsage;
     }
     if (!port.isEmpty()) {
-        const std::string wanted = PortNameForText(port);
-        std::erase_if(kept, [&](const KeptConfiguration& file) { return !KeptOnPort(file, wanted); });
+        // As given, and as the device it leads to (a by-id path finds what was kept as COM33).
+        const std::string wanted = PortNameForText(port), device = RecordedDeviceOfPortName(wanted).toStdString();
+        std::erase_if(kept, [&](const KeptConfiguration& file) {
+            return !KeptOnPort(file, wanted) && !KeptOnPort(file, device);
+        });
     }
     if (csv) {
         PrintCsv(kept);

@@ -50,6 +50,11 @@ std::optional<DetectedPort> FindPort(const QList<DetectedPort>& ports, const QSt
 // The device a COM port box text or port name opens, as a user knows it: /dev/ttyS5, COM6.
 QString DeviceOfPortName(const std::string& portName);
 
+// The device a port name opens with its links resolved (/dev/serial/by-id/... and a link of the
+// user's own give /dev/ttyUSB0): what the history records, so that one adapter's records group
+// together whatever path reached it.
+QString RecordedDeviceOfPortName(const std::string& portName);
+
 // The port name for a port text as the window's box, its tool tip and the command line take it,
 // blanks around it ignored: a text with a "/" is a device path and stays as it is; a number n,
 // COMn or comn (leading zeros dropped) is "COMn"; any other name is a device of the system's

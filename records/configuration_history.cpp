@@ -7,6 +7,8 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <string_view>
 #include <sstream>
 #include <system_error>
 
@@ -144,27 +146,122 @@ std::map<std::string, std::string> CommentFields(const std::string& text) {
     return fields;
 }
 
-KeptConfiguration ReadKept(const std::filesystem::path& path) {
-    const std::string name = Utf8Of(path.filename());
+// One entry of the history's folder: a file to read, or something else (a FIFO, a device) that is
+// listed as unreadable without being opened.
+struct FolderEntry {
+    std::filesystem::path path;
+    bool ordinary = true;
+};
+
+// The entries `files` still brings (hidden files and folders aside); false with the reason when
+// the listing fails on the way.
+bool ListFolder(std::filesystem::directory_iterator& files, const std::string& folder,
+                std::vector<FolderEntry>& entries, std::string& error) {
+    std::error_code step;
+    for (; !step && files != std::filesystem::directory_iterator(); files.increment(step)) {
+        if (Utf8Of(files->path().filename()).starts_with(".")) continue;
+        std::error_code unknown;
+        const auto status = files->status(unknown);  // through a link, to what it leads to
+        if (std::filesystem::is_directory(status)) continue;
+        // Something that cannot be told (a link leading nowhere) is tried, and says why it fails.
+        const bool ordinary = unknown || !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
+        entries.push_back({files->path(), ordinary});
+    }
+    if (!step) return true;
+    error = "the history folder " + folder + " cannot be read: " + step.message();
+    return false;
+}
+
+KeptConfiguration ReadKept(const FolderEntry& entry) {
+    const std::string name = Utf8Of(entry.path.filename());
+    const std::string path = Utf8Of(entry.path);
     std::string text, problem;
     KeptConfiguration kept;
-    if (ReadWholeFile(Utf8Of(path), LargestKeptFile, text, problem)) {
+    if (!entry.ordinary) {
+        // Never opened: a FIFO would wait for a writer, a device might answer anything.
+        kept.fileName = name;
+        kept.problem = path + ": is not an ordinary file";
+    } else if (ReadWholeFile(path, LargestKeptFile, text, problem)) {
         kept = KeptConfigurationFromText(text, name);
     } else {
         kept.fileName = name;
         kept.problem = problem;
     }
-    kept.path = Utf8Of(path);
+    kept.path = path;
     return kept;
 }
 
-// The digits of the time a file was kept: from its heading, else from its name (which starts
-// with it); ordering by these puts the files in the order they were kept.
-std::string OrderKey(const KeptConfiguration& kept) {
-    std::string digits;
-    for (const char c : kept.utcTime.empty() ? kept.fileName : kept.utcTime)
-        if (c >= '0' && c <= '9') digits += c;
-    return digits;
+// Milliseconds since 1970 of a UTC time as the heading gives it ("2026-12-14 16:04:22.123") or as
+// a kept file's name starts ("2026-12-14T160422.123Z").
+std::optional<long long> MillisecondsOf(const std::string& text, const char* format) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;
+    if (std::sscanf(text.c_str(), format, &year, &month, &day, &hour, &minute, &second, &millisecond) != 7)
+        return std::nullopt;
+    if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+    const long long days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+    return ((days * 24 + hour) * 60 + minute) * 60000LL + second * 1000LL + millisecond;
+}
+
+// When a file was kept: the time in its heading, else the one its name starts with, else when it
+// was last written (a file put there by hand).
+long long KeptAt(const KeptConfiguration& kept) {
+    if (const auto heading = MillisecondsOf(kept.utcTime, "%4d-%2d-%2d %2d:%2d:%2d.%3d")) return *heading;
+    if (const auto named = MillisecondsOf(kept.fileName, "%4d-%2d-%2dT%2d%2d%2d.%3dZ")) return *named;
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(PathOf(kept.path), error);
+    if (error) return 0;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::file_clock::to_sys(written).time_since_epoch())
+        .count();
+}
+
+// Names compared with their runs of digits as numbers: "...-2" before "...-10".
+bool NaturallyBefore(const std::string& a, const std::string& b) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto run = [&](const std::string& text, std::size_t& at) {
+        const std::size_t start = at;
+        while (at < text.size() && digit(text[at])) ++at;
+        std::size_t first = start;
+        while (first + 1 < at && text[first] == '0') ++first;  // leading zeros count for nothing
+        return std::string_view(text).substr(first, at - first);
+    };
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (digit(a[i]) && digit(b[j])) {
+            const std::string_view numberA = run(a, i), numberB = run(b, j);
+            if (numberA.size() != numberB.size()) return numberA.size() < numberB.size();
+            if (numberA != numberB) return numberA < numberB;
+            continue;
+        }
+        if (a[i] != b[j]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]);
+        ++i;
+        ++j;
+    }
+    return a.size() - i < b.size() - j;
+}
+
+// The name without its extension, so that "x.loopset" comes before "x-2.loopset".
+std::string Stem(const std::string& fileName) {
+    const auto dot = fileName.rfind('.');
+    return dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot);
+}
+
+// Oldest first: by when each was kept, then by name (the attempt number as a number).
+void SortOldestFirst(std::vector<KeptConfiguration>& kept) {
+    std::vector<std::pair<long long, std::string>> keys;
+    keys.reserve(kept.size());
+    for (const KeptConfiguration& file : kept) keys.emplace_back(KeptAt(file), Stem(file.fileName));
+    std::vector<std::size_t> order(kept.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (keys[a].first != keys[b].first) return keys[a].first < keys[b].first;
+        if (keys[a].second != keys[b].second) return NaturallyBefore(keys[a].second, keys[b].second);
+        return kept[a].fileName < kept[b].fileName;
+    });
+    std::vector<KeptConfiguration> sorted;
+    sorted.reserve(kept.size());
+    for (const std::size_t index : order) sorted.push_back(std::move(kept[index]));
+    kept = std::move(sorted);
 }
 
 // For each readable file, the entries in which it differs from the one kept before it on the
@@ -185,14 +282,14 @@ void MarkChanges(std::vector<KeptConfiguration>& kept) {
 
 // Reads the files on a few threads: opening and reading thousands of small files is mostly
 // waiting for the system, and the History box opens on them.
-std::vector<KeptConfiguration> ReadAll(const std::vector<std::filesystem::path>& paths) {
-    std::vector<KeptConfiguration> kept(paths.size());
+std::vector<KeptConfiguration> ReadAll(const std::vector<FolderEntry>& entries) {
+    std::vector<KeptConfiguration> kept(entries.size());
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
-        for (std::size_t i = next++; i < paths.size(); i = next++) kept[i] = ReadKept(paths[i]);
+        for (std::size_t i = next++; i < entries.size(); i = next++) kept[i] = ReadKept(entries[i]);
     };
     const std::size_t helpers =
-        std::min<std::size_t>(paths.size() / FilesForAHelper, std::max(1u, std::thread::hardware_concurrency()) * 2 - 1);
+        std::min<std::size_t>(entries.size() / FilesForAHelper, std::max(1u, std::thread::hardware_concurrency()) * 2 - 1);
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
     work();
@@ -316,21 +413,10 @@ bool ReadHistory(const std::string& folder, std::vector<KeptConfiguration>& kept
         error = "the history folder " + folder + " cannot be read: " + listed.message();
         return false;
     }
-    std::vector<std::filesystem::path> paths;
-    for (const auto& file : files) {
-        const std::string name = Utf8Of(file.path().filename());
-        std::error_code ignored;
-        if (name.starts_with(".") || file.is_directory(ignored)) continue;
-        paths.push_back(file.path());
-    }
-    kept = ReadAll(paths);
-    std::vector<std::pair<std::string, std::size_t>> order;
-    for (std::size_t i = 0; i < kept.size(); ++i) order.emplace_back(OrderKey(kept[i]) + "/" + kept[i].fileName, i);
-    std::sort(order.begin(), order.end());
-    std::vector<KeptConfiguration> oldestFirst;
-    oldestFirst.reserve(kept.size());
-    for (const auto& [key, index] : order) oldestFirst.push_back(std::move(kept[index]));
-    kept = std::move(oldestFirst);
+    std::vector<FolderEntry> entries;
+    if (!ListFolder(files, folder, entries, error)) return false;
+    kept = ReadAll(entries);
+    SortOldestFirst(kept);
     MarkChanges(kept);
     std::reverse(kept.begin(), kept.end());
     return true;

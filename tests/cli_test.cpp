@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "configuration_file.h"
 #include "detector_sim.h"
@@ -58,8 +60,12 @@ protected:
         const auto out = folder / "out", err = folder / "err";
         if (output.empty()) output = out.string();
         std::filesystem::remove(out);
-        const std::string command = (feeder.empty() ? "" : feeder + " | ") + std::string(LOOPSET_CLI) + " " +
-                                    arguments + " >" + output + " 2>" + err.string() +
+        // The system's words in English whatever the user's language, and a history and cache
+        // of the test's own.
+        const std::string environment = "LC_ALL=C LOOPSET_HISTORY_DIR=" + (folder / "history").string() +
+                                        " XDG_CACHE_HOME=" + (folder / "cache").string() + " ";
+        const std::string command = (feeder.empty() ? "" : feeder + " | ") + environment + std::string(LOOPSET_CLI) +
+                                    " " + arguments + " >" + output + " 2>" + err.string() +
                                     (feeder.empty() ? " <" + input : "");
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
@@ -288,6 +294,26 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// The fields of a CSV row (without its line end), quotes taken off.
+std::vector<std::string> CsvFields(const std::string& row) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const char c = row[i];
+        if (quoted && c == '"' && i + 1 < row.size() && row[i + 1] == '"') {
+            fields.back() += '"';
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            fields.emplace_back();
+        } else if (c != '\r' || quoted) {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
 }  // namespace
 
 TEST_F(CommandLine, ReadAndWriteKeepEveryConfigurationInTheHistory) {
@@ -335,6 +361,21 @@ TEST_F(CommandLine, ReadAndWriteKeepEveryConfigurationInTheHistory) {
     // Every kept file is a configuration the other commands take.
     for (const auto& file : std::filesystem::directory_iterator(folder / "kept"))
         EXPECT_EQ(Cli("show " + file.path().string()).status, 0) << file.path();
+
+    // Files without a heading (cut short, or saved there by hand) fill the same columns.
+    const std::string cutShortName = "2026-12-14T130000.000Z-loaded-COM33.loopset";
+    std::ofstream(folder / "kept" / cutShortName) << "# cut short\nversion = 1\n";
+    std::ofstream(folder / "kept" / "site, by hand.loopset") << FormatConfiguration(FactoryImage(), "saved on site");
+    const auto csvRows = Lines(Cli("history --csv" + history).out);
+    ASSERT_EQ(csvRows.size(), 6u);
+    const std::size_t columns = CsvFields(csvRows[0]).size();
+    for (const std::string& row : csvRows) EXPECT_EQ(CsvFields(row).size(), columns) << row;
+    const auto cutShort = std::find_if(csvRows.begin(), csvRows.end(), [&](const std::string& row) {
+        return CsvFields(row)[9] == cutShortName;
+    });
+    ASSERT_NE(cutShort, csvRows.end());
+    EXPECT_EQ(CsvFields(*cutShort)[0], "") << *cutShort;
+    EXPECT_EQ(CsvFields(*cutShort)[2], "unreadable") << *cutShort;
 }
 
 TEST_F(CommandLine, HistoryThatCannotBeKeptNeverFailsTheExchange) {
@@ -376,9 +417,87 @@ TEST_F(CommandLine, ASeriesProgramsOneDetectorAfterAnotherUntilTheUserStops) {
         << run.err;
     EXPECT_NE(run.err.find("  1. programmed and verified (lead text \"CFG: \")\n"
                            "  2. programmed and verified (lead text \"CFG: \")\n"
-                           "2 programmed, 2 verified, 0 failed.\n"),
+                           "2 programmed (2 verified, 0 holding other values, 0 not read back), 0 failed.\n"),
               std::string::npos)
         << run.err;
     EXPECT_EQ(sim->CommandsReceived(), "SRPRSRPR");
     EXPECT_EQ(Lines(Cli("history" + history).out).size(), 1u + 4u) << "each detector's before and after";
+}
+
+// Three detectors on one adapter: the first verified, the second not plugged in, the third
+// programmed but silent when read back. Each is counted as what happened to it.
+TEST_F(CommandLine, ASeriesCountsEachDetectorAsWhatHappenedToIt) {
+    const std::string link = (folder / "adapter").string();
+    int asked = 0;
+    const auto nextDetector = [&](std::function<void()> swap) {
+        // Waits until the tool asks for the next detector, swaps it, then presses Enter.
+        ++asked;
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const std::string said = Slurp(folder / "err");
+            std::size_t count = 0;
+            for (std::size_t at = said.find("(q to stop): "); at != std::string::npos; at = said.find("(q to stop): ", at + 1))
+                ++count;
+            if (count >= static_cast<std::size_t>(asked)) break;
+            std::this_thread::sleep_for(20ms);
+        }
+        swap();
+        std::ofstream(folder / ("enter-" + std::to_string(asked)));
+    };
+    DetectorSimOptions options;
+    options.symlinkPath = link;
+    StartDetector(options);
+    feeder = "(for n in 1 2; do while [ ! -e " + folder.string() + "/enter-$n ]; do sleep 0.02; done; echo; done; echo q)";
+    std::string image = FactoryImage();
+    image[35] = 42;
+    const std::string file = File("site.loopset", image);
+    CliRun run;
+    std::thread tool([&] { run = Cli("write --series " + link + " " + file); });
+    nextDetector([&] { sim.reset(); });  // the second detector's cable is not plugged in
+    nextDetector([&] {
+        DetectorSimOptions silentAfterImage;
+        silentAfterImage.symlinkPath = link;
+        silentAfterImage.ignoredCommands = "R";
+        StartDetector(silentAfterImage);
+    });
+    tool.join();
+
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_NE(run.err.find("loopset-cli: programmed, but the configuration could not be read back to verify it "
+                           "(no complete reply)\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("  1. programmed and verified (lead text \"CFG: \")\n"
+                           "  2. failed (lead text \"\")\n"
+                           "  3. programmed, could not be read back (no complete reply) (lead text \"\")\n"
+                           "2 programmed (1 verified, 0 holding other values, 1 not read back), 1 failed.\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(sim->Image(), image) << "the third detector was programmed";
+
+    const auto rows = Lines(Cli("history --csv").out);
+    ASSERT_EQ(rows.size(), 1u + 3u) << "the first detector's before and after, and the third's programmed";
+    EXPECT_EQ(CsvFields(rows[1])[2], "programmed, could not be read back");
+    EXPECT_EQ(CsvFields(rows[1])[6], "no");
+    EXPECT_EQ(CsvFields(rows[1])[8],
+              "the detector's image before programming could not be read (no complete reply); it could not be read "
+              "back after programming (no complete reply)");
+}
+
+// A port reached through a link is kept as the device the link leads to, so that the adapter's
+// records group together and are found by its device.
+TEST_F(CommandLine, APortReachedThroughALinkIsKeptAsItsDevice) {
+    StartDetector();
+    const auto link = folder / "my-adapter";
+    std::filesystem::create_symlink(sim->LinePath(), link);
+    ASSERT_EQ(Cli("read --no-prompt " + link.string()).status, 0);
+    ASSERT_EQ(Cli("read --no-prompt " + sim->LinePath()).status, 0);
+
+    const auto rows = Lines(Cli("history --csv --port " + sim->LinePath()).out);
+    ASSERT_EQ(rows.size(), 3u) << "both reads, whichever path reached the line";
+    EXPECT_EQ(CsvFields(rows[2])[3], link.string()) << "the port as the user gave it";
+    EXPECT_EQ(CsvFields(rows[2])[4], sim->LinePath()) << "the device it leads to";
+    EXPECT_TRUE(Lines(Cli("history --port " + sim->LinePath()).out).at(1).ends_with("  none"))
+        << "compared with the read through the link, not the first on its port";
+    EXPECT_EQ(Lines(Cli("history --csv --port " + link.string()).out).size(), 3u);
 }

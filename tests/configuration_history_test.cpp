@@ -4,6 +4,21 @@
 
 #include <chrono>
 #include <filesystem>
+#include <future>
+#include <thread>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "system_faults.h"
+#endif
 
 #include "configuration_history.h"
 #include "configuration_image.h"
@@ -185,5 +200,102 @@ TEST_F(History, AFolderThatCannotBeMadeFailsTheKeepingOnly) {
     EXPECT_FALSE(ReadHistory((folder / "in-the-way").string(), kept, error));
     EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
 }
+
+TEST_F(History, OrderedByTimeThenByAttemptAsANumberThenHandPlacedFilesByTheirModificationTime) {
+    ConfigurationHistory history(folder.string(), "test");
+    std::string error;
+    // Eleven records of one millisecond (names ...-2 to ...-11), each changing one more entry.
+    for (int attempt = 1; attempt <= 11; ++attempt)
+        ASSERT_TRUE(history.Keep(Record(HistoryEvent::Loaded, ImageWith(33, attempt), "COM33", Noon), error)) << error;
+    ASSERT_TRUE(history.Keep(Record(HistoryEvent::Loaded, ImageWith(33, 50), "COM33", Noon + 2h), error)) << error;
+    // Saved by hand an hour after noon: ordered by when it was written, not by the 3 in its name.
+    WriteText(folder / "site3.loopset", FormatConfiguration(ImageWith(0, 6), "saved on site"));
+    std::filesystem::last_write_time(folder / "site3.loopset",
+                                     std::chrono::file_clock::from_sys(Noon + 1h));
+
+    std::vector<KeptConfiguration> kept;
+    ASSERT_TRUE(ReadHistory(folder.string(), kept, error)) << error;
+    ASSERT_EQ(kept.size(), 13u);
+    EXPECT_EQ(kept[0].image[33], 50);
+    EXPECT_EQ(kept[1].fileName, "site3.loopset");
+    for (int attempt = 11; attempt >= 1; --attempt) {
+        const KeptConfiguration& file = kept[static_cast<std::size_t>(13 - attempt)];
+        EXPECT_EQ(file.image[33], attempt) << file.fileName;
+        // Each is compared with the one kept just before it on the port.
+        if (attempt > 1) {
+            EXPECT_EQ(file.changedKeys, std::vector<std::string>{"ppc 1"}) << file.fileName;
+        }
+    }
+    EXPECT_FALSE(kept[12].hasEarlier);
+}
+
+TEST_F(History, ReadOnSeveralThreadsEveryFileIsItsOwn) {
+    constexpr int Files = 450;  // enough for helper threads
+    for (int i = 0; i < Files; ++i) {
+        std::string image = ImageWith(33, i % 256);
+        image[34] = static_cast<char>(i / 256);
+        const HistoryRecord record = Record(HistoryEvent::Loaded, image, "COM33", Noon + std::chrono::seconds(i));
+        WriteText(folder / HistoryFileName(record, 1), HistoryFileText(record, "test"));
+    }
+    std::string error;
+    std::vector<KeptConfiguration> kept;
+    ASSERT_TRUE(ReadHistory(folder.string(), kept, error)) << error;
+    ASSERT_EQ(kept.size(), std::size_t(Files));
+    for (int i = 0; i < Files; ++i) {
+        const KeptConfiguration& file = kept[static_cast<std::size_t>(Files - 1 - i)];
+        ASSERT_TRUE(file.readable) << file.problem;
+        EXPECT_EQ(static_cast<unsigned char>(file.image[33]) + 256 * static_cast<unsigned char>(file.image[34]), i);
+        EXPECT_EQ(file.fileName, HistoryFileName(Record(HistoryEvent::Loaded, {}, "COM33", Noon + std::chrono::seconds(i)), 1));
+    }
+}
+
+#ifndef _WIN32
+TEST_F(History, AFifoOrADeviceInTheFolderIsListedAsUnreadableWithoutWaitingForIt) {
+    ConfigurationHistory history(folder.string(), "test");
+    std::string error;
+    ASSERT_TRUE(history.Keep(Record(HistoryEvent::Loaded, ImageWith(0, 2), "COM33", Noon), error)) << error;
+    const auto fifo = folder / "2026-12-14T130000.000Z-loaded-COM33.loopset";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", folder / "null.loopset");
+
+    auto reading = std::async(std::launch::async, [&] {
+        std::vector<KeptConfiguration> kept;
+        std::string problem;
+        ReadHistory(folder.string(), kept, problem);
+        return kept;
+    });
+    if (reading.wait_for(5s) != std::future_status::ready) {
+        close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK));  // lets the stuck reader go
+        FAIL() << "the history waited for a writer to the FIFO";
+    }
+    const auto kept = reading.get();
+    ASSERT_EQ(kept.size(), 3u);
+    for (const auto& file : kept) {
+        if (file.fileName == fifo.filename().string() || file.fileName == "null.loopset") {
+            EXPECT_FALSE(file.readable) << file.fileName;
+            EXPECT_EQ(file.problem, file.path + ": is not an ordinary file") << file.fileName;
+        } else {
+            EXPECT_TRUE(file.readable) << file.problem;
+        }
+    }
+}
+
+TEST_F(History, AReadErrorWhileListingTheFolderIsReported) {
+    ConfigurationHistory history(folder.string(), "test");
+    std::string error;
+    for (int second = 0; second < 3; ++second)
+        ASSERT_TRUE(history.Keep(Record(HistoryEvent::Loaded, ImageWith(0, 2), "COM33", Noon + std::chrono::seconds(second)), error))
+            << error;
+    std::vector<KeptConfiguration> kept;
+    bool read = true;
+    {
+        const system_faults::ClearedAtEnd cleared;
+        system_faults::FailListingAfter(3, EIO);
+        read = ReadHistory(folder.string(), kept, error);
+    }
+    EXPECT_FALSE(read);
+    EXPECT_EQ(error, "the history folder " + folder.string() + " cannot be read: " + std::strerror(EIO));
+}
+#endif
 
 }  // namespace

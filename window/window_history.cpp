@@ -23,7 +23,7 @@ WindowHistory::WindowHistory(QWidget* window, std::string program) : window_(win
 
 void WindowHistory::SetPort(const std::string& portName) {
     port_ = portName;
-    device_ = DeviceOfPortName(portName).toStdString();
+    device_ = RecordedDeviceOfPortName(portName).toStdString();
 }
 
 void WindowHistory::Record(const HistoryRecord& record) {

@@ -237,8 +237,12 @@
         <translation>Zamolite administratora da port udev pravilom u /etc/udev/rules.d/50-loopset.rules dodijeli grupi dialout:</translation>
     </message>
     <message>
-        <source>then plug the adapter in again and join the group dialout.</source>
-        <translation>zatim ponovo priključite adapter i pridružite se grupi dialout.</translation>
+        <source>You may not open %1: only its owner %2 and the group root may use it, and no user should join the group root.</source>
+        <translation>Nemate pravo otvoriti %1: koristiti ga smiju samo vlasnik %2 i grupa root, a u grupu root ne treba dodavati korisnike.</translation>
+    </message>
+    <message>
+        <source>then plug the adapter in again (restart the computer for a built-in port) and join the group dialout.</source>
+        <translation>zatim ponovo priključite adapter (za ugrađeni port ponovo pokrenite računar) i pridružite se grupi dialout.</translation>
     </message>
     <message>
         <source>Another program holds %1. Close it and try again.</source>
