@@ -19,6 +19,7 @@
 #include "configuration_history.h"
 #include "configuration_image.h"
 #include "history_dialog.h"
+#include "own_history.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ void FillFolder(const std::filesystem::path& folder, int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const OwnHistoryFolder ownHistory("history-bench");
     QApplication application(argc, argv);
     const int files = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
     const auto folder = std::filesystem::temp_directory_path() / ("loopset-history-bench-" + std::to_string(getpid()));

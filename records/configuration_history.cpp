@@ -160,11 +160,11 @@ bool ListFolder(std::filesystem::directory_iterator& files, const std::string& f
     std::error_code step;
     for (; !step && files != std::filesystem::directory_iterator(); files.increment(step)) {
         if (Utf8Of(files->path().filename()).starts_with(".")) continue;
+        // The listing tells the type; only a link needs a look at what it leads to.
         std::error_code unknown;
-        const auto status = files->status(unknown);  // through a link, to what it leads to
-        if (std::filesystem::is_directory(status)) continue;
+        if (files->is_directory(unknown)) continue;
         // Something that cannot be told (a link leading nowhere) is tried, and says why it fails.
-        const bool ordinary = unknown || !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
+        const bool ordinary = files->is_regular_file(unknown) || unknown || !files->exists(unknown);
         entries.push_back({files->path(), ordinary});
     }
     if (!step) return true;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -80,6 +81,36 @@ protected:
     std::unique_ptr<DetectorSim> sim;
     std::string feeder;  // a shell command whose output is the tool's standard input, when set
 };
+
+// `ports` says that none was found, or gives each port on a line of its own: the COM number the
+// box maps to its device, the device (which exists), what it is; the details indented below.
+void ExpectAPortALine(const std::string& out) {
+    if (out == "No serial port was found.\n") return;
+    ASSERT_FALSE(out.empty());
+    static const std::regex line(R"(^(COM ([0-9]+) - )?(/dev/[^ ]+)( - .+)?$)");
+    static const std::regex detail(R"(^    (/dev/serial/by-id/.+|USB [0-9a-f]{4}:[0-9a-f]{4})$)");
+    std::istringstream lines(out);
+    int ports = 0;
+    for (std::string text; std::getline(lines, text);) {
+        std::smatch parts;
+        if (std::regex_match(text, detail)) {
+            EXPECT_GT(ports, 0) << "details follow their port: " << text;
+            continue;
+        }
+        ASSERT_TRUE(std::regex_match(text, parts, line)) << text;
+        ++ports;
+        EXPECT_TRUE(std::filesystem::exists(parts[3].str())) << text;
+        // COM1-32 open ttyS0-31, COM33-64 ttyUSB0-31, COM65-96 ttyACM0-31.
+        if (parts[1].matched) {
+            const int number = std::stoi(parts[2].str());
+            const std::string expected = number <= 32   ? "/dev/ttyS" + std::to_string(number - 1)
+                                         : number <= 64 ? "/dev/ttyUSB" + std::to_string(number - 33)
+                                                        : "/dev/ttyACM" + std::to_string(number - 65);
+            EXPECT_EQ(parts[3].str(), expected) << text;
+        }
+    }
+    EXPECT_GT(ports, 0);
+}
 
 TEST_F(CommandLine, ReadsTheDetectorIntoAFileOrStandardOutput) {
     std::string image = FactoryImage();
@@ -187,7 +218,7 @@ TEST_F(CommandLine, NoVerifySkipsTheReadBackAndPortsListsWhatThereIs) {
 
     const CliRun ports = Cli("ports");
     EXPECT_EQ(ports.status, 0) << ports.err;
-    EXPECT_FALSE(ports.out.empty()) << "a port a line, or that none was found";
+    ExpectAPortALine(ports.out);
 }
 
 TEST_F(CommandLine, FilesAndUsage) {

@@ -298,4 +298,40 @@ TEST_F(History, AReadErrorWhileListingTheFolderIsReported) {
 }
 #endif
 
+#ifndef _WIN32
+// The local time line in zones the build machine may not be in: pinned with POSIX TZ rules, which
+// need no time zone database.
+TEST(LocalTime, WestOfUtcAHalfHourZoneAndADaylightSavingChange) {
+    const char* before = std::getenv("TZ");
+    const std::string saved = before ? before : "";
+    const auto restore = [&] {
+        if (before) setenv("TZ", saved.c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    };
+    const Clock::time_point springForward = Clock::time_point(1774746000s);  // 2026-03-29 01:00:00 UTC
+    const struct {
+        const char* zone;
+        Clock::time_point time;
+        const char* line;
+    } cases[] = {
+        {"EST5EDT,M3.2.0,M11.1.0", Noon, "local time: 2026-12-14 07:00:00 -05:00"},
+        {"IST-5:30", Noon, "local time: 2026-12-14 17:30:00 +05:30"},
+        {"NST3:30NDT,M3.2.0,M11.1.0", Noon, "local time: 2026-12-14 08:30:00 -03:30"},
+        {"CET-1CEST,M3.5.0,M10.5.0/3", springForward - 1s, "local time: 2026-03-29 01:59:59 +01:00"},
+        {"CET-1CEST,M3.5.0,M10.5.0/3", springForward, "local time: 2026-03-29 03:00:00 +02:00"},
+        {"UTC0", Noon, "local time: 2026-12-14 12:00:00 +00:00"},
+    };
+    for (const auto& c : cases) {
+        setenv("TZ", c.zone, 1);
+        tzset();
+        HistoryRecord record = Record(HistoryEvent::Loaded, ImageWith(0, 1), "COM33", c.time);
+        const std::string text = HistoryFileText(record, "test");
+        EXPECT_NE(text.find(std::string("\n# ") + c.line + "\n"), std::string::npos) << c.zone << "\n" << text;
+        EXPECT_EQ(KeptConfigurationFromText(text, "x.loopset").localTime, std::string(c.line).substr(12)) << c.zone;
+    }
+    restore();
+}
+#endif
+
 }  // namespace
