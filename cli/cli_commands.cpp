@@ -17,6 +17,7 @@
 #include "console_window.h"
 #include "detected_ports.h"
 #include "detector_session.h"
+#include "history_folder.h"
 #include "open_failure_text.h"
 #include "presence_duration.h"
 
@@ -60,23 +61,22 @@ const std::string ProgramIdentity = "loopset-cli " LOOPSET_VERSION;
 class HistoryOfLine : public ExchangeRecorder {
 public:
     HistoryOfLine(const QString& folder, std::string port, std::string device)
-        : history_(folder.toStdString(), ProgramIdentity), keep_(!folder.isEmpty()), port_(std::move(port)),
-          device_(std::move(device)) {}
+        : folder_(folder.toStdString()), port_(std::move(port)), device_(std::move(device)) {}
 
     void Record(const HistoryRecord& record) override {
-        if (!keep_) return;
+        const std::string folder = FolderForRecord(record.practice, folder_);
+        if (folder.empty()) return;
         HistoryRecord onLine = record;
         onLine.port = port_;
         onLine.device = device_;
         std::string error;
-        if (history_.Keep(onLine, error) || said_) return;
+        if (ConfigurationHistory(folder, ProgramIdentity).Keep(onLine, error) || said_) return;
         said_ = true;
         Fail("the history could not be kept (" + error + "); the exchange goes on");
     }
 
 private:
-    ConfigurationHistory history_;
-    bool keep_;
+    std::string folder_;
     bool said_ = false;
     std::string port_;
     std::string device_;

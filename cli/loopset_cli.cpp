@@ -22,6 +22,7 @@ const char* const Description =
     "  show FILE                  the levels of a file, PPC timers with their durations\n"
     "  diff FILE1 FILE2           the entries in which two files differ\n"
     "  history                    the configurations kept from every read and write, newest first\n"
+    "                             (the practice detector's with --practice)\n"
     "PORT is a COM number (33), COM33, a device name (ttyUSB0) or a device path\n"
     "(/dev/serial/by-id/...). A FILE of - is standard input (standard output for -o).\n"
     "\n"
@@ -43,7 +44,7 @@ const Command Commands[] = {{"ports", 0, {}},
                             {"write", 2, {"no-prompt", "no-verify", "series", "history-dir", "no-history"}},
                             {"show", 1, {}},
                             {"diff", 2, {}},
-                            {"history", 0, {"history-dir", "port", "csv"}}};
+                            {"history", 0, {"history-dir", "port", "name", "practice", "csv"}}};
 
 // Qt's help names the program by the path it was started with: the usage line names it plainly.
 void ShowHelp(const QCommandLineParser& parser) {
@@ -99,9 +100,15 @@ int main(int argc, char** argv) {
                                        QStringLiteral("read, write: keep nothing in the history."));
     const QCommandLineOption port(QStringLiteral("port"),
                                   QStringLiteral("history: only what passed on PORT."), QStringLiteral("PORT"));
+    const QCommandLineOption detectorName(QStringLiteral("name"),
+                                          QStringLiteral("history: only the detector named TEXT (one without a "
+                                                         "name: by its port)."),
+                                          QStringLiteral("TEXT"));
+    const QCommandLineOption practice(QStringLiteral("practice"),
+                                      QStringLiteral("history: the practice detector's records too."));
     const QCommandLineOption csv(QStringLiteral("csv"),
                                  QStringLiteral("history: comma-separated values, one row per event."));
-    parser.addOptions({output, noPrompt, noVerify, series, historyDir, noHistory, port, csv});
+    parser.addOptions({output, noPrompt, noVerify, series, historyDir, noHistory, port, detectorName, practice, csv});
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("ports, read, write, show, diff or history"),
                                  QStringLiteral("COMMAND [ARGUMENTS]"));
 
@@ -138,7 +145,8 @@ int main(int argc, char** argv) {
                                                            : QString::fromStdString(HistoryFolder());
         if (name == QLatin1String("ports")) return Finished(ListPorts());
         if (name == QLatin1String("history"))
-            return Finished(ListHistory(history, parser.value(port), parser.isSet(csv)));
+            return Finished(ListHistory(history, {parser.value(port), parser.value(detectorName), parser.isSet(practice)},
+                                        parser.isSet(csv)));
         const LineOptions line{PromptFor(!parser.isSet(noPrompt)), StandardErrorIsTerminal(), history};
         if (name == QLatin1String("read")) return ReadConfiguration(rest[0], parser.value(output), line);
         if (name == QLatin1String("write"))

@@ -1,18 +1,23 @@
 #include "configuration_history.h"
 
 #include <algorithm>
+#include <tuple>
 #include <atomic>
 #include <thread>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <unordered_map>
 #include <optional>
 #include <string_view>
 #include <sstream>
 #include <system_error>
 
+#include "computer_id.h"
 #include "configuration_image.h"
+#include "history_cache.h"
+#include "text_fingerprint.h"
 #include "whole_file.h"
 
 namespace {
@@ -22,6 +27,7 @@ constexpr int MostNamesTried = 100;
 constexpr std::size_t LongestPortInName = 60;
 constexpr std::size_t FilesForAHelper = 200;
 constexpr const char* PracticeKey = "practice";
+constexpr auto ProgressInterval = std::chrono::milliseconds(100);
 
 // Calendar fields of a moment in UTC or in the machine's own time zone.
 std::tm CalendarOf(std::time_t seconds, bool local) {
@@ -125,8 +131,12 @@ std::filesystem::path PathOf(const std::string& utf8) {
 }
 
 std::string Utf8Of(const std::filesystem::path& path) {
+#ifdef _WIN32
     const std::u8string text = path.u8string();
     return std::string(text.begin(), text.end());
+#else
+    return path.native();  // the name's bytes as they are
+#endif
 }
 
 // The "# key: value" lines of a kept file's heading.
@@ -150,8 +160,19 @@ std::map<std::string, std::string> CommentFields(const std::string& text) {
 // listed as unreadable without being opened.
 struct FolderEntry {
     std::filesystem::path path;
+    std::string name;  // UTF-8
     bool ordinary = true;
 };
+
+// The last part of a path, without making a path of it (a folder of many thousand files).
+std::string FileNameOf(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return Utf8Of(path.filename());
+#else
+    const std::string& whole = path.native();
+    return whole.substr(whole.rfind('/') + 1);
+#endif
+}
 
 // The entries `files` still brings (hidden files and folders aside); false with the reason when
 // the listing fails on the way.
@@ -159,13 +180,14 @@ bool ListFolder(std::filesystem::directory_iterator& files, const std::string& f
                 std::vector<FolderEntry>& entries, std::string& error) {
     std::error_code step;
     for (; !step && files != std::filesystem::directory_iterator(); files.increment(step)) {
-        if (Utf8Of(files->path().filename()).starts_with(".")) continue;
+        std::string name = FileNameOf(files->path());
+        if (name.starts_with(".")) continue;
         // The listing tells the type; only a link needs a look at what it leads to.
         std::error_code unknown;
         if (files->is_directory(unknown)) continue;
         // Something that cannot be told (a link leading nowhere) is tried, and says why it fails.
         const bool ordinary = files->is_regular_file(unknown) || unknown || !files->exists(unknown);
-        entries.push_back({files->path(), ordinary});
+        entries.push_back({files->path(), std::move(name), ordinary});
     }
     if (!step) return true;
     error = "the history folder " + folder + " cannot be read: " + step.message();
@@ -173,7 +195,7 @@ bool ListFolder(std::filesystem::directory_iterator& files, const std::string& f
 }
 
 KeptConfiguration ReadKept(const FolderEntry& entry) {
-    const std::string name = Utf8Of(entry.path.filename());
+    const std::string& name = entry.name;
     const std::string path = Utf8Of(entry.path);
     std::string text, problem;
     KeptConfiguration kept;
@@ -193,37 +215,59 @@ KeptConfiguration ReadKept(const FolderEntry& entry) {
 
 // Milliseconds since 1970 of a UTC time as the heading gives it ("2026-12-14 16:04:22.123") or as
 // a kept file's name starts ("2026-12-14T160422.123Z").
-std::optional<long long> MillisecondsOf(const std::string& text, const char* format) {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;
-    if (std::sscanf(text.c_str(), format, &year, &month, &day, &hour, &minute, &second, &millisecond) != 7)
-        return std::nullopt;
+// `pattern` marks the digits with d and where one number ends and the next begins without a
+// character between them with |; anything else must stand in `text` as it is.
+std::optional<long long> MillisecondsOf(std::string_view text, std::string_view pattern) {
+    int numbers[7] = {}, which = 0;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != 'd') {
+            if (i > 0 && pattern[i - 1] == 'd') ++which;
+            if (pattern[i] == '|') continue;
+            if (at >= text.size() || text[at++] != pattern[i]) return std::nullopt;
+            continue;
+        }
+        if (which > 6 || at >= text.size() || text[at] < '0' || text[at] > '9') return std::nullopt;
+        numbers[which] = numbers[which] * 10 + (text[at++] - '0');
+    }
+    const auto [year, month, day, hour, minute, second, millisecond] = numbers;
     if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
     const long long days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
     return ((days * 24 + hour) * 60 + minute) * 60000LL + second * 1000LL + millisecond;
 }
 
+// The size and time of a file put there by hand (kept files never change: nothing to look at).
+FileStamp StampOf(const FolderEntry& entry) {
+    if (IsKeptFileName(entry.name)) return {};
+    std::error_code sized, timed;
+    const auto size = std::filesystem::file_size(entry.path, sized);
+    const auto written = std::filesystem::last_write_time(entry.path, timed);
+    FileStamp stamp;
+    if (!sized) stamp.size = size;
+    if (!timed)
+        stamp.modified = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::file_clock::to_sys(written).time_since_epoch())
+                             .count();
+    return stamp;
+}
+
 // When a file was kept: the time in its heading, else the one its name starts with, else when it
 // was last written (a file put there by hand).
-long long KeptAt(const KeptConfiguration& kept) {
-    if (const auto heading = MillisecondsOf(kept.utcTime, "%4d-%2d-%2d %2d:%2d:%2d.%3d")) return *heading;
-    if (const auto named = MillisecondsOf(kept.fileName, "%4d-%2d-%2dT%2d%2d%2d.%3dZ")) return *named;
-    std::error_code error;
-    const auto written = std::filesystem::last_write_time(PathOf(kept.path), error);
-    if (error) return 0;
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::file_clock::to_sys(written).time_since_epoch())
-        .count();
+long long KeptAt(const KeptConfiguration& kept, const FileStamp& stamp) {
+    if (const auto heading = MillisecondsOf(kept.utcTime, "dddd-dd-dd dd:dd:dd.ddd")) return *heading;
+    if (const auto named = MillisecondsOf(kept.fileName, "dddd-dd-ddTdd|dd|dd.dddZ")) return *named;
+    return stamp.modified;
 }
 
 // Names compared with their runs of digits as numbers: "...-2" before "...-10".
-bool NaturallyBefore(const std::string& a, const std::string& b) {
+bool NaturallyBefore(std::string_view a, std::string_view b) {
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    const auto run = [&](const std::string& text, std::size_t& at) {
+    const auto run = [&](std::string_view text, std::size_t& at) {
         const std::size_t start = at;
         while (at < text.size() && digit(text[at])) ++at;
         std::size_t first = start;
         while (first + 1 < at && text[first] == '0') ++first;  // leading zeros count for nothing
-        return std::string_view(text).substr(first, at - first);
+        return text.substr(first, at - first);
     };
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
@@ -241,27 +285,71 @@ bool NaturallyBefore(const std::string& a, const std::string& b) {
 }
 
 // The name without its extension, so that "x.loopset" comes before "x-2.loopset".
-std::string Stem(const std::string& fileName) {
+std::string_view Stem(std::string_view fileName) {
     const auto dot = fileName.rfind('.');
-    return dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot);
+    return dot == std::string_view::npos || dot == 0 ? fileName : fileName.substr(0, dot);
 }
 
 // Oldest first: by when each was kept, then by name (the attempt number as a number).
-void SortOldestFirst(std::vector<KeptConfiguration>& kept) {
-    std::vector<std::pair<long long, std::string>> keys;
-    keys.reserve(kept.size());
-    for (const KeptConfiguration& file : kept) keys.emplace_back(KeptAt(file), Stem(file.fileName));
+void SortOldestFirst(std::vector<KeptConfiguration>& kept, const std::vector<FileStamp>& stamps) {
+    std::vector<long long> times(kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) times[i] = KeptAt(kept[i], stamps[i]);
     std::vector<std::size_t> order(kept.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        if (keys[a].first != keys[b].first) return keys[a].first < keys[b].first;
-        if (keys[a].second != keys[b].second) return NaturallyBefore(keys[a].second, keys[b].second);
+        if (times[a] != times[b]) return times[a] < times[b];
+        const std::string_view stemA = Stem(kept[a].fileName), stemB = Stem(kept[b].fileName);
+        if (stemA != stemB) return NaturallyBefore(stemA, stemB);
         return kept[a].fileName < kept[b].fileName;
     });
-    std::vector<KeptConfiguration> sorted;
-    sorted.reserve(kept.size());
-    for (const std::size_t index : order) sorted.push_back(std::move(kept[index]));
-    kept = std::move(sorted);
+    // Each file into its place by swaps, following the permutation's cycles: no second copy.
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        std::size_t at = start;
+        while (order[at] != start) {
+            const std::size_t from = order[at];
+            std::swap(kept[at], kept[from]);
+            order[at] = at;
+            at = from;
+        }
+        order[at] = at;
+    }
+}
+
+bool SameRecord(const KeptConfiguration& a, const KeptConfiguration& b) {
+    const auto fields = [](const KeptConfiguration& k) {
+        return std::tie(k.image, k.event, k.utcTime, k.localTime, k.port, k.device, k.lead, k.program, k.note,
+                        k.detectorName, k.visitNote, k.technician, k.sourceFile, k.computer, k.practice);
+    };
+    return fields(a) == fields(b);
+}
+
+// A sync tool's copy of a kept file (the same text under a longer name: "x (conflicted copy
+// 2026-12-14).loopset", "x-DESKTOP-AB12.loopset") is listed once, under the shortest name.
+void ListCopiesOnce(std::vector<KeptConfiguration>& kept) {
+    std::unordered_map<std::uint64_t, std::size_t> listed;  // fingerprint: the file that stays
+    std::vector<bool> copy(kept.size());
+    const auto better = [&](std::size_t a, std::size_t b) {
+        const std::string &nameA = kept[a].fileName, &nameB = kept[b].fileName;
+        return nameA.size() != nameB.size() ? nameA.size() < nameB.size() : nameA < nameB;
+    };
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (!kept[i].readable) continue;
+        const auto [stays, first] = listed.emplace(kept[i].fingerprint, i);
+        if (first || !SameRecord(kept[i], kept[stays->second])) continue;
+        if (better(i, stays->second)) {
+            copy[stays->second] = true;
+            stays->second = i;
+        } else {
+            copy[i] = true;
+        }
+    }
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (copy[i]) continue;
+        if (at != i) kept[at] = std::move(kept[i]);
+        ++at;
+    }
+    kept.resize(at);
 }
 
 // For each readable file, the entries in which it differs from the one kept before it on the
@@ -270,31 +358,44 @@ void MarkChanges(std::vector<KeptConfiguration>& kept) {
     std::map<std::string, const KeptConfiguration*> lastOnPort;
     for (KeptConfiguration& file : kept) {
         if (!file.readable) continue;
-        const std::string port = file.device.empty() ? file.port : file.device;
+        const std::string& port = file.device.empty() ? file.port : file.device;
         if (const auto earlier = lastOnPort.find(port); earlier != lastOnPort.end()) {
             file.hasEarlier = true;
-            for (const auto& difference : CompareImages(earlier->second->image, file.image))
-                file.changedKeys.push_back(difference.key);
+            file.changedKeys = ChangedEntries(earlier->second->image, file.image);
         }
         lastOnPort[port] = &file;
     }
 }
 
-// Reads the files on a few threads: opening and reading thousands of small files is mostly
-// waiting for the system, and the History box opens on them.
-std::vector<KeptConfiguration> ReadAll(const std::vector<FolderEntry>& entries) {
-    std::vector<KeptConfiguration> kept(entries.size());
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t i = next++; i < entries.size(); i = next++) kept[i] = ReadKept(entries[i]);
+// Reads the entries at `wanted` into `kept` on a few threads: opening and reading thousands of
+// small files is mostly waiting for the system, and the History box opens on them. Progress is
+// told on this thread.
+void ReadAll(const std::vector<FolderEntry>& entries, const std::vector<std::size_t>& wanted,
+             std::vector<KeptConfiguration>& kept, const HistoryReading& reading) {
+    if (wanted.empty()) return;
+    const auto tell = [&](std::size_t done) {
+        if (reading.progress) reading.progress(done, wanted.size());
+    };
+    tell(0);
+    std::atomic<std::size_t> next{0}, done{0};
+    const auto work = [&](bool telling) {
+        auto toldAt = std::chrono::steady_clock::now();
+        for (std::size_t i = next++; i < wanted.size(); i = next++) {
+            kept[wanted[i]] = ReadKept(entries[wanted[i]]);
+            ++done;
+            if (telling && std::chrono::steady_clock::now() - toldAt >= ProgressInterval) {
+                tell(done);
+                toldAt = std::chrono::steady_clock::now();
+            }
+        }
     };
     const std::size_t helpers =
-        std::min<std::size_t>(entries.size() / FilesForAHelper, std::max(1u, std::thread::hardware_concurrency()) * 2 - 1);
+        std::min<std::size_t>(wanted.size() / FilesForAHelper, std::max(1u, std::thread::hardware_concurrency()) * 2 - 1);
     std::vector<std::thread> threads;
-    for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
-    work();
+    for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work, false);
+    work(true);
     for (std::thread& thread : threads) thread.join();
-    return kept;
+    tell(wanted.size());
 }
 
 }  // namespace
@@ -318,7 +419,9 @@ KeptConfiguration KeptConfigurationFromText(const std::string& text, const std::
     kept.visitNote = fields["visit note"];
     kept.technician = fields["technician"];
     kept.sourceFile = fields["from"];
+    kept.computer = fields["computer"];
     kept.practice = fields.count(PracticeKey) > 0;
+    kept.fingerprint = TextFingerprint(text);
     return kept;
 }
 
@@ -369,6 +472,7 @@ std::string HistoryFileText(const HistoryRecord& record, const std::string& prog
     add("technician", record.technician);
     add("visit note", record.visitNote);
     comments.push_back("program: " + program);
+    add("computer", record.computer);
     add("note", record.note);
     if (record.practice) add(PracticeKey, "the built-in practice detector, not a real one");
     return FormatConfiguration(record.image, comments);
@@ -379,15 +483,21 @@ std::string HistoryFileName(const HistoryRecord& record, int attempt) {
     std::string name = Formatted(CalendarOf(moment.seconds, false), "%Y-%m-%dT%H%M%S") +
                        Milliseconds(moment.milliseconds) + "Z-" + EventKeyword(record.event) + "-" +
                        PortInName(record.port);
+    std::string computer;
+    for (const char c : record.computer)
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) computer += c;
+    if (!computer.empty()) name.append("-").append(computer);
     if (attempt > 1) name.append("-").append(std::to_string(attempt));
     return name + ConfigurationFileExtension;
 }
 
-ConfigurationHistory::ConfigurationHistory(std::string folder, std::string program)
-    : folder_(std::move(folder)), program_(std::move(program)) {}
+ConfigurationHistory::ConfigurationHistory(std::string folder, std::string program, std::string computer)
+    : folder_(std::move(folder)), program_(std::move(program)),
+      computer_(computer.empty() ? ComputerId() : std::move(computer)) {}
 
 bool ConfigurationHistory::Keep(HistoryRecord record, std::string& error) {
     record.time = Stamped(record.time);
+    if (record.computer.empty()) record.computer = computer_;
     std::error_code made;
     std::filesystem::create_directories(PathOf(folder_), made);
     if (made) {
@@ -404,7 +514,8 @@ bool ConfigurationHistory::Keep(HistoryRecord record, std::string& error) {
     return false;
 }
 
-bool ReadHistory(const std::string& folder, std::vector<KeptConfiguration>& kept, std::string& error) {
+bool ReadHistory(const std::string& folder, std::vector<KeptConfiguration>& kept, std::string& error,
+                 const HistoryReading& reading) {
     kept.clear();
     std::error_code listed;
     std::filesystem::directory_iterator files(PathOf(folder), listed);
@@ -415,8 +526,22 @@ bool ReadHistory(const std::string& folder, std::vector<KeptConfiguration>& kept
     }
     std::vector<FolderEntry> entries;
     if (!ListFolder(files, folder, entries, error)) return false;
-    kept = ReadAll(entries);
-    SortOldestFirst(kept);
+    HistoryCache cache(reading.cacheFile, folder);
+    kept.resize(entries.size());
+    std::vector<FileStamp> stamps(entries.size());
+    std::vector<std::size_t> toOpen;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        stamps[i] = StampOf(entries[i]);
+        if (!entries[i].ordinary || !cache.Take(entries[i].name, stamps[i], kept[i])) {
+            toOpen.push_back(i);
+            continue;
+        }
+        kept[i].path = Utf8Of(entries[i].path);
+    }
+    ReadAll(entries, toOpen, kept, reading);
+    cache.Update(kept, stamps);
+    SortOldestFirst(kept, stamps);
+    ListCopiesOnce(kept);
     MarkChanges(kept);
     std::reverse(kept.begin(), kept.end());
     return true;

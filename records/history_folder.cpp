@@ -104,4 +104,11 @@ std::string HistoryFolder(const std::string& chosen) {
     return chosen.empty() ? DefaultHistoryFolder() : chosen;
 }
 
+std::string PracticeHistoryFolder() { return HistoryFolder(); }
+
+std::string FolderForRecord(bool practice, const std::string& folderInUse) {
+    if (folderInUse.empty()) return {};
+    return practice ? PracticeHistoryFolder() : folderInUse;
+}
+
 std::string UserCacheFolder() { return Cleaned(GenericCacheFolder()); }

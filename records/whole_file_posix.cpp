@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -193,11 +194,14 @@ bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& text
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return fail("cannot be read: " + SystemText(errno));
     struct stat status {};
-    if (fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+    if (fstat(fd, &status) != 0) status = {};
+    if (S_ISDIR(status.st_mode)) {
         close(fd);
         return fail("is a folder, not a file");
     }
     std::string content;
+    if (S_ISREG(status.st_mode) && status.st_size > 0)
+        content.reserve(std::min(static_cast<std::size_t>(status.st_size), limit + 1));
     char buffer[16384];
     for (;;) {
         const ssize_t got = read(fd, buffer, sizeof buffer);

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "configuration_file.h"
+#include "configuration_history.h"
 #include "detector_sim.h"
 
 namespace {
@@ -380,7 +381,8 @@ TEST_F(CommandLine, ReadAndWriteKeepEveryConfigurationInTheHistory) {
     const CliRun csv = Cli("history --csv" + history + " --port " + sim->LinePath());
     const auto records = Lines(csv.out);
     ASSERT_EQ(records.size(), 4u) << csv.out;
-    EXPECT_EQ(records[0], "time (UTC),local time,event,port,device,lead text,verified,changed entries,note,file\r");
+    EXPECT_EQ(records[0], "time (UTC),local time,event,port,device,lead text,verified,changed entries,note,file,"
+                          "detector,source file\r");
     EXPECT_NE(records[1].find(",\"programmed, verified\"," + sim->LinePath() + "," + sim->LinePath() +
                               ",CFG: ,yes,sensitivity 3,,"),
               std::string::npos)
@@ -531,4 +533,58 @@ TEST_F(CommandLine, APortReachedThroughALinkIsKeptAsItsDevice) {
     EXPECT_TRUE(Lines(Cli("history --port " + sim->LinePath()).out).at(1).ends_with("  none"))
         << "compared with the read through the link, not the first on its port";
     EXPECT_EQ(Lines(Cli("history --csv --port " + link.string()).out).size(), 3u);
+}
+
+// Records of named detectors, an unnamed one, and the practice detector's, as the window and
+// `read|write --name` keep them.
+TEST_F(CommandLine, TheHistoryByDetectorNameAndThePracticeDetectorApart) {
+    ConfigurationHistory history((folder / "history").string(), "test");
+    const auto keep = [&](const std::string& name, const std::string& port, bool practice, int minute) {
+        HistoryRecord record = RecordOf(HistoryEvent::Programmed, FactoryImage(), "CFG: ", ReadBack::Verified);
+        record.detectorName = name;
+        record.port = port;
+        record.sourceFile = name.empty() ? "" : name + ".loopset";
+        record.practice = practice;
+        record.time = std::chrono::system_clock::time_point(std::chrono::minutes(29620800 + minute));
+        std::string error;
+        ASSERT_TRUE(history.Keep(record, error)) << error;
+    };
+    keep("Junction 12 / loop 3", "COM33", false, 0);
+    keep("", "COM33", false, 1);
+    keep("Junction 7", "COM34", false, 2);
+    keep("Junction 12 / loop 3", "practice", true, 3);
+
+    const auto table = Lines(Cli("history").out);
+    ASSERT_EQ(table.size(), 1u + 3u) << "the practice record left out";
+    EXPECT_NE(table[0].find("  Detector or port  "), std::string::npos) << table[0];
+    EXPECT_NE(table[1].find("  Junction 7  "), std::string::npos) << table[1];
+    EXPECT_NE(table[2].find("  COM33  "), std::string::npos) << "no name: the port" << table[2];
+    EXPECT_NE(table[3].find("  Junction 12 / loop 3  "), std::string::npos) << table[3];
+    EXPECT_EQ(Lines(Cli("history --practice").out).size(), 1u + 4u);
+
+    const struct {
+        std::string options;
+        std::size_t rows;
+        std::string detector;  // of the newest row
+    } filters[] = {
+        {"--name ' junction 12 / LOOP 3 '", 1, "Junction 12 / loop 3"},
+        {"--name 'Junction 12 / loop 3' --practice", 2, "Junction 12 / loop 3"},
+        {"--name COM33", 1, ""},
+        {"--name 'Junction 1'", 0, ""},
+        {"--port COM34", 1, "Junction 7"},
+    };
+    for (const auto& f : filters) {
+        const auto rows = Lines(Cli("history --csv " + f.options).out);
+        ASSERT_EQ(rows.size(), 1u + f.rows) << f.options;
+        const auto header = CsvFields(rows[0]);
+        ASSERT_EQ(header.size(), 12u);
+        EXPECT_EQ(header[10], "detector");
+        EXPECT_EQ(header[11], "source file");
+        if (f.rows == 0) continue;
+        const auto newest = CsvFields(rows[1]);
+        EXPECT_EQ(newest[10], f.detector) << f.options;
+        EXPECT_EQ(newest[11], f.detector.empty() ? "" : f.detector + ".loopset") << f.options;
+    }
+    EXPECT_EQ(Cli("history --name 'Junction 1'").out,
+              "No configuration is kept in " + (folder / "history").string() + " for \"Junction 1\".\n");
 }

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <set>
+#include <tuple>
 #include <thread>
 
 #ifndef _WIN32
@@ -20,7 +22,9 @@
 #include "system_faults.h"
 #endif
 
+#include "computer_id.h"
 #include "configuration_history.h"
+#include "history_cache.h"
 #include "configuration_image.h"
 #include "temporary_folder.h"
 #include "whole_file.h"
@@ -52,7 +56,7 @@ HistoryRecord Record(HistoryEvent event, const std::string& image, const std::st
 using History = TemporaryFolderTest;
 
 TEST_F(History, KeptFilesReadBackNewestFirstWithWhatTheyRecorded) {
-    ConfigurationHistory history((folder / "kept").string(), "loopset-cli 1.0");
+    ConfigurationHistory history((folder / "kept").string(), "loopset-cli 1.0", "k3f9a2");
     const std::string first = ImageWith(0, 3), second = ImageWith(21, 101);
     std::string error;
     HistoryRecord programmed = Record(HistoryEvent::Programmed, second, "COM33", Noon + 2s);
@@ -76,7 +80,8 @@ TEST_F(History, KeptFilesReadBackNewestFirstWithWhatTheyRecorded) {
     EXPECT_EQ(newest.lead, "\"\\x0D\\x0AOK>\"");
     EXPECT_EQ(newest.program, "loopset-cli 1.0");
     EXPECT_EQ(newest.note, "line one\\x0Aline two") << "a note stays on its line";
-    EXPECT_EQ(newest.fileName, "2026-12-14T120002.000Z-programmed-COM33.loopset");
+    EXPECT_EQ(newest.fileName, "2026-12-14T120002.000Z-programmed-COM33-k3f9a2.loopset");
+    EXPECT_EQ(newest.computer, "k3f9a2");
     // Changes count against the last image kept on the same port, not against the other port's.
     EXPECT_TRUE(newest.hasEarlier);
     EXPECT_EQ(newest.changedKeys, (std::vector<std::string>{"active", "sensitivity 3"}));
@@ -92,7 +97,7 @@ TEST_F(History, KeptFilesReadBackNewestFirstWithWhatTheyRecorded) {
 }
 
 TEST_F(History, WhoWhereAndWhyReadBackEachOnItsOwnLine) {
-    ConfigurationHistory history(folder.string(), "test");
+    ConfigurationHistory history(folder.string(), "test", "k3f9a2");
     HistoryRecord edited = Record(HistoryEvent::Edited, ImageWith(0, 4), "COM33", Noon);
     edited.detectorName = "Junction 12 / loop 3";
     edited.visitNote = "trouble call 4411\n# history: programmed, verified";
@@ -108,7 +113,7 @@ TEST_F(History, WhoWhereAndWhyReadBackEachOnItsOwnLine) {
     ASSERT_EQ(kept.size(), 2u);
     const KeptConfiguration& older = kept[1];
     EXPECT_EQ(older.event, "edited, not programmed");
-    EXPECT_EQ(older.fileName, "2026-12-14T120000.000Z-edited-COM33.loopset");
+    EXPECT_EQ(older.fileName, "2026-12-14T120000.000Z-edited-COM33-k3f9a2.loopset");
     EXPECT_EQ(older.detectorName, "Junction 12 / loop 3");
     EXPECT_EQ(older.visitNote, "trouble call 4411\\x0A# history: programmed, verified");
     EXPECT_EQ(older.technician, "Ana Čović");
@@ -121,7 +126,7 @@ TEST_F(History, WhoWhereAndWhyReadBackEachOnItsOwnLine) {
 }
 
 TEST_F(History, RecordsOfTheSameMomentNeverReplaceEachOther) {
-    ConfigurationHistory history(folder.string(), "test");
+    ConfigurationHistory history(folder.string(), "test", "k3f9a2");
     std::string error;
     for (int value = 1; value <= 3; ++value)
         ASSERT_TRUE(history.Keep(Record(HistoryEvent::BeforeProgramming, ImageWith(35, value), "COM33", Noon), error))
@@ -133,9 +138,9 @@ TEST_F(History, RecordsOfTheSameMomentNeverReplaceEachOther) {
     for (const auto& file : kept) values.push_back(static_cast<unsigned char>(file.image[35]));
     std::sort(values.begin(), values.end());
     EXPECT_EQ(values, (std::vector<int>{1, 2, 3}));
-    EXPECT_TRUE(std::filesystem::exists(folder / "2026-12-14T120000.000Z-before-programming-COM33-3.loopset"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "2026-12-14T120000.000Z-before-programming-COM33-k3f9a2-3.loopset"));
 
-    const std::string taken = (folder / "2026-12-14T120000.000Z-before-programming-COM33.loopset").string();
+    const std::string taken = (folder / "2026-12-14T120000.000Z-before-programming-COM33-k3f9a2.loopset").string();
     const std::string before = FileText(taken);
     EXPECT_EQ(CreateFileWhole(taken, "other", error), NewFile::NameTaken);
     EXPECT_EQ(FileText(taken), before);
@@ -247,6 +252,156 @@ TEST_F(History, ReadOnSeveralThreadsEveryFileIsItsOwn) {
         EXPECT_EQ(static_cast<unsigned char>(file.image[33]) + 256 * static_cast<unsigned char>(file.image[34]), i);
         EXPECT_EQ(file.fileName, HistoryFileName(Record(HistoryEvent::Loaded, {}, "COM33", Noon + std::chrono::seconds(i)), 1));
     }
+}
+
+TEST_F(History, TwoComputersKeepingInTheSameMillisecondNeverChooseTheSameName) {
+    const std::string idA = ComputerIdOf("machine A"), idB = ComputerIdOf("machine B");
+    EXPECT_NE(idA, idB);
+    for (const std::string& id : {idA, idB, ComputerId()}) {
+        EXPECT_EQ(id.size(), 6u) << id;
+        EXPECT_EQ(id.find_first_not_of("0123456789abcdefghjkmnpqrstvwxyz"), std::string::npos) << id;
+    }
+    EXPECT_EQ(ComputerId(), ComputerId());
+    std::string error;
+    for (const std::string& id : {idA, idB})
+        ASSERT_TRUE(ConfigurationHistory(folder.string(), "test", id)
+                        .Keep(Record(HistoryEvent::Loaded, ImageWith(0, 2), "COM5", Noon), error))
+            << error;
+    std::vector<KeptConfiguration> kept;
+    ASSERT_TRUE(ReadHistory(folder.string(), kept, error)) << error;
+    ASSERT_EQ(kept.size(), 2u) << "two records, not one file and a copy";
+    std::set<std::string> names = {kept[0].fileName, kept[1].fileName};
+    EXPECT_EQ(names, (std::set<std::string>{"2026-12-14T120000.000Z-loaded-COM5-" + idA + ".loopset",
+                                            "2026-12-14T120000.000Z-loaded-COM5-" + idB + ".loopset"}));
+}
+
+TEST_F(History, ASyncToolsCopyOfAKeptFileIsListedOnce) {
+    ConfigurationHistory history(folder.string(), "test", "k3f9a2");
+    std::string error;
+    ASSERT_TRUE(history.Keep(Record(HistoryEvent::Loaded, ImageWith(0, 2), "COM33", Noon), error)) << error;
+    const std::string stem = "2026-12-14T120000.000Z-loaded-COM33-k3f9a2", text = FileText(folder / (stem + ".loopset"));
+    WriteText(folder / (stem + " (conflicted copy 2026-12-14).loopset"), text);
+    WriteText(folder / (stem + "-DESKTOP-AB12.loopset"), text);
+    WriteText(folder / (stem + ".sync-conflict-20261214-120501-ABCDEFG.loopset"), text);
+    std::string edited = text;
+    edited.replace(edited.find("# program: test"), 15, "# program: edited by hand");
+    WriteText(folder / (stem + " (1).loopset"), edited);
+
+    std::vector<KeptConfiguration> kept;
+    ASSERT_TRUE(ReadHistory(folder.string(), kept, error)) << error;
+    std::set<std::string> names;
+    for (const auto& file : kept) names.insert(file.fileName);
+    EXPECT_EQ(names, (std::set<std::string>{stem + ".loopset", stem + " (1).loopset"}));
+}
+
+// What a reading opened, as its progress told it.
+struct Opened {
+    std::vector<std::pair<std::size_t, std::size_t>> told;
+    std::size_t Files() const { return told.empty() ? 0 : told.back().second; }
+};
+
+TEST_F(History, WhatWasReadIsRememberedAndTheFilesStayTheTruth) {
+    const std::string kept = (folder / "kept").string(), cacheFile = (folder / "cache" / "history.cache").string();
+    ConfigurationHistory history(kept, "test", "k3f9a2");
+    std::string error;
+    for (int minute = 0; minute < 3; ++minute)
+        ASSERT_TRUE(history.Keep(Record(HistoryEvent::Loaded, ImageWith(34, minute), "COM33", Noon + std::chrono::minutes(minute)), error))
+            << error;
+    WriteText(folder / "kept" / "site.loopset", FormatConfiguration(ImageWith(0, 6), "by hand"));
+    const auto read = [&](Opened& opened) {
+        std::vector<KeptConfiguration> files;
+        HistoryReading reading;
+        reading.cacheFile = cacheFile;
+        reading.progress = [&](std::size_t done, std::size_t total) { opened.told.emplace_back(done, total); };
+        EXPECT_TRUE(ReadHistory(kept, files, error, reading)) << error;
+        return files;
+    };
+    const auto summary = [](const std::vector<KeptConfiguration>& files) {
+        std::vector<std::string> lines;
+        for (const auto& f : files)
+            lines.push_back(f.fileName + "|" + f.path + "|" + f.event + "|" + f.localTime + "|" + f.computer + "|" +
+                            std::to_string(static_cast<unsigned char>(f.image[34])) + "|" +
+                            std::to_string(f.changedKeys.size()) + "|" + std::to_string(f.fingerprint));
+        return lines;
+    };
+
+    Opened first, second;
+    const auto uncached = read(first);
+    EXPECT_EQ(first.told.front(), (std::pair<std::size_t, std::size_t>{0, 4}));
+    EXPECT_EQ(first.told.back(), (std::pair<std::size_t, std::size_t>{4, 4}));
+    EXPECT_TRUE(std::filesystem::exists(cacheFile));
+    const auto cached = read(second);
+    EXPECT_TRUE(second.told.empty()) << "nothing opened the second time";
+    EXPECT_EQ(summary(cached), summary(uncached));
+
+    // A file gone, a new one, and the hand-placed one saved again with other levels.
+    std::filesystem::remove(uncached.back().path);
+    ASSERT_TRUE(history.Keep(Record(HistoryEvent::Loaded, ImageWith(34, 9), "COM33", Noon + 1h), error)) << error;
+    WriteText(folder / "kept" / "site.loopset", FormatConfiguration(ImageWith(34, 77), "by hand, later"));
+    std::filesystem::last_write_time(folder / "kept" / "site.loopset", std::chrono::file_clock::from_sys(Noon + 2h));
+    Opened third;
+    const auto changed = read(third);
+    EXPECT_EQ(third.Files(), 2u) << "the new file and the one saved again";
+    ASSERT_EQ(changed.size(), 4u);
+    EXPECT_EQ(changed[0].fileName, "site.loopset");
+    EXPECT_EQ(static_cast<unsigned char>(changed[0].image[34]), 77);
+    EXPECT_EQ(static_cast<unsigned char>(changed[1].image[34]), 9);
+
+    // A cache that is damaged, cut short, of another version or of another folder is built anew.
+    std::string whole = FileText(cacheFile);
+    const std::string cutShort = whole.substr(0, whole.rfind("end\t"));
+    std::string otherVersion = whole;
+    otherVersion.replace(0, otherVersion.find('\n'), "loopset history cache 0");
+    std::string otherFolder = whole;
+    otherFolder.replace(otherFolder.find("folder\t"), 7, "folder\t/elsewhere");
+    std::string damaged = whole;
+    damaged[damaged.find('\n', damaged.find('\n') + 1) + 30] = '\t';
+    for (const std::string& bad : {std::string("\x7f" "ELF garbage"), cutShort, otherVersion, otherFolder, damaged}) {
+        WriteText(cacheFile, bad);
+        Opened rebuilt, after;
+        EXPECT_EQ(summary(read(rebuilt)), summary(changed));
+        EXPECT_EQ(rebuilt.Files(), 4u);
+        read(after);
+        EXPECT_TRUE(after.told.empty()) << "the cache was built anew";
+    }
+}
+
+TEST(HistoryCacheText, EveryFieldComesBackWhateverItHolds) {
+    KeptConfiguration file;
+    file.fileName = "odd\tname\\with\nbreaks.loopset";
+    file.readable = true;
+    file.image = ImageWith(0, 0);
+    file.image[5] = '\t';
+    file.event = "programmed, verified";
+    file.utcTime = "2026-12-14 12:00:00.000";
+    file.localTime = "2026-12-14 13:00:00 +01:00";
+    file.port = "/dev/serial/by-id/usb-FTDI\\x09";
+    file.device = "/dev/ttyUSB0";
+    file.lead = "\"CFG: \"";
+    file.program = "loopset-cli 1.0";
+    file.note = "a\\b";
+    file.detectorName = "Junction 12 / loop 3";
+    file.visitNote = "trouble call 4411";
+    file.technician = "Ana Čović";
+    file.sourceFile = "Junction 12.loopset";
+    file.computer = "k3f9a2";
+    file.practice = true;
+    file.fingerprint = 0xfedcba9876543210ull;
+    KeptConfiguration unreadable;
+    unreadable.fileName = "cut.loopset";
+    const std::string text = CacheText("/kept", {file, unreadable}, {{12, -5}, {}});
+    std::vector<KeptConfiguration> back;
+    std::vector<FileStamp> stamps;
+    ASSERT_FALSE(ParseCacheText(text, "/other", back, stamps));
+    ASSERT_TRUE(ParseCacheText(text, "/kept", back, stamps));
+    ASSERT_EQ(back.size(), 1u) << "only readable files are remembered";
+    const auto fields = [](const KeptConfiguration& k) {
+        return std::tie(k.fileName, k.readable, k.image, k.event, k.utcTime, k.localTime, k.port, k.device, k.lead,
+                        k.program, k.note, k.detectorName, k.visitNote, k.technician, k.sourceFile, k.computer,
+                        k.practice, k.fingerprint);
+    };
+    EXPECT_TRUE(fields(back[0]) == fields(file));
+    EXPECT_EQ(stamps[0], (FileStamp{12, -5}));
 }
 
 #ifndef _WIN32

@@ -10,14 +10,17 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <set>
 
 #include "configuration_files.h"
+#include "history_cache.h"
 #include "whole_file.h"
 
 namespace {
@@ -38,6 +41,15 @@ QString KeysText(const std::vector<std::string>& keys) {
     QStringList names;
     for (const std::string& key : keys) names.append(FromUtf8(key));
     return names.join(QStringLiteral(", "));
+}
+
+std::unique_ptr<QProgressDialog> ReadingProgress(QWidget* parent) {
+    auto progress = std::make_unique<QProgressDialog>(parent);
+    progress->setWindowTitle(Text("History"));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setCancelButton(nullptr);
+    progress->setMinimumDuration(300);
+    return progress;
 }
 
 QString WhenText(const KeptConfiguration& kept) {
@@ -119,7 +131,19 @@ void HistoryDialog::Reload() {
     const QString folder = hooks_.folder();
     folderLabel_->setText(Text("Folder: %1").arg(QDir::toNativeSeparators(folder)));
     std::string error;
-    if (!ReadHistory(folder.toStdString(), kept_, error)) {
+    // The first reading of a large folder says how far it is; later ones come from the cache.
+    std::unique_ptr<QProgressDialog> progress;
+    HistoryReading reading;
+    reading.cacheFile = HistoryCacheFile(folder.toStdString());
+    reading.progress = [&](std::size_t done, std::size_t total) {
+        if (!progress) progress = ReadingProgress(isVisible() ? this : parentWidget());
+        progress->setMaximum(static_cast<int>(total));
+        progress->setLabelText(QCoreApplication::translate("HistoryReading", "Reading the history: %1 of %2 files")
+                                   .arg(done)
+                                   .arg(total));
+        progress->setValue(static_cast<int>(done));
+    };
+    if (!ReadHistory(folder.toStdString(), kept_, error, reading)) {
         kept_.clear();
         QMessageBox::critical(this, Text("History"), Text("The history cannot be read."), QMessageBox::Ok);
         folderLabel_->setText(FromUtf8(error));

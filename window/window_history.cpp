@@ -31,7 +31,7 @@ void WindowHistory::Record(const HistoryRecord& record) {
     onPort.port = port_;
     onPort.device = device_;
     std::string error;
-    ConfigurationHistory history(Folder().toStdString(), program_);
+    ConfigurationHistory history(FolderForRecord(onPort.practice, Folder().toStdString()), program_);
     if (history.Keep(onPort, error) || failureSaid_) return;
     failureSaid_ = true;
     QMessageBox box(QMessageBox::Warning, Text("History"),

@@ -477,4 +477,11 @@
         <translation>Konfiguracija nije sačuvana u historiji. Rad sa detektorom se nastavlja; sačuvajte konfiguraciju sami (Ctrl+S).</translation>
     </message>
 </context>
+<context>
+    <name>HistoryReading</name>
+    <message>
+        <source>Reading the history: %1 of %2 files</source>
+        <translation>Čitanje historije: %1 od %2 datoteka</translation>
+    </message>
+</context>
 </TS>
