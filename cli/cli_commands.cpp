@@ -330,6 +330,11 @@ int CompareConfigurations(const QString& first, const QString& second) {
     std::string a, b;
     if (!ReadFile(first, a) || !ReadFile(second, b)) return BadUsage;
     const auto differences = CompareImages(a, b);
+    const auto named = [](const QString& file) {
+        return file == StandardStream ? std::string("standard input") : file.toStdString();
+    };
+    // Which file each side is, in the same shape as the entries below it.
+    if (!differences.empty()) std::printf("files: %s | %s\n", named(first).c_str(), named(second).c_str());
     for (const auto& difference : differences)
         std::printf("%s: %s | %s\n", difference.key.c_str(), difference.first.c_str(), difference.second.c_str());
     if (differences.empty()) std::printf("The configurations are the same.\n");

@@ -20,7 +20,7 @@ const char* const Description =
     "  write PORT FILE            program the file's configuration, then read it back and compare;\n"
     "                             the detector's own configuration is read and kept first\n"
     "  show FILE                  the levels of a file, PPC timers with their durations\n"
-    "  diff FILE1 FILE2           the entries in which two files differ\n"
+    "  diff FILE1 FILE2           the entries in which two files differ (FILE1 | FILE2)\n"
     "  history                    the configurations kept from every read and write, newest first\n"
     "                             (the practice detector's with --practice)\n"
     "PORT is a COM number (33), COM33, a device name (ttyUSB0) or a device path\n"
@@ -83,7 +83,10 @@ int main(int argc, char** argv) {
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(Description));
-    const QCommandLineOption help = parser.addHelpOption();
+    // Qt's own help option would offer --help-all for options of Qt's that a console tool lacks.
+    const QCommandLineOption help({QStringLiteral("?"), QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays this help."));
+    parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("read: write the configuration to FILE."),

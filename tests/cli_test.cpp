@@ -228,7 +228,7 @@ TEST_F(CommandLine, FilesAndUsage) {
     const std::string a = File("a.loopset", FactoryImage()), b = File("b.loopset", other);
     const CliRun differ = Cli("diff " + a + " " + b);
     EXPECT_EQ(differ.status, 1);
-    EXPECT_EQ(differ.out, "ppc 2: <150> | <7>\n");
+    EXPECT_EQ(differ.out, "files: " + a + " | " + b + "\nppc 2: <150> | <7>\n");
     EXPECT_EQ(Cli("diff " + a + " " + a).status, 0);
 
     const CliRun shown = Cli("show " + b);
@@ -265,6 +265,14 @@ TEST_F(CommandLine, FilesAndUsage) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: loopset-cli [options] COMMAND [ARGUMENTS]\n", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("4 verification found a difference"), std::string::npos);
+    for (const char* option : {"-h", "-?"}) {
+        const CliRun other = Cli(option);
+        EXPECT_EQ(other.status, 0) << option << ": " << other.err;
+        EXPECT_EQ(other.out, help.out) << option;
+    }
+    // Qt's --help-all (for options of Qt's that the tool lacks) is neither offered nor taken.
+    EXPECT_EQ(help.out.find("--help-all"), std::string::npos) << help.out;
+    EXPECT_EQ(Cli("--help-all").err, "loopset-cli: Unknown option 'help-all'.\nTry 'loopset-cli --help'.\n");
 }
 
 TEST_F(CommandLine, ADashIsStandardInputOrOutput) {
@@ -274,9 +282,10 @@ TEST_F(CommandLine, ADashIsStandardInputOrOutput) {
     const CliRun shown = Cli("show -", b);
     EXPECT_EQ(shown.status, 0) << shown.err;
     EXPECT_NE(shown.out.find("  2      7  0:1:57\n"), std::string::npos) << shown.out;
-    const CliRun differ = Cli("diff " + File("a.loopset", FactoryImage()) + " -", b);
+    const std::string a = File("a.loopset", FactoryImage());
+    const CliRun differ = Cli("diff " + a + " -", b);
     EXPECT_EQ(differ.status, 1) << differ.err;
-    EXPECT_EQ(differ.out, "ppc 2: <150> | <7>\n");
+    EXPECT_EQ(differ.out, "files: " + a + " | standard input\nppc 2: <150> | <7>\n");
     const CliRun bad = Cli("show -", "/dev/zero");
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.err, "loopset-cli: standard input: too large for a configuration\n");
@@ -455,6 +464,31 @@ TEST_F(CommandLine, ASeriesProgramsOneDetectorAfterAnotherUntilTheUserStops) {
         << run.err;
     EXPECT_EQ(sim->CommandsReceived(), "SRPRSRPR");
     EXPECT_EQ(Lines(Cli("history" + history).out).size(), 1u + 4u) << "each detector's before and after";
+}
+
+// On a terminal a series asks for Enter once a detector: before the first detector's reset, then
+// for each next detector, whose reset request follows at once.
+TEST_F(CommandLine, ASeriesOnATerminalAsksForEnterOnceADetector) {
+    if (std::system("script --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script program to give the tool a terminal";
+    StartDetector();
+    const std::string tool = "LC_ALL=C LOOPSET_HISTORY_DIR=" + (folder / "history").string() + " XDG_CACHE_HOME=" +
+                             (folder / "cache").string() + " " + LOOPSET_CLI + " write --series " + sim->LinePath() +
+                             " " + File("site.loopset", FactoryImage());
+    // Enter, Enter, q: and one q more, which a second question for the second detector would take.
+    const std::string command = "printf '\\n\\nq\\nq\\n' | script -qec '" + tool + "' /dev/null >" +
+                                (folder / "terminal").string() + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string shown = Slurp(folder / "terminal");
+    const auto count = [&](const std::string& text) {
+        std::size_t found = 0;
+        for (auto at = shown.find(text); at != std::string::npos; at = shown.find(text, at + 1)) ++found;
+        return found;
+    };
+    EXPECT_EQ(count("Press Enter, then the detector's RESET button."), 1u) << shown;
+    EXPECT_EQ(count("Connect the next detector and press Enter (q to stop): "), 2u) << shown;
+    EXPECT_EQ(count("Press the detector's RESET button now."), 2u) << shown;
+    EXPECT_EQ(count("programmed and verified (lead text"), 2u) << shown;
+    EXPECT_EQ(sim->CommandsReceived(), "SRPRSRPR");
 }
 
 // Three detectors on one adapter: the first verified, the second not plugged in, the third
