@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "configuration_history.h"
@@ -27,6 +28,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using Milliseconds = std::chrono::duration<double, std::milli>;
+
+// The processor time this process has used (all its threads), in milliseconds: unlike the time
+// on the clock, it does not grow when other programs keep the machine busy.
+double ProcessorMilliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& time) { return time.tv_sec * 1000.0 + time.tv_usec / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -59,6 +69,7 @@ struct Figures {
     double cachedReading = 0;
     double uncachedReading = 0;
     double boxOpened = 0;
+    double boxProcessor = 0;
 };
 
 bool Measure(const std::filesystem::path& folder, int files, Figures& figures) {
@@ -76,7 +87,7 @@ bool Measure(const std::filesystem::path& folder, int files, Figures& figures) {
     }
     figures.firstReading = Milliseconds(Clock::now() - start).count();
 
-    std::vector<double> cached, uncached, openings;
+    std::vector<double> cached, uncached, openings, processor;
     for (int run = 0; run < 5; ++run) {
         start = Clock::now();
         ReadHistory(folder.string(), kept, error, {cacheFile, {}});
@@ -91,10 +102,12 @@ bool Measure(const std::filesystem::path& folder, int files, Figures& figures) {
         hooks.folder = [&] { return QString::fromStdString(folder.string()); };
         hooks.chooseFolder = [](const QString&) {};
         const auto openStart = Clock::now();
+        const double processorStart = ProcessorMilliseconds();
         HistoryDialog dialog(hooks, nullptr);
         dialog.show();
         QCoreApplication::processEvents();
         openings.push_back(Milliseconds(Clock::now() - openStart).count());
+        processor.push_back(ProcessorMilliseconds() - processorStart);
         if (dialog.List()->topLevelItemCount() != files) {
             std::fprintf(stderr, "the box lists %d files\n", dialog.List()->topLevelItemCount());
             return false;
@@ -103,6 +116,7 @@ bool Measure(const std::filesystem::path& folder, int files, Figures& figures) {
     figures.cachedReading = Median(cached);
     figures.uncachedReading = Median(uncached);
     figures.boxOpened = Median(openings);
+    figures.boxProcessor = Median(processor);
     return true;
 }
 
@@ -129,6 +143,7 @@ int main(int argc, char** argv) {
         std::printf("  %-40s %8.1f\n", "reading again, without the cache", figures.uncachedReading);
         std::printf("  %-40s %8.1f\n", "reading again, from the cache", figures.cachedReading);
         std::printf("  %-40s %8.1f   target < %.0f ms\n", "History box open and filled", figures.boxOpened, target);
+        std::printf("  %-40s %8.1f\n", "  of which processor time", figures.boxProcessor);
     }
     return met ? 0 : 1;
 }

@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <tuple>
 #include <atomic>
+#include <cerrno>
 #include <thread>
 #include <cstdio>
 #include <ctime>
+
+#ifndef _WIN32
+#include <dirent.h>
+#include <sys/stat.h>
+#endif
 #include <filesystem>
 #include <map>
-#include <unordered_map>
 #include <optional>
 #include <string_view>
 #include <sstream>
@@ -159,44 +164,82 @@ std::map<std::string, std::string> CommentFields(const std::string& text) {
 // One entry of the history's folder: a file to read, or something else (a FIFO, a device) that is
 // listed as unreadable without being opened.
 struct FolderEntry {
-    std::filesystem::path path;
-    std::string name;  // UTF-8
+    std::string path;  // UTF-8
+    std::string name;
     bool ordinary = true;
 };
 
-// The last part of a path, without making a path of it (a folder of many thousand files).
-std::string FileNameOf(const std::filesystem::path& path) {
-#ifdef _WIN32
-    return Utf8Of(path.filename());
-#else
-    const std::string& whole = path.native();
-    return whole.substr(whole.rfind('/') + 1);
-#endif
+std::string ListingFailed(const std::string& folder, int code) {
+    return "the history folder " + folder + " cannot be read: " + std::system_category().message(code);
 }
 
-// The entries `files` still brings (hidden files and folders aside); false with the reason when
-// the listing fails on the way.
-bool ListFolder(std::filesystem::directory_iterator& files, const std::string& folder,
-                std::vector<FolderEntry>& entries, std::string& error) {
+#ifdef _WIN32
+
+bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, std::string& error) {
     std::error_code step;
+    std::filesystem::directory_iterator files(PathOf(folder), step);
+    if (step == std::errc::no_such_file_or_directory) return true;  // not made yet: an empty history
     for (; !step && files != std::filesystem::directory_iterator(); files.increment(step)) {
-        std::string name = FileNameOf(files->path());
+        std::string name = Utf8Of(files->path().filename());
         if (name.starts_with(".")) continue;
-        // The listing tells the type; only a link needs a look at what it leads to.
         std::error_code unknown;
         if (files->is_directory(unknown)) continue;
-        // Something that cannot be told (a link leading nowhere) is tried, and says why it fails.
+        // Something that cannot be told is tried, and says why it fails.
         const bool ordinary = files->is_regular_file(unknown) || unknown || !files->exists(unknown);
-        entries.push_back({files->path(), std::move(name), ordinary});
+        entries.push_back({Utf8Of(files->path()), std::move(name), ordinary});
     }
     if (!step) return true;
-    error = "the history folder " + folder + " cannot be read: " + step.message();
+    error = ListingFailed(folder, step.value());
     return false;
 }
 
+#else
+
+// The listing of a folder of many thousand files, as the system gives it: its file types spare a
+// look at each file (only a link is followed, to what it leads to).
+bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, std::string& error) {
+    DIR* listing = opendir(folder.c_str());
+    if (!listing) {
+        if (errno == ENOENT) return true;  // not made yet: an empty history
+        error = ListingFailed(folder, errno);
+        return false;
+    }
+    const std::string prefix = folder.ends_with('/') ? folder : folder + '/';
+    int code = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(listing);
+        if (!entry) {
+            code = errno;
+            break;
+        }
+        const std::string_view name = entry->d_name;
+        if (name.starts_with('.')) continue;
+        std::string path = prefix;
+        path += name;
+        unsigned char type = entry->d_type;
+        if (type == DT_LNK || type == DT_UNKNOWN) {
+            struct stat status {};
+            // Something that cannot be told (a link leading nowhere) is tried, and says why it fails.
+            type = stat(path.c_str(), &status) != 0 ? DT_UNKNOWN
+                   : S_ISDIR(status.st_mode)        ? DT_DIR
+                   : S_ISREG(status.st_mode)        ? DT_REG
+                                                    : DT_FIFO;
+        }
+        if (type == DT_DIR) continue;
+        entries.push_back({std::move(path), std::string(name), type == DT_REG || type == DT_UNKNOWN});
+    }
+    closedir(listing);
+    if (!code) return true;
+    error = ListingFailed(folder, code);
+    return false;
+}
+
+#endif
+
 KeptConfiguration ReadKept(const FolderEntry& entry) {
     const std::string& name = entry.name;
-    const std::string path = Utf8Of(entry.path);
+    const std::string& path = entry.path;
     std::string text, problem;
     KeptConfiguration kept;
     if (!entry.ordinary) {
@@ -240,8 +283,9 @@ std::optional<long long> MillisecondsOf(std::string_view text, std::string_view 
 FileStamp StampOf(const FolderEntry& entry) {
     if (IsKeptFileName(entry.name)) return {};
     std::error_code sized, timed;
-    const auto size = std::filesystem::file_size(entry.path, sized);
-    const auto written = std::filesystem::last_write_time(entry.path, timed);
+    const std::filesystem::path path = PathOf(entry.path);
+    const auto size = std::filesystem::file_size(path, sized);
+    const auto written = std::filesystem::last_write_time(path, timed);
     FileStamp stamp;
     if (!sized) stamp.size = size;
     if (!timed)
@@ -290,29 +334,44 @@ std::string_view Stem(std::string_view fileName) {
     return dot == std::string_view::npos || dot == 0 ? fileName : fileName.substr(0, dot);
 }
 
-// Oldest first: by when each was kept, then by name (the attempt number as a number).
-void SortOldestFirst(std::vector<KeptConfiguration>& kept, const std::vector<FileStamp>& stamps) {
-    std::vector<long long> times(kept.size());
-    for (std::size_t i = 0; i < kept.size(); ++i) times[i] = KeptAt(kept[i], stamps[i]);
-    std::vector<std::size_t> order(kept.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        if (times[a] != times[b]) return times[a] < times[b];
-        const std::string_view stemA = Stem(kept[a].fileName), stemB = Stem(kept[b].fileName);
-        if (stemA != stemB) return NaturallyBefore(stemA, stemB);
-        return kept[a].fileName < kept[b].fileName;
-    });
-    // Each file into its place by swaps, following the permutation's cycles: no second copy.
+// Whether a file kept at `timeA` and named `nameA` is newer than one kept at `timeB` named `nameB`:
+// by the time, then by the name with the attempt number as a number.
+bool Newer(long long timeA, std::string_view nameA, long long timeB, std::string_view nameB) {
+    if (timeA != timeB) return timeA > timeB;
+    const std::string_view stemA = Stem(nameA), stemB = Stem(nameB);
+    if (stemA != stemB) return NaturallyBefore(stemB, stemA);
+    return nameB < nameA;
+}
+
+// Puts `items` in the order of `order` (order[k] is the index of the item that goes to k) by
+// swaps along the permutation's cycles: no second copy of a large list.
+template <typename Item>
+void Rearrange(std::vector<Item>& items, std::vector<std::size_t> order) {
     for (std::size_t start = 0; start < order.size(); ++start) {
         std::size_t at = start;
         while (order[at] != start) {
             const std::size_t from = order[at];
-            std::swap(kept[at], kept[from]);
+            std::swap(items[at], items[from]);
             order[at] = at;
             at = from;
         }
         order[at] = at;
     }
+}
+
+// Newest first: by when each was kept (its heading, else its name, else its stamp), then by name.
+// The files stay in the order they were read in (the folder's, which the cache follows) until
+// here: reading them in time order would jump about the cache.
+void SortNewestFirst(std::vector<KeptConfiguration>& kept, const std::vector<FileStamp>& stamps) {
+    std::vector<long long> times(kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) times[i] = KeptAt(kept[i], stamps[i]);
+    const auto newer = [&](std::size_t a, std::size_t b) {
+        return Newer(times[a], kept[a].fileName, times[b], kept[b].fileName);
+    };
+    std::vector<std::size_t> order(kept.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), newer);
+    Rearrange(kept, order);
 }
 
 bool SameRecord(const KeptConfiguration& a, const KeptConfiguration& b) {
@@ -326,22 +385,23 @@ bool SameRecord(const KeptConfiguration& a, const KeptConfiguration& b) {
 // A sync tool's copy of a kept file (the same text under a longer name: "x (conflicted copy
 // 2026-12-14).loopset", "x-DESKTOP-AB12.loopset") is listed once, under the shortest name.
 void ListCopiesOnce(std::vector<KeptConfiguration>& kept) {
-    std::unordered_map<std::uint64_t, std::size_t> listed;  // fingerprint: the file that stays
-    std::vector<bool> copy(kept.size());
+    std::vector<std::pair<std::uint64_t, std::size_t>> byText;  // fingerprint, index
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        if (kept[i].readable) byText.emplace_back(kept[i].fingerprint, i);
+    std::sort(byText.begin(), byText.end());
     const auto better = [&](std::size_t a, std::size_t b) {
         const std::string &nameA = kept[a].fileName, &nameB = kept[b].fileName;
         return nameA.size() != nameB.size() ? nameA.size() < nameB.size() : nameA < nameB;
     };
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        if (!kept[i].readable) continue;
-        const auto [stays, first] = listed.emplace(kept[i].fingerprint, i);
-        if (first || !SameRecord(kept[i], kept[stays->second])) continue;
-        if (better(i, stays->second)) {
-            copy[stays->second] = true;
-            stays->second = i;
-        } else {
-            copy[i] = true;
-        }
+    std::vector<bool> copy(kept.size());
+    for (std::size_t first = 0, next = 1; first < byText.size(); first = next++) {
+        while (next < byText.size() && byText[next].first == byText[first].first) ++next;
+        // Among files of one fingerprint, those that are the same record as the best named one.
+        std::size_t stays = byText[first].second;
+        for (std::size_t i = first + 1; i < next; ++i)
+            if (better(byText[i].second, stays)) stays = byText[i].second;
+        for (std::size_t i = first; i < next; ++i)
+            if (byText[i].second != stays && SameRecord(kept[byText[i].second], kept[stays])) copy[byText[i].second] = true;
     }
     std::size_t at = 0;
     for (std::size_t i = 0; i < kept.size(); ++i) {
@@ -353,10 +413,11 @@ void ListCopiesOnce(std::vector<KeptConfiguration>& kept) {
 }
 
 // For each readable file, the entries in which it differs from the one kept before it on the
-// same port (`kept` is oldest first).
+// same port (`kept` is newest first).
 void MarkChanges(std::vector<KeptConfiguration>& kept) {
     std::map<std::string, const KeptConfiguration*> lastOnPort;
-    for (KeptConfiguration& file : kept) {
+    for (auto newer = kept.rbegin(); newer != kept.rend(); ++newer) {
+        KeptConfiguration& file = *newer;
         if (!file.readable) continue;
         const std::string& port = file.device.empty() ? file.port : file.device;
         if (const auto earlier = lastOnPort.find(port); earlier != lastOnPort.end()) {
@@ -517,15 +578,8 @@ bool ConfigurationHistory::Keep(HistoryRecord record, std::string& error) {
 bool ReadHistory(const std::string& folder, std::vector<KeptConfiguration>& kept, std::string& error,
                  const HistoryReading& reading) {
     kept.clear();
-    std::error_code listed;
-    std::filesystem::directory_iterator files(PathOf(folder), listed);
-    if (listed == std::errc::no_such_file_or_directory) return true;
-    if (listed) {
-        error = "the history folder " + folder + " cannot be read: " + listed.message();
-        return false;
-    }
     std::vector<FolderEntry> entries;
-    if (!ListFolder(files, folder, entries, error)) return false;
+    if (!ListFolder(folder, entries, error)) return false;
     HistoryCache cache(reading.cacheFile, folder);
     kept.resize(entries.size());
     std::vector<FileStamp> stamps(entries.size());
@@ -536,14 +590,13 @@ bool ReadHistory(const std::string& folder, std::vector<KeptConfiguration>& kept
             toOpen.push_back(i);
             continue;
         }
-        kept[i].path = Utf8Of(entries[i].path);
+        kept[i].path = std::move(entries[i].path);
     }
     ReadAll(entries, toOpen, kept, reading);
     cache.Update(kept, stamps);
-    SortOldestFirst(kept, stamps);
+    SortNewestFirst(kept, stamps);
     ListCopiesOnce(kept);
     MarkChanges(kept);
-    std::reverse(kept.begin(), kept.end());
     return true;
 }
 

@@ -182,9 +182,11 @@ bool Render(Edition edition, const QString& folder, DetectorSim& sim) {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    // What the connected pages' Load keeps goes to a folder of its own, never the user's.
+    // What the connected pages' Load keeps, and what the History box remembers of it, goes to a
+    // folder of its own, never the user's.
     QTemporaryDir history;
     qputenv(HistoryFolderVariable, history.path().toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (history.path() + QStringLiteral("/.cache")).toLocal8Bit());
     if (argc != 2) {
         std::fprintf(stderr, "usage: screenshots OUTPUT_FOLDER\n");
         return 2;

@@ -38,9 +38,9 @@ QString ChangesText(const KeptConfiguration& kept) {
 }
 
 QString KeysText(const std::vector<std::string>& keys) {
-    QStringList names;
-    for (const std::string& key : keys) names.append(FromUtf8(key));
-    return names.join(QStringLiteral(", "));
+    std::string names;  // joined first: one text to convert for each of many thousand rows
+    for (const std::string& key : keys) names.append(names.empty() ? "" : ", ").append(key);
+    return FromUtf8(names);
 }
 
 std::unique_ptr<QProgressDialog> ReadingProgress(QWidget* parent) {
@@ -54,7 +54,9 @@ std::unique_ptr<QProgressDialog> ReadingProgress(QWidget* parent) {
 
 QString WhenText(const KeptConfiguration& kept) {
     // The local time without its zone: the zone is the same for nearly every row.
-    return kept.readable ? FromUtf8(kept.localTime.substr(0, 19)) : FromUtf8(kept.fileName);
+    constexpr std::size_t DateAndTime = 19;
+    if (!kept.readable) return FromUtf8(kept.fileName);
+    return QString::fromUtf8(kept.localTime.data(), static_cast<qsizetype>(std::min(kept.localTime.size(), DateAndTime)));
 }
 
 }  // namespace
