@@ -9,6 +9,7 @@
 #include "configuration_image.h"
 #include "history_folder.h"
 #include "text_fingerprint.h"
+#include "utf8_path.h"
 #include "whole_file.h"
 
 namespace {
@@ -16,15 +17,6 @@ namespace {
 constexpr const char* Heading = "loopset history cache 1";
 constexpr std::size_t LargestCache = 512u * 1024 * 1024;
 constexpr std::size_t FieldsOfAFile = 19;
-
-std::filesystem::path PathOf(const std::string& utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string Utf8Of(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
 
 std::string Hex(std::uint64_t value) {
     char text[17];

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "utf8_path.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #include <shlobj.h>
@@ -12,15 +14,6 @@
 #endif
 
 namespace {
-
-std::filesystem::path PathOf(const std::string& utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string Utf8Of(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
 
 // "/a/b/../c/" as "/a/c": the same folder always has the same text.
 std::string Cleaned(const std::filesystem::path& path) {
