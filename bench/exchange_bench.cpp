@@ -27,6 +27,7 @@
 #include "detector_session.h"
 #include "detector_sim.h"
 #include "quiet_window.h"
+#include "own_history.h"
 
 namespace {
 
@@ -160,6 +161,7 @@ bool TimeCommandLineWrite(double floor, const std::filesystem::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const OwnHistoryFolder ownHistory("exchange-bench");
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     DetectorSim sim;
     sim.Start();

@@ -1,7 +1,8 @@
-// The History box with 10,000 kept files: the time from Ctrl+H to the box shown with its list
-// filled (reading every file included), as the median of 5 openings; and reading the folder
-// alone.
-//   QT_QPA_PLATFORM=offscreen build/bench/history_bench [files]
+// The History box with 10,000 kept files and with 100,000 (an office folder that a sync tool
+// brings together): the time from Ctrl+H to the box shown with its list filled, once the files
+// were read before (what was read is remembered in the cache); the first reading of the folder,
+// which opens every file and says how far it is; and the readings alone. Medians of 5.
+//   QT_QPA_PLATFORM=offscreen build/bench/history_bench [files ...]
 #include <QApplication>
 #include <QTreeWidget>
 
@@ -14,16 +15,28 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "configuration_history.h"
 #include "configuration_image.h"
+#include "history_cache.h"
 #include "history_dialog.h"
+#include "own_history.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using Milliseconds = std::chrono::duration<double, std::milli>;
+
+// The processor time this process has used (all its threads), in milliseconds: unlike the time
+// on the clock, it does not grow when other programs keep the machine busy.
+double ProcessorMilliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& time) { return time.tv_sec * 1000.0 + time.tv_usec / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -50,24 +63,38 @@ void FillFolder(const std::filesystem::path& folder, int count) {
     }
 }
 
-}  // namespace
+struct Figures {
+    double firstReading = 0;
+    std::size_t progressReports = 0;
+    double cachedReading = 0;
+    double uncachedReading = 0;
+    double boxOpened = 0;
+    double boxProcessor = 0;
+};
 
-int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    const int files = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
-    const auto folder = std::filesystem::temp_directory_path() / ("loopset-history-bench-" + std::to_string(getpid()));
-    FillFolder(folder, files);
+bool Measure(const std::filesystem::path& folder, int files, Figures& figures) {
+    const std::string cacheFile = HistoryCacheFile(folder.string());
+    std::filesystem::remove(cacheFile);
+    std::vector<KeptConfiguration> kept;
+    std::string error;
+    HistoryReading first;
+    first.cacheFile = cacheFile;
+    first.progress = [&](std::size_t, std::size_t) { ++figures.progressReports; };
+    auto start = Clock::now();
+    if (!ReadHistory(folder.string(), kept, error, first) || kept.size() != static_cast<std::size_t>(files)) {
+        std::fprintf(stderr, "reading the history failed: %s\n", error.c_str());
+        return false;
+    }
+    figures.firstReading = Milliseconds(Clock::now() - start).count();
 
-    std::vector<double> reads, openings;
+    std::vector<double> cached, uncached, openings, processor;
     for (int run = 0; run < 5; ++run) {
-        std::vector<KeptConfiguration> kept;
-        std::string error;
-        const auto readStart = Clock::now();
-        if (!ReadHistory(folder.string(), kept, error) || kept.size() != static_cast<std::size_t>(files)) {
-            std::fprintf(stderr, "reading the history failed: %s\n", error.c_str());
-            return 1;
-        }
-        reads.push_back(Milliseconds(Clock::now() - readStart).count());
+        start = Clock::now();
+        ReadHistory(folder.string(), kept, error, {cacheFile, {}});
+        cached.push_back(Milliseconds(Clock::now() - start).count());
+        start = Clock::now();
+        ReadHistory(folder.string(), kept, error);
+        uncached.push_back(Milliseconds(Clock::now() - start).count());
 
         HistoryDialogHooks hooks;
         hooks.windowImage = [] { return EncodeImage(PresetLevels()); };
@@ -75,18 +102,48 @@ int main(int argc, char** argv) {
         hooks.folder = [&] { return QString::fromStdString(folder.string()); };
         hooks.chooseFolder = [](const QString&) {};
         const auto openStart = Clock::now();
+        const double processorStart = ProcessorMilliseconds();
         HistoryDialog dialog(hooks, nullptr);
         dialog.show();
         QCoreApplication::processEvents();
         openings.push_back(Milliseconds(Clock::now() - openStart).count());
+        processor.push_back(ProcessorMilliseconds() - processorStart);
         if (dialog.List()->topLevelItemCount() != files) {
             std::fprintf(stderr, "the box lists %d files\n", dialog.List()->topLevelItemCount());
-            return 1;
+            return false;
         }
     }
-    std::filesystem::remove_all(folder);
-    std::printf("%d kept files, 5 runs; medians in milliseconds\n", files);
-    std::printf("%-28s %8.1f\n", "read the folder", Median(reads));
-    std::printf("%-28s %8.1f   target < 300 ms\n", "History box open and filled", Median(openings));
-    return Median(openings) < 300 ? 0 : 1;
+    figures.cachedReading = Median(cached);
+    figures.uncachedReading = Median(uncached);
+    figures.boxOpened = Median(openings);
+    figures.boxProcessor = Median(processor);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const OwnHistoryFolder ownHistory("history-bench");
+    QApplication application(argc, argv);
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i) sizes.push_back(std::max(1, std::atoi(argv[i])));
+    if (sizes.empty()) sizes = {10000, 100000};
+    bool met = true;
+    for (const int files : sizes) {
+        const auto folder = ownHistory.Folder() / ("kept-" + std::to_string(files));
+        FillFolder(folder, files);
+        Figures figures;
+        if (!Measure(folder, files, figures)) return 1;
+        std::filesystem::remove_all(folder);
+        const double target = files <= 10000 ? 300 : 1000;
+        met = met && figures.boxOpened < target;
+        std::printf("%d kept files; medians of 5 in milliseconds\n", files);
+        std::printf("  %-40s %8.1f   (%zu progress reports)\n", "first reading (every file opened)",
+                    figures.firstReading, figures.progressReports);
+        std::printf("  %-40s %8.1f\n", "reading again, without the cache", figures.uncachedReading);
+        std::printf("  %-40s %8.1f\n", "reading again, from the cache", figures.cachedReading);
+        std::printf("  %-40s %8.1f   target < %.0f ms\n", "History box open and filled", figures.boxOpened, target);
+        std::printf("  %-40s %8.1f\n", "  of which processor time", figures.boxProcessor);
+    }
+    return met ? 0 : 1;
 }

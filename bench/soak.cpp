@@ -23,6 +23,7 @@
 #include "detector_sim.h"
 #include "level_entry.h"
 #include "quiet_window.h"
+#include "own_history.h"
 
 namespace {
 
@@ -103,6 +104,7 @@ std::string WaitForImage(const DetectorSim& sim, const std::string& wanted) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const OwnHistoryFolder ownHistory("soak");
     const int cycles = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
     const unsigned seed = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : 7;
     std::mt19937 random(seed);

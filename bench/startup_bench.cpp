@@ -28,6 +28,7 @@
 #include "detector_sim.h"
 #include "look.h"
 #include "main.h"
+#include "own_history.h"
 
 namespace {
 
@@ -178,6 +179,7 @@ int MeasureClicks(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const OwnHistoryFolder ownHistory("startup-bench");
     if (argc == 3) return RunProbe(1, argv, std::string(argv[1]) == "configurator", std::atof(argv[2]));
     if (argc == 2 && std::string(argv[1]) == "clicks") return MeasureClicks(1, argv);
 

@@ -20,6 +20,7 @@
 #include "detected_ports.h"
 #include "detector_session.h"
 #include "exchange_failures.h"
+#include "history_folder.h"
 #include "open_failure_text.h"
 #include "presence_duration.h"
 
@@ -63,11 +64,10 @@ const std::string ProgramIdentity = "loopset-cli " LOOPSET_VERSION;
 class HistoryOfLine : public ExchangeRecorder {
 public:
     HistoryOfLine(const LineOptions& options, std::string port, std::string device)
-        : history_(options.historyFolder.toStdString(), ProgramIdentity), keep_(!options.historyFolder.isEmpty()),
-          port_(std::move(port)), device_(std::move(device)), naming_(options.naming), sourceFile_(options.sourceFile) {}
+        : folder_(options.historyFolder.toStdString()), port_(std::move(port)), device_(std::move(device)),
+          naming_(options.naming), sourceFile_(options.sourceFile) {}
 
     void Record(const HistoryRecord& record) override {
-        if (!keep_) return;
         HistoryRecord onLine = record;
         onLine.port = port_;
         onLine.device = device_;
@@ -75,15 +75,17 @@ public:
         AddNaming(naming_, onLine);
         if (record.event == HistoryEvent::Programmed || record.event == HistoryEvent::ProgrammingFailed)
             onLine.sourceFile = sourceFile_;
+        // Practice records never go into a chosen (office) folder.
+        const std::string folder = FolderForRecord(onLine.practice, folder_);
+        if (folder.empty()) return;
         std::string error;
-        if (history_.Keep(onLine, error) || said_) return;
+        if (ConfigurationHistory(folder, ProgramIdentity).Keep(onLine, error) || said_) return;
         said_ = true;
         Fail("the history could not be kept (" + error + "); the exchange goes on");
     }
 
 private:
-    ConfigurationHistory history_;
-    bool keep_;
+    std::string folder_;
     bool said_ = false;
     std::string port_;
     std::string device_;
@@ -97,7 +99,7 @@ public:
     DetectorLine(const QString& portText, LineOptions options)
         : portName_(PortNameForText(portText)), window_(options.prompt == ResetPrompt::WaitForEnter, options.prompt == ResetPrompt::CannotWait,
                   options.showProgress),
-          history_(options, portName_, Device()) {
+          history_(options, portName_, RecordedDeviceOfPortName(portName_).toStdString()) {
         if (IsPracticePortName(portName_)) PracticeDetector::Shared().SetFaults(options.practiceFaults);
     }
     ~DetectorLine() {
@@ -219,32 +221,38 @@ int ReadConfiguration(const QString& portText, const QString& outputFile, LineOp
 
 namespace {
 
-struct SeriesResult {
+// How programming one detector ended, as a series counts it.
+enum class Programmed { Verified, NotReadBack, HoldsOtherValues, Failed };
+
+struct DetectorResult {
     int status;
+    Programmed programmed;
     std::string lead;
+    std::string readBackProblem;  // why it was not read back, when it was asked
 };
 
 // Programs one detector and says how it went; the status as for a single write.
-SeriesResult ProgramOne(const QString& portText, const std::string& image, bool verify, LineOptions options) {
+DetectorResult ProgramOne(const QString& portText, const std::string& image, bool verify, LineOptions options) {
     DetectorLine line(portText, options);
     ProgrammingOutcome outcome;
-    if (!line.Connect() || !line.Program(image, verify, outcome)) return {DeviceFailure, outcome.lead};
+    if (!line.Connect() || !line.Program(image, verify, outcome))
+        return {DeviceFailure, Programmed::Failed, outcome.lead, {}};
     switch (outcome.readBack) {
-        case ReadBack::NotAsked: return {Done, outcome.lead};
+        case ReadBack::NotAsked: return {Done, Programmed::NotReadBack, outcome.lead, {}};
         case ReadBack::Verified:
             Print(stderr, "Programmed and verified: the detector holds the file's 36 bytes.\n");
-            return {Done, outcome.lead};
+            return {Done, Programmed::Verified, outcome.lead, {}};
         case ReadBack::Failed:
             Fail("programmed, but the configuration could not be read back to verify it. " +
                  line.ReadBackFailure(outcome));
-            return {DeviceFailure, outcome.lead};
+            return {DeviceFailure, Programmed::NotReadBack, outcome.lead, outcome.readBackProblem};
         case ReadBack::Differs: break;
     }
     Fail("verification failed: the detector holds other values than were written:");
     for (const auto& difference : outcome.differences)
         Print(stderr, "  %s: wrote %s, the detector holds %s\n", difference.key.c_str(), difference.first.c_str(),
               difference.second.c_str());
-    return {VerifyFailed, outcome.lead};
+    return {VerifyFailed, Programmed::HoldsOtherValues, outcome.lead, {}};
 }
 
 // Enter goes on; "q" or the end of standard input stops.
@@ -261,30 +269,41 @@ bool NextDetectorWanted() {
     return answer.find_first_of("qQ") == std::string::npos;
 }
 
-const char* SeriesWords(int status, bool verify) {
-    if (status == DeviceFailure) return "failed";
-    if (status == VerifyFailed) return "programmed, the detector holds other values";
-    return verify ? "programmed and verified" : "programmed, not read back";
+std::string SeriesWords(const DetectorResult& result) {
+    switch (result.programmed) {
+        case Programmed::Verified: return "programmed and verified";
+        case Programmed::HoldsOtherValues: return "programmed, the detector holds other values";
+        case Programmed::Failed: return "failed";
+        case Programmed::NotReadBack: break;
+    }
+    if (result.readBackProblem.empty()) return "programmed, not read back";
+    return "programmed, could not be read back (" + result.readBackProblem + ")";
 }
 
 int ProgramSeries(const QString& portText, const std::string& image, bool verify, LineOptions options) {
-    std::vector<SeriesResult> results;
+    std::vector<DetectorResult> results;
     do {
         Print(stderr, "Detector %zu:\n", results.size() + 1);
         results.push_back(ProgramOne(portText, image, verify, options));
+        // The Enter that asks for the next detector is the one Enter a detector takes: its reset
+        // request follows at once.
+        if (options.prompt == ResetPrompt::WaitForEnter) options.prompt = ResetPrompt::NoWait;
     } while (NextDetectorWanted());
-    int programmed = 0, verified = 0, failed = 0, status = Done;
+    int count[4] = {}, status = Done;
     Print(stderr, "\nSeries on %s:\n", PortNameForText(portText).c_str());
     for (std::size_t i = 0; i < results.size(); ++i) {
-        const auto& [result, lead] = results[i];
-        programmed += result != DeviceFailure;
-        verified += verify && result == Done;
-        failed += result != Done;
-        if (result == DeviceFailure || (result == VerifyFailed && status == Done)) status = result;
-        Print(stderr, "  %zu. %s (lead text \"%s\")\n", i + 1, SeriesWords(result, verify),
-              PrintableText(lead).c_str());
+        const DetectorResult& result = results[i];
+        ++count[static_cast<int>(result.programmed)];
+        if (result.status == DeviceFailure || (result.status == VerifyFailed && status == Done)) status = result.status;
+        Print(stderr, "  %zu. %s (lead text \"%s\")\n", i + 1, SeriesWords(result).c_str(),
+                     PrintableText(result.lead).c_str());
     }
-    Print(stderr, "%d programmed, %d verified, %d failed.\n", programmed, verified, failed);
+    const int verified = count[static_cast<int>(Programmed::Verified)],
+              notReadBack = count[static_cast<int>(Programmed::NotReadBack)],
+              otherValues = count[static_cast<int>(Programmed::HoldsOtherValues)],
+              failed = count[static_cast<int>(Programmed::Failed)];
+    Print(stderr, "%d programmed (%d verified, %d holding other values, %d not read back), %d failed.\n",
+                 verified + notReadBack + otherValues, verified, otherValues, notReadBack, failed);
     return status;
 }
 
@@ -325,6 +344,11 @@ int CompareConfigurations(const QString& first, const QString& second) {
     std::string a, b;
     if (!ReadFile(first, a) || !ReadFile(second, b)) return BadUsage;
     const auto differences = CompareImages(a, b);
+    const auto named = [](const QString& file) {
+        return file == StandardStream ? std::string("standard input") : file.toStdString();
+    };
+    // Which file each side is, in the same shape as the entries below it.
+    if (!differences.empty()) Print(stdout, "files: %s | %s\n", named(first).c_str(), named(second).c_str());
     for (const auto& difference : differences)
         Print(stdout, "%s: %s | %s\n", difference.key.c_str(), difference.first.c_str(), difference.second.c_str());
     if (differences.empty()) Print(stdout, "The configurations are the same.\n");

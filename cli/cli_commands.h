@@ -36,9 +36,14 @@ int ReadConfiguration(const QString& portText, const QString& outputFile, LineOp
 // to reads back and compares. `series`: then asks for the next detector until the user stops,
 // and sums up.
 int WriteConfiguration(const QString& portText, const QString& file, bool verify, bool series, LineOptions options);
-// The kept configurations, newest first (only those of `port` when it is not empty); `csv`: one
-// row per event for a spreadsheet.
-int ListHistory(const QString& folder, const QString& port, bool csv);
+// Which kept configurations `history` lists.
+struct HistoryFilter {
+    QString port;          // only those kept on this port (or its device), when not empty
+    QString name;          // only those of the detector of this name (without one: of this port)
+    bool practice = false; // the practice detector's records too
+};
+// The kept configurations, newest first; `csv`: one row per event for a spreadsheet.
+int ListHistory(const QString& folder, const HistoryFilter& filter, bool csv);
 // The levels of a file as a table, PPC timers with their durations.
 int ShowConfiguration(const QString& file);
 // The entries in which two files differ.

@@ -11,6 +11,8 @@
 #include "configuration_history.h"
 #include "console_output.h"
 #include "detected_ports.h"
+#include "history_cache.h"
+#include "terminal.h"
 
 namespace {
 
@@ -37,6 +39,11 @@ std::string EventOf(const KeptConfiguration& kept) {
     return kept.event.empty() ? "configuration file" : kept.event;
 }
 
+// The detector's name where the technician gave one, else the port.
+const std::string& DetectorOrPort(const KeptConfiguration& kept) {
+    return kept.detectorName.empty() ? kept.port : kept.detectorName;
+}
+
 // The lead text without the quotes the file shows it in.
 std::string Unquoted(const std::string& text) {
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
@@ -57,25 +64,24 @@ std::string CsvField(const std::string& text) {
 }
 
 void PrintCsv(const std::vector<KeptConfiguration>& kept) {
-    Print(stdout, "time (UTC),local time,event,port,device,lead text,verified,changed entries,note,file\r\n");
+    Print(stdout, "time (UTC),local time,event,port,device,lead text,verified,changed entries,note,file,detector,"
+                  "source file\r\n");
     for (const KeptConfiguration& file : kept) {
         const std::vector<std::string> fields = {
             file.utcTime, file.localTime, EventOf(file), file.port, file.device, Unquoted(file.lead), VerifiedOf(file),
             file.readable ? Joined(file.changedKeys, "; ") : std::string(), file.readable ? file.note : file.problem,
-            file.fileName};
+            file.fileName, file.detectorName, file.sourceFile};
         std::string row;
-        for (const std::string& field : fields) {
-            if (!row.empty()) row += ',';
-            row += CsvField(field);
-        }
+        for (std::size_t i = 0; i < fields.size(); ++i) row += (i ? "," : "") + CsvField(fields[i]);
         Print(stdout, "%s\r\n", row.c_str());
     }
 }
 
 void PrintTable(const std::vector<KeptConfiguration>& kept) {
-    std::vector<std::array<std::string, 5>> rows = {{"When (local time)", "Event", "Port", "Lead text", "Changed entries"}};
+    std::vector<std::array<std::string, 5>> rows = {
+        {"When (local time)", "Event", "Detector or port", "Lead text", "Changed entries"}};
     for (const KeptConfiguration& file : kept)
-        rows.push_back({file.readable ? file.localTime : file.fileName, EventOf(file), file.port, file.lead,
+        rows.push_back({file.readable ? file.localTime : file.fileName, EventOf(file), DetectorOrPort(file), file.lead,
                         ChangesText(file)});
     std::array<std::size_t, 5> widths{};
     for (const auto& row : rows)
@@ -91,25 +97,50 @@ void PrintTable(const std::vector<KeptConfiguration>& kept) {
     }
 }
 
+// Blanks around it aside, and letters of either case alike.
+std::string Folded(const QString& text) { return text.trimmed().toCaseFolded().toStdString(); }
+
+bool Wanted(const KeptConfiguration& file, const HistoryFilter& filter, const std::string& port,
+            const std::string& device, const std::string& name) {
+    if (file.practice && !filter.practice) return false;
+    // As given, and as the device it leads to (a by-id path finds what was kept as COM33).
+    if (!port.empty() && !KeptOnPort(file, port) && !KeptOnPort(file, device)) return false;
+    if (filter.name.isEmpty()) return true;
+    // A record without a name goes by its port, as the table shows it.
+    if (file.detectorName.empty()) return KeptOnPort(file, PortNameForText(filter.name));
+    return Folded(QString::fromStdString(file.detectorName)) == name;
+}
+
+// How far the first reading of a folder is, on standard error when it is a terminal.
+void ShowProgress(std::size_t done, std::size_t total) {
+    Print(stderr, "\rReading the history: %zu of %zu files", done, total);
+    if (done == total) Print(stderr, "\r%*s\r", 60, "");
+    std::fflush(stderr);
+}
+
 }  // namespace
 
-int ListHistory(const QString& folder, const QString& port, bool csv) {
+int ListHistory(const QString& folder, const HistoryFilter& filter, bool csv) {
     std::vector<KeptConfiguration> kept;
     std::string error;
-    if (!ReadHistory(folder.toStdString(), kept, error)) {
+    HistoryReading reading;
+    reading.cacheFile = HistoryCacheFile(folder.toStdString());
+    if (StandardErrorIsTerminal()) reading.progress = ShowProgress;
+    if (!ReadHistory(folder.toStdString(), kept, error, reading)) {
         Print(stderr, "loopset-cli: %s\n", error.c_str());
         return BadUsage;
     }
-    if (!port.isEmpty()) {
-        const std::string wanted = PortNameForText(port);
-        std::erase_if(kept, [&](const KeptConfiguration& file) { return !KeptOnPort(file, wanted); });
-    }
+    const std::string port = filter.port.isEmpty() ? std::string() : PortNameForText(filter.port);
+    const std::string device = port.empty() ? std::string() : RecordedDeviceOfPortName(port).toStdString();
+    const std::string name = Folded(filter.name);
+    std::erase_if(kept, [&](const KeptConfiguration& file) { return !Wanted(file, filter, port, device, name); });
     if (csv) {
         KeepLineEndsOfStandardOutput();
         PrintCsv(kept);
     } else if (kept.empty()) {
-        Print(stdout, "No configuration is kept in %s%s.\n", qUtf8Printable(folder),
-              port.isEmpty() ? "" : qUtf8Printable(QStringLiteral(" for ") + port));
+        QString what = filter.port.isEmpty() ? QString() : QStringLiteral(" for ") + filter.port;
+        if (!filter.name.isEmpty()) what += QStringLiteral(" for \"%1\"").arg(filter.name.trimmed());
+        Print(stdout, "No configuration is kept in %s%s.\n", qUtf8Printable(folder), qUtf8Printable(what));
     } else {
         PrintTable(kept);
     }

@@ -27,8 +27,9 @@ const char* const Description =
     "  write PORT FILE            program the file's configuration, then read it back and compare;\n"
     "                             the detector's own configuration is read and kept first\n"
     "  show FILE                  the levels of a file, PPC timers with their durations\n"
-    "  diff FILE1 FILE2           the entries in which two files differ\n"
+    "  diff FILE1 FILE2           the entries in which two files differ (FILE1 | FILE2)\n"
     "  history                    the configurations kept from every read and write, newest first\n"
+    "                             (the practice detector's with --practice)\n"
     "  report FILE -o OUT.pdf     a printable report of a configuration or history file (PDF)\n"
     "PORT is a COM number (33), COM33, a device name (ttyUSB0) or a device path\n"
     "(/dev/serial/by-id/...); \"practice\" is the practice detector built into the program,\n"
@@ -55,7 +56,7 @@ const Command Commands[] = {
      {"no-prompt", "no-verify", "series", "history-dir", "no-history", "practice-fault", "name", "note", "technician"}},
     {"show", 1, {}},
     {"diff", 2, {}},
-    {"history", 0, {"history-dir", "port", "csv"}},
+    {"history", 0, {"history-dir", "port", "name", "practice", "csv"}},
     {"report", 1, {"output", "local"}}};
 
 // Qt's help names the program by the path it was started with: the usage line names it plainly.
@@ -141,7 +142,10 @@ int main(int argc, char** argv) {
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(Description));
-    const QCommandLineOption help = parser.addHelpOption();
+    // Qt's own help option would offer --help-all for options of Qt's that a console tool lacks.
+    const QCommandLineOption help({QStringLiteral("?"), QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays this help."));
+    parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("read: write the configuration to FILE; report: the PDF (needed; - for "
@@ -168,7 +172,8 @@ int main(int argc, char** argv) {
         QStringLiteral("FAULT"));
     const QCommandLineOption detectorName(QStringLiteral("name"),
                                   QStringLiteral("read, write: the detector's name, kept in every record (one line, "
-                                                 "at most 100 characters)."),
+                                                 "at most 100 characters); history: only the records of the "
+                                                 "detector named TEXT (one without a name: by its port)."),
                                   QStringLiteral("TEXT"));
     const QCommandLineOption visitNote(QStringLiteral("note"),
                                   QStringLiteral("read, write: why you came, kept in every record (one line, at most "
@@ -178,8 +183,10 @@ int main(int argc, char** argv) {
                                         QStringLiteral("read, write: who you are (your own name by default)."),
                                         QStringLiteral("TEXT"));
     const QCommandLineOption localWords(QStringLiteral("local"), QStringLiteral("report: in the local edition's words."));
+    const QCommandLineOption practice(QStringLiteral("practice"),
+                                      QStringLiteral("history: the practice detector's records too."));
     parser.addOptions({output, noPrompt, noVerify, series, historyDir, noHistory, port, csv, practiceFault,
-                       detectorName, visitNote, technician, localWords});
+                       detectorName, visitNote, technician, localWords, practice});
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("ports, read, write, show, diff, history or report"),
                                  QStringLiteral("COMMAND [ARGUMENTS]"));
 
@@ -216,7 +223,8 @@ int main(int argc, char** argv) {
                                                            : QString::fromStdString(HistoryFolder());
         if (name == QLatin1String("ports")) return Finished(ListPorts());
         if (name == QLatin1String("history"))
-            return Finished(ListHistory(history, parser.value(port), parser.isSet(csv)));
+            return Finished(ListHistory(history, {parser.value(port), parser.value(detectorName), parser.isSet(practice)},
+                                        parser.isSet(csv)));
         if (name == QLatin1String("report")) return WriteReport(rest[0], parser.value(output), parser.isSet(localWords));
         PracticeFaults faults;
         if (QString unknown; !ParsePracticeFaults(parser.values(practiceFault), faults, unknown))

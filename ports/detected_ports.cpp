@@ -83,6 +83,14 @@ QString DeviceOfPortName(const std::string& portName) {
     return device.startsWith(QStringLiteral("\\\\.\\")) ? device.mid(4) : device;
 }
 
+QString RecordedDeviceOfPortName(const std::string& portName) {
+#ifdef _WIN32
+    return DeviceOfPortName(portName);  // COM names are no paths
+#else
+    return CanonicalDevice(DeviceOfPortName(portName));
+#endif
+}
+
 std::string PortNameForText(const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed.contains(QLatin1Char('/'))) return trimmed.toStdString();

@@ -53,6 +53,10 @@ QString DeviceOfPortName(const std::string& portName);
 // Whether a port text chooses the practice detector built into the program: "practice", case
 // and blanks ignored.
 bool IsPracticeText(const QString& text);
+// The device a port name opens with its links resolved (/dev/serial/by-id/... and a link of the
+// user's own give /dev/ttyUSB0): what the history records, so that one adapter's records group
+// together whatever path reached it.
+QString RecordedDeviceOfPortName(const std::string& portName);
 
 // The port name for a port text as the window's box, its tool tip and the command line take it,
 // blanks around it ignored: a text with a "/" is a device path and stays as it is; a number n,

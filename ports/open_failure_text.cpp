@@ -34,8 +34,20 @@ QString GroupName(const DeviceAccess& access) {
     return access.group.empty() ? QStringLiteral("dialout") : QString::fromStdString(access.group);
 }
 
-const QString UdevRule =
-    QStringLiteral(R"(SUBSYSTEM=="tty", KERNEL=="ttyUSB[0-9]*|ttyACM[0-9]*", GROUP="dialout", MODE="0660")");
+// USB adapters (ttyUSB, ttyACM), built-in ports (ttyS) and those of ARM boards (ttyAMA).
+const QString UdevRule = QStringLiteral(
+    R"(SUBSYSTEM=="tty", KERNEL=="ttyUSB[0-9]*|ttyACM[0-9]*|ttyS[0-9]*|ttyAMA[0-9]*", GROUP="dialout", MODE="0660")");
+
+// Who may use the device, when joining its group is no answer.
+QString WhoMayUseIt(const OpenFailureFacts& facts) {
+    const QString owner = QString::fromStdString(facts.access.owner);
+    if (facts.access.groupMayReadWrite)  // the group is root: no user should join it
+        return Text("You may not open %1: only its owner %2 and the group root may use it, and no user "
+                    "should join the group root.")
+            .arg(facts.device, owner);
+    return Text("You may not open %1: only its owner %2 may use it, not its group %3.")
+        .arg(facts.device, owner, QString::fromStdString(facts.access.group));
+}
 
 QString NoPermission(const OpenFailureFacts& facts) {
     const QString command = OpenFailureCommand(facts);
@@ -43,14 +55,12 @@ QString NoPermission(const OpenFailureFacts& facts) {
         return Text("You may not open %1. It belongs to the group %2; add yourself to it:")
                    .arg(facts.device, GroupName(facts.access)) +
                QLatin1Char('\n') + command + QLatin1Char('\n') + Text("then log out and in again.");
-    return Text("You may not open %1: only its owner %2 may use it, not its group %3.")
-               .arg(facts.device, QString::fromStdString(facts.access.owner),
-                    QString::fromStdString(facts.access.group)) +
-           QLatin1Char('\n') +
+    return WhoMayUseIt(facts) + QLatin1Char('\n') +
            Text("Ask the administrator to give the port to the group dialout with a udev rule in "
                 "/etc/udev/rules.d/50-loopset.rules:") +
            QLatin1Char('\n') + command + QLatin1Char('\n') +
-           Text("then plug the adapter in again and join the group dialout.");
+           Text("then plug the adapter in again (restart the computer for a built-in port) and join the "
+                "group dialout.");
 }
 
 QString Busy(const OpenFailureFacts& facts) {

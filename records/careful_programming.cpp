@@ -40,6 +40,8 @@ ProgrammingOutcome ProgramCarefully(DetectorSession& session, bool readBack, Exc
         } else {
             outcome.readBack = ReadBack::Failed;
             outcome.readBackProblem = ReadProblem(after);
+            note += std::string(note.empty() ? "" : "; ") + "it could not be read back after programming (" +
+                    outcome.readBackProblem + ")";
         }
         if (outcome.readBack == ReadBack::Differs) {
             // The record is of what was programmed; what the detector holds is kept beside it.

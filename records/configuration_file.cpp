@@ -245,6 +245,14 @@ bool WriteConfigurationFile(const std::string& path, const std::string& text, st
     return ReplaceFileWhole(path, text, error);
 }
 
+std::vector<std::string> ChangedEntries(const std::string& first, const std::string& second) {
+    std::vector<std::string> keys;
+    if (first.at(0) != second.at(0)) keys.emplace_back("active");
+    for (const auto& field : LevelFields())
+        if (first.compare(field.offset, field.width, second, field.offset, field.width) != 0) keys.push_back(field.key);
+    return keys;
+}
+
 std::vector<EntryDifference> CompareImages(const std::string& first, const std::string& second) {
     std::vector<EntryDifference> differences;
     if (first.at(0) != second.at(0))

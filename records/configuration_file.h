@@ -56,6 +56,8 @@ struct EntryDifference {
 };
 // The entries in which two images differ, in the image's order.
 std::vector<EntryDifference> CompareImages(const std::string& first, const std::string& second);
+// Only the names of those entries ("active", "sensitivity 3").
+std::vector<std::string> ChangedEntries(const std::string& first, const std::string& second);
 
 // The entry text of a field of the image ("<100><64>").
 std::string EntryOf(const std::string& image, const ImageField& field);

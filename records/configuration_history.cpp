@@ -1,8 +1,5 @@
 #include "configuration_history.h"
 
-#include <algorithm>
-#include <atomic>
-#include <thread>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -10,15 +7,17 @@
 #include <sstream>
 #include <system_error>
 
+#include "civil_days.h"
+#include "computer_id.h"
 #include "configuration_image.h"
+#include "text_fingerprint.h"
+#include "utf8_path.h"
 #include "whole_file.h"
 
 namespace {
 
-constexpr std::size_t LargestKeptFile = 64 * 1024;
 constexpr int MostNamesTried = 100;
 constexpr std::size_t LongestPortInName = 60;
-constexpr std::size_t FilesForAHelper = 200;
 constexpr const char* PracticeKey = "practice";
 
 // Calendar fields of a moment in UTC or in the machine's own time zone.
@@ -30,16 +29,6 @@ std::tm CalendarOf(std::time_t seconds, bool local) {
     local ? localtime_r(&seconds, &fields) : gmtime_r(&seconds, &fields);
 #endif
     return fields;
-}
-
-// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
-long long DaysFromCivil(long long year, unsigned month, unsigned day) {
-    year -= month <= 2;
-    const long long era = (year >= 0 ? year : year - 399) / 400;
-    const auto yearOfEra = static_cast<unsigned>(year - era * 400);
-    const unsigned dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + static_cast<long long>(dayOfEra) - 719468;
 }
 
 // How far the local clock stands from UTC at that moment, in seconds.
@@ -118,15 +107,6 @@ std::string PortInName(const std::string& port) {
     return name.empty() ? "no-port" : name;
 }
 
-std::filesystem::path PathOf(const std::string& utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string Utf8Of(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 // The "# key: value" lines of a kept file's heading.
 std::map<std::string, std::string> CommentFields(const std::string& text) {
     std::map<std::string, std::string> fields;
@@ -142,62 +122,6 @@ std::map<std::string, std::string> CommentFields(const std::string& text) {
         if (colon != std::string::npos) fields.emplace(line.substr(2, colon - 2), line.substr(colon + 2));
     }
     return fields;
-}
-
-KeptConfiguration ReadKept(const std::filesystem::path& path) {
-    const std::string name = Utf8Of(path.filename());
-    std::string text, problem;
-    KeptConfiguration kept;
-    if (ReadWholeFile(Utf8Of(path), LargestKeptFile, text, problem)) {
-        kept = KeptConfigurationFromText(text, name);
-    } else {
-        kept.fileName = name;
-        kept.problem = problem;
-    }
-    kept.path = Utf8Of(path);
-    return kept;
-}
-
-// The digits of the time a file was kept: from its heading, else from its name (which starts
-// with it); ordering by these puts the files in the order they were kept.
-std::string OrderKey(const KeptConfiguration& kept) {
-    std::string digits;
-    for (const char c : kept.utcTime.empty() ? kept.fileName : kept.utcTime)
-        if (c >= '0' && c <= '9') digits += c;
-    return digits;
-}
-
-// For each readable file, the entries in which it differs from the one kept before it on the
-// same port (`kept` is oldest first).
-void MarkChanges(std::vector<KeptConfiguration>& kept) {
-    std::map<std::string, const KeptConfiguration*> lastOnPort;
-    for (KeptConfiguration& file : kept) {
-        if (!file.readable) continue;
-        const std::string port = file.device.empty() ? file.port : file.device;
-        if (const auto earlier = lastOnPort.find(port); earlier != lastOnPort.end()) {
-            file.hasEarlier = true;
-            for (const auto& difference : CompareImages(earlier->second->image, file.image))
-                file.changedKeys.push_back(difference.key);
-        }
-        lastOnPort[port] = &file;
-    }
-}
-
-// Reads the files on a few threads: opening and reading thousands of small files is mostly
-// waiting for the system, and the History box opens on them.
-std::vector<KeptConfiguration> ReadAll(const std::vector<std::filesystem::path>& paths) {
-    std::vector<KeptConfiguration> kept(paths.size());
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t i = next++; i < paths.size(); i = next++) kept[i] = ReadKept(paths[i]);
-    };
-    const std::size_t helpers =
-        std::min<std::size_t>(paths.size() / FilesForAHelper, std::max(1u, std::thread::hardware_concurrency()) * 2 - 1);
-    std::vector<std::thread> threads;
-    for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
-    work();
-    for (std::thread& thread : threads) thread.join();
-    return kept;
 }
 
 }  // namespace
@@ -221,7 +145,9 @@ KeptConfiguration KeptConfigurationFromText(const std::string& text, const std::
     kept.visitNote = fields["visit note"];
     kept.technician = fields["technician"];
     kept.sourceFile = fields["from"];
+    kept.computer = fields["computer"];
     kept.practice = fields.count(PracticeKey) > 0;
+    kept.fingerprint = TextFingerprint(text);
     return kept;
 }
 
@@ -272,6 +198,7 @@ std::string HistoryFileText(const HistoryRecord& record, const std::string& prog
     add("technician", record.technician);
     add("visit note", record.visitNote);
     comments.push_back("program: " + program);
+    add("computer", record.computer);
     add("note", record.note);
     if (record.practice) add(PracticeKey, "the built-in practice detector, not a real one");
     return FormatConfiguration(record.image, comments);
@@ -282,15 +209,21 @@ std::string HistoryFileName(const HistoryRecord& record, int attempt) {
     std::string name = Formatted(CalendarOf(moment.seconds, false), "%Y-%m-%dT%H%M%S") +
                        Milliseconds(moment.milliseconds) + "Z-" + EventKeyword(record.event) + "-" +
                        PortInName(record.port);
+    std::string computer;
+    for (const char c : record.computer)
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) computer += c;
+    if (!computer.empty()) name.append("-").append(computer);
     if (attempt > 1) name.append("-").append(std::to_string(attempt));
     return name + ConfigurationFileExtension;
 }
 
-ConfigurationHistory::ConfigurationHistory(std::string folder, std::string program)
-    : folder_(std::move(folder)), program_(std::move(program)) {}
+ConfigurationHistory::ConfigurationHistory(std::string folder, std::string program, std::string computer)
+    : folder_(std::move(folder)), program_(std::move(program)),
+      computer_(computer.empty() ? ComputerId() : std::move(computer)) {}
 
 bool ConfigurationHistory::Keep(HistoryRecord record, std::string& error) {
     record.time = Stamped(record.time);
+    if (record.computer.empty()) record.computer = computer_;
     std::error_code made;
     std::filesystem::create_directories(PathOf(folder_), made);
     if (made) {
@@ -305,37 +238,4 @@ bool ConfigurationHistory::Keep(HistoryRecord record, std::string& error) {
         if (made == NewFile::Failed) return false;
     }
     return false;
-}
-
-bool ReadHistory(const std::string& folder, std::vector<KeptConfiguration>& kept, std::string& error) {
-    kept.clear();
-    std::error_code listed;
-    std::filesystem::directory_iterator files(PathOf(folder), listed);
-    if (listed == std::errc::no_such_file_or_directory) return true;
-    if (listed) {
-        error = "the history folder " + folder + " cannot be read: " + listed.message();
-        return false;
-    }
-    std::vector<std::filesystem::path> paths;
-    for (const auto& file : files) {
-        const std::string name = Utf8Of(file.path().filename());
-        std::error_code ignored;
-        if (name.starts_with(".") || file.is_directory(ignored)) continue;
-        paths.push_back(file.path());
-    }
-    kept = ReadAll(paths);
-    std::vector<std::pair<std::string, std::size_t>> order;
-    for (std::size_t i = 0; i < kept.size(); ++i) order.emplace_back(OrderKey(kept[i]) + "/" + kept[i].fileName, i);
-    std::sort(order.begin(), order.end());
-    std::vector<KeptConfiguration> oldestFirst;
-    oldestFirst.reserve(kept.size());
-    for (const auto& [key, index] : order) oldestFirst.push_back(std::move(kept[index]));
-    kept = std::move(oldestFirst);
-    MarkChanges(kept);
-    std::reverse(kept.begin(), kept.end());
-    return true;
-}
-
-bool KeptOnPort(const KeptConfiguration& kept, const std::string& port) {
-    return kept.port == port || (!kept.device.empty() && kept.device == port);
 }

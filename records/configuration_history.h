@@ -10,18 +10,22 @@
 //   # device: /dev/ttyUSB0
 //   # lead text: "\x0D\x0AOK>"
 //   # program: loopset-cli 1.0
+//   # computer: k3f9a2
 //   version = 1
+//   ...
 //
 // and, when known, "detector:" (the name the technician gave it), "from:" (the file programmed),
 // "technician:", "visit note:", "note:" (the program's own remarks) and "practice:" (a record of
-// the built-in practice detector).
-//   ...
+// the built-in practice detector);
 //
-// named 2026-12-14T160422.123Z-programmed-COM33.loopset. Nothing in the folder is ever replaced
-// or deleted by the program.
+// named 2026-12-14T160422.123Z-programmed-COM33-k3f9a2.loopset, the last part the computer's short
+// id, so that the computers whose records a sync tool or a share brings into one folder never
+// choose the same name. Nothing in the folder is ever replaced or deleted by the program.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +61,7 @@ struct HistoryRecord {
     std::string technician;    // who was at the detector
     std::string sourceFile;    // the file the programmed levels were opened from ("site.loopset")
     bool practice = false;     // the built-in practice detector, not a real one
+    std::string computer;      // the short id of the computer that kept it (ComputerId())
     std::chrono::system_clock::time_point time{};  // now, when left at the epoch
 };
 
@@ -77,7 +82,8 @@ std::string HistoryFileName(const HistoryRecord& record, int attempt);
 // exchange: a failure is only reported.
 class ConfigurationHistory {
 public:
-    ConfigurationHistory(std::string folder, std::string program);
+    // `computer`: the id its records bear; this computer's own unless given.
+    ConfigurationHistory(std::string folder, std::string program, std::string computer = {});
 
     // Writes the record as a new file; false with the reason in `error`.
     bool Keep(HistoryRecord record, std::string& error);
@@ -86,6 +92,7 @@ public:
 private:
     std::string folder_;
     std::string program_;
+    std::string computer_;
 };
 
 // One file of the folder as the history lists it.
@@ -107,7 +114,9 @@ struct KeptConfiguration {
     std::string visitNote;
     std::string technician;
     std::string sourceFile;
+    std::string computer;
     bool practice = false;
+    std::uint64_t fingerprint = 0;  // of the file's whole text: a copy has the same
     // The entries in which it differs from the kept image before it on the same port; false in
     // `hasEarlier` when there is none.
     bool hasEarlier = false;
@@ -117,10 +126,22 @@ struct KeptConfiguration {
 // A kept file's text as the history lists it (without its path).
 KeptConfiguration KeptConfigurationFromText(const std::string& text, const std::string& fileName);
 
+// How the history is read.
+struct HistoryReading {
+    // Where what was read of the files is remembered (HistoryCacheFile), so that a folder read
+    // before opens only its new files; empty: every file is opened.
+    std::string cacheFile;
+    // Told now and then how many of the files that had to be opened are read, on the calling
+    // thread; only when there are such files, and last with done == total.
+    std::function<void(std::size_t done, std::size_t total)> progress;
+};
+
 // Every file in the folder (hidden files and folders aside), newest first; an unreadable or
-// foreign file is listed with its problem and never stops the rest. False with the reason when
-// the folder cannot be listed (a folder that does not exist yet is an empty history).
-bool ReadHistory(const std::string& folder, std::vector<KeptConfiguration>& kept, std::string& error);
+// foreign file is listed with its problem and never stops the rest, and a sync tool's copy of a
+// kept file (the same text under a longer name) is listed once. False with the reason when the
+// folder cannot be listed (a folder that does not exist yet is an empty history).
+bool ReadHistory(const std::string& folder, std::vector<KeptConfiguration>& kept, std::string& error,
+                 const HistoryReading& reading = {});
 
 // Whether a kept configuration belongs to the port (by the port's text or its device).
 bool KeptOnPort(const KeptConfiguration& kept, const std::string& port);

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "utf8_path.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #include <shlobj.h>
@@ -14,15 +16,6 @@
 #endif
 
 namespace {
-
-std::filesystem::path PathOf(const std::string& utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string Utf8Of(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
 
 // "/a/b/../c/" as "/a/c": the same folder always has the same text.
 std::string Cleaned(const std::filesystem::path& path) {
@@ -106,6 +99,13 @@ std::string HistoryFolder(const std::string& chosen) {
     if (const std::string fromEnvironment = Environment(HistoryFolderVariable); !fromEnvironment.empty())
         return fromEnvironment;
     return chosen.empty() ? DefaultHistoryFolder() : chosen;
+}
+
+std::string PracticeHistoryFolder() { return HistoryFolder(); }
+
+std::string FolderForRecord(bool practice, const std::string& folderInUse) {
+    if (folderInUse.empty()) return {};
+    return practice ? PracticeHistoryFolder() : folderInUse;
 }
 
 std::string UserCacheFolder() { return Cleaned(GenericCacheFolder()); }

@@ -16,6 +16,14 @@ std::string DefaultHistoryFolder();
 // when not empty, else the default.
 std::string HistoryFolder(const std::string& chosen = {});
 
+// Where practice records go (those of the built-in practice detector): LOOPSET_HISTORY_DIR when
+// set, else the default folder, never a folder chosen for the office's records.
+std::string PracticeHistoryFolder();
+
+// The folder a record is kept in: a practice record in PracticeHistoryFolder(), any other in
+// `folderInUse`; nowhere (empty) when `folderInUse` is empty, keeping being turned off.
+std::string FolderForRecord(bool practice, const std::string& folderInUse);
+
 // The user's cache folder: $XDG_CACHE_HOME (by default ~/.cache) on Linux, the local
 // application data folder (%LOCALAPPDATA%) on Windows.
 std::string UserCacheFolder();

@@ -1,7 +1,9 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -53,12 +55,16 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-// The rename itself reaches the disk only with the folder.
-void SyncFolder(const std::filesystem::path& folder) {
+// The rename itself reaches the disk only with the folder: 0, or why it did not. A folder that
+// cannot be opened for reading, or a file system that offers no sync of folders, leaves it to the
+// system.
+int SyncFolder(const std::filesystem::path& folder) {
     const int fd = open(folder.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
-    if (fd < 0) return;
-    fsync(fd);
+    if (fd < 0) return 0;
+    int code = fsync(fd) == 0 ? 0 : errno;
     close(fd);
+    if (code == EINVAL || code == ENOTSUP || code == EOPNOTSUPP) code = 0;
+    return code;
 }
 
 class Save {
@@ -79,7 +85,10 @@ public:
             unlink(temporary_.c_str());
             return false;
         }
-        SyncFolder(folder_);
+        if (const int code = SyncFolder(folder_)) {
+            error_ = path_ + ": written, but its folder did not reach the disk: " + SystemText(code);
+            return false;
+        }
         return true;
     }
 
@@ -181,18 +190,28 @@ bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& text
         error = path + ": " + what;
         return false;
     };
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opening never waits (a FIFO without a writer) nor makes a terminal this program's own.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return fail("cannot be read: " + SystemText(errno));
     struct stat status {};
-    if (fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+    if (fstat(fd, &status) != 0) status = {};
+    if (S_ISDIR(status.st_mode)) {
         close(fd);
         return fail("is a folder, not a file");
     }
     std::string content;
+    if (S_ISREG(status.st_mode) && status.st_size > 0)
+        content.reserve(std::min(static_cast<std::size_t>(status.st_size), limit + 1));
     char buffer[16384];
     for (;;) {
         const ssize_t got = read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && errno == EAGAIN) {
+            // A pipe whose writer has not written yet (loopset-cli show <(...)).
+            pollfd ready{fd, POLLIN, 0};
+            poll(&ready, 1, -1);
+            continue;
+        }
         if (got < 0) {
             const int code = errno;
             close(fd);

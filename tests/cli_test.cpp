@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -11,7 +12,9 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <regex>
 #include <sstream>
+#include <thread>
 
 #include "configuration_file.h"
 #include "configuration_history.h"
@@ -59,8 +62,12 @@ protected:
         const auto out = folder / "out", err = folder / "err";
         if (output.empty()) output = out.string();
         std::filesystem::remove(out);
-        const std::string command = (feeder.empty() ? "" : feeder + " | ") + std::string(LOOPSET_CLI) + " " +
-                                    arguments + " >" + output + " 2>" + err.string() +
+        // The system's words in English whatever the user's language, and a history and cache
+        // of the test's own.
+        const std::string environment = "LC_ALL=C LOOPSET_HISTORY_DIR=" + (folder / "history").string() +
+                                        " XDG_CACHE_HOME=" + (folder / "cache").string() + " ";
+        const std::string command = (feeder.empty() ? "" : feeder + " | ") + environment + std::string(LOOPSET_CLI) +
+                                    " " + arguments + " >" + output + " 2>" + err.string() +
                                     (feeder.empty() ? " <" + input : "");
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
@@ -75,6 +82,36 @@ protected:
     std::unique_ptr<DetectorSim> sim;
     std::string feeder;  // a shell command whose output is the tool's standard input, when set
 };
+
+// `ports` says that none was found, or gives each port on a line of its own: the COM number the
+// box maps to its device, the device (which exists), what it is; the details indented below.
+void ExpectAPortALine(const std::string& out) {
+    if (out == "No serial port was found.\n") return;
+    ASSERT_FALSE(out.empty());
+    static const std::regex line(R"(^(COM ([0-9]+) - )?(/dev/[^ ]+)( - .+)?$)");
+    static const std::regex detail(R"(^    (/dev/serial/by-id/.+|USB [0-9a-f]{4}:[0-9a-f]{4})$)");
+    std::istringstream lines(out);
+    int ports = 0;
+    for (std::string text; std::getline(lines, text);) {
+        std::smatch parts;
+        if (std::regex_match(text, detail)) {
+            EXPECT_GT(ports, 0) << "details follow their port: " << text;
+            continue;
+        }
+        ASSERT_TRUE(std::regex_match(text, parts, line)) << text;
+        ++ports;
+        EXPECT_TRUE(std::filesystem::exists(parts[3].str())) << text;
+        // COM1-32 open ttyS0-31, COM33-64 ttyUSB0-31, COM65-96 ttyACM0-31.
+        if (parts[1].matched) {
+            const int number = std::stoi(parts[2].str());
+            const std::string expected = number <= 32   ? "/dev/ttyS" + std::to_string(number - 1)
+                                         : number <= 64 ? "/dev/ttyUSB" + std::to_string(number - 33)
+                                                        : "/dev/ttyACM" + std::to_string(number - 65);
+            EXPECT_EQ(parts[3].str(), expected) << text;
+        }
+    }
+    EXPECT_GT(ports, 0);
+}
 
 TEST_F(CommandLine, ReadsTheDetectorIntoAFileOrStandardOutput) {
     std::string image = FactoryImage();
@@ -202,7 +239,7 @@ TEST_F(CommandLine, NoVerifySkipsTheReadBackAndPortsListsWhatThereIs) {
 
     const CliRun ports = Cli("ports");
     EXPECT_EQ(ports.status, 0) << ports.err;
-    EXPECT_FALSE(ports.out.empty()) << "a port a line, or that none was found";
+    ExpectAPortALine(ports.out);
 }
 
 TEST_F(CommandLine, FilesAndUsage) {
@@ -211,7 +248,7 @@ TEST_F(CommandLine, FilesAndUsage) {
     const std::string a = File("a.loopset", FactoryImage()), b = File("b.loopset", other);
     const CliRun differ = Cli("diff " + a + " " + b);
     EXPECT_EQ(differ.status, 1);
-    EXPECT_EQ(differ.out, "ppc 2: <150> | <7>\n");
+    EXPECT_EQ(differ.out, "files: " + a + " | " + b + "\nppc 2: <150> | <7>\n");
     EXPECT_EQ(Cli("diff " + a + " " + a).status, 0);
 
     const CliRun shown = Cli("show " + b);
@@ -248,6 +285,14 @@ TEST_F(CommandLine, FilesAndUsage) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: loopset-cli [options] COMMAND [ARGUMENTS]\n", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("4 verification found a difference"), std::string::npos);
+    for (const char* option : {"-h", "-?"}) {
+        const CliRun other = Cli(option);
+        EXPECT_EQ(other.status, 0) << option << ": " << other.err;
+        EXPECT_EQ(other.out, help.out) << option;
+    }
+    // Qt's --help-all (for options of Qt's that the tool lacks) is neither offered nor taken.
+    EXPECT_EQ(help.out.find("--help-all"), std::string::npos) << help.out;
+    EXPECT_EQ(Cli("--help-all").err, "loopset-cli: Unknown option 'help-all'.\nTry 'loopset-cli --help'.\n");
 }
 
 TEST_F(CommandLine, ADashIsStandardInputOrOutput) {
@@ -257,9 +302,10 @@ TEST_F(CommandLine, ADashIsStandardInputOrOutput) {
     const CliRun shown = Cli("show -", b);
     EXPECT_EQ(shown.status, 0) << shown.err;
     EXPECT_NE(shown.out.find("  2      7  0:1:57\n"), std::string::npos) << shown.out;
-    const CliRun differ = Cli("diff " + File("a.loopset", FactoryImage()) + " -", b);
+    const std::string a = File("a.loopset", FactoryImage());
+    const CliRun differ = Cli("diff " + a + " -", b);
     EXPECT_EQ(differ.status, 1) << differ.err;
-    EXPECT_EQ(differ.out, "ppc 2: <150> | <7>\n");
+    EXPECT_EQ(differ.out, "files: " + a + " | standard input\nppc 2: <150> | <7>\n");
     const CliRun bad = Cli("show -", "/dev/zero");
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.err, "loopset-cli: standard input: too large for a configuration\n");
@@ -309,6 +355,26 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// The fields of a CSV row (without its line end), quotes taken off.
+std::vector<std::string> CsvFields(const std::string& row) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const char c = row[i];
+        if (quoted && c == '"' && i + 1 < row.size() && row[i + 1] == '"') {
+            fields.back() += '"';
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            fields.emplace_back();
+        } else if (c != '\r' || quoted) {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
 }  // namespace
 
 TEST_F(CommandLine, ReadAndWriteKeepEveryConfigurationInTheHistory) {
@@ -344,7 +410,8 @@ TEST_F(CommandLine, ReadAndWriteKeepEveryConfigurationInTheHistory) {
     const CliRun csv = Cli("history --csv" + history + " --port " + sim->LinePath());
     const auto records = Lines(csv.out);
     ASSERT_EQ(records.size(), 4u) << csv.out;
-    EXPECT_EQ(records[0], "time (UTC),local time,event,port,device,lead text,verified,changed entries,note,file\r");
+    EXPECT_EQ(records[0], "time (UTC),local time,event,port,device,lead text,verified,changed entries,note,file,"
+                          "detector,source file\r");
     EXPECT_NE(records[1].find(",\"programmed, verified\"," + sim->LinePath() + "," + sim->LinePath() +
                               ",CFG: ,yes,sensitivity 3,,"),
               std::string::npos)
@@ -356,6 +423,21 @@ TEST_F(CommandLine, ReadAndWriteKeepEveryConfigurationInTheHistory) {
     // Every kept file is a configuration the other commands take.
     for (const auto& file : std::filesystem::directory_iterator(folder / "kept"))
         EXPECT_EQ(Cli("show " + file.path().string()).status, 0) << file.path();
+
+    // Files without a heading (cut short, or saved there by hand) fill the same columns.
+    const std::string cutShortName = "2026-12-14T130000.000Z-loaded-COM33.loopset";
+    std::ofstream(folder / "kept" / cutShortName) << "# cut short\nversion = 1\n";
+    std::ofstream(folder / "kept" / "site, by hand.loopset") << FormatConfiguration(FactoryImage(), "saved on site");
+    const auto csvRows = Lines(Cli("history --csv" + history).out);
+    ASSERT_EQ(csvRows.size(), 6u);
+    const std::size_t columns = CsvFields(csvRows[0]).size();
+    for (const std::string& row : csvRows) EXPECT_EQ(CsvFields(row).size(), columns) << row;
+    const auto cutShort = std::find_if(csvRows.begin(), csvRows.end(), [&](const std::string& row) {
+        return CsvFields(row)[9] == cutShortName;
+    });
+    ASSERT_NE(cutShort, csvRows.end());
+    EXPECT_EQ(CsvFields(*cutShort)[0], "") << *cutShort;
+    EXPECT_EQ(CsvFields(*cutShort)[2], "unreadable") << *cutShort;
 }
 
 TEST_F(CommandLine, HistoryThatCannotBeKeptNeverFailsTheExchange) {
@@ -397,7 +479,7 @@ TEST_F(CommandLine, ASeriesProgramsOneDetectorAfterAnotherUntilTheUserStops) {
         << run.err;
     EXPECT_NE(run.err.find("  1. programmed and verified (lead text \"CFG: \")\n"
                            "  2. programmed and verified (lead text \"CFG: \")\n"
-                           "2 programmed, 2 verified, 0 failed.\n"),
+                           "2 programmed (2 verified, 0 holding other values, 0 not read back), 0 failed.\n"),
               std::string::npos)
         << run.err;
     EXPECT_EQ(sim->CommandsReceived(), "SRPRSRPR");
@@ -470,4 +552,161 @@ TEST_F(CommandLine, EachPracticeFaultEndsAsOnARealLine) {
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_NE(run.err.find(problem), std::string::npos) << arguments << ": " << run.err;
     }
+}
+
+// On a terminal a series asks for Enter once a detector: before the first detector's reset, then
+// for each next detector, whose reset request follows at once.
+TEST_F(CommandLine, ASeriesOnATerminalAsksForEnterOnceADetector) {
+    if (std::system("script --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script program to give the tool a terminal";
+    StartDetector();
+    const std::string tool = "LC_ALL=C LOOPSET_HISTORY_DIR=" + (folder / "history").string() + " XDG_CACHE_HOME=" +
+                             (folder / "cache").string() + " " + LOOPSET_CLI + " write --series " + sim->LinePath() +
+                             " " + File("site.loopset", FactoryImage());
+    // Enter, Enter, q: and one q more, which a second question for the second detector would take.
+    const std::string command = "printf '\\n\\nq\\nq\\n' | script -qec '" + tool + "' /dev/null >" +
+                                (folder / "terminal").string() + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string shown = Slurp(folder / "terminal");
+    const auto count = [&](const std::string& text) {
+        std::size_t found = 0;
+        for (auto at = shown.find(text); at != std::string::npos; at = shown.find(text, at + 1)) ++found;
+        return found;
+    };
+    EXPECT_EQ(count("Press Enter, then the detector's RESET button."), 1u) << shown;
+    EXPECT_EQ(count("Connect the next detector and press Enter (q to stop): "), 2u) << shown;
+    EXPECT_EQ(count("Press the detector's RESET button now."), 2u) << shown;
+    EXPECT_EQ(count("programmed and verified (lead text"), 2u) << shown;
+    EXPECT_EQ(sim->CommandsReceived(), "SRPRSRPR");
+}
+
+// Three detectors on one adapter: the first verified, the second not plugged in, the third
+// programmed but silent when read back. Each is counted as what happened to it.
+TEST_F(CommandLine, ASeriesCountsEachDetectorAsWhatHappenedToIt) {
+    const std::string link = (folder / "adapter").string();
+    int asked = 0;
+    const auto nextDetector = [&](std::function<void()> swap) {
+        // Waits until the tool asks for the next detector, swaps it, then presses Enter.
+        ++asked;
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const std::string said = Slurp(folder / "err");
+            std::size_t count = 0;
+            for (std::size_t at = said.find("(q to stop): "); at != std::string::npos; at = said.find("(q to stop): ", at + 1))
+                ++count;
+            if (count >= static_cast<std::size_t>(asked)) break;
+            std::this_thread::sleep_for(20ms);
+        }
+        swap();
+        std::ofstream(folder / ("enter-" + std::to_string(asked)));
+    };
+    DetectorSimOptions options;
+    options.symlinkPath = link;
+    StartDetector(options);
+    feeder = "(for n in 1 2; do while [ ! -e " + folder.string() + "/enter-$n ]; do sleep 0.02; done; echo; done; echo q)";
+    std::string image = FactoryImage();
+    image[35] = 42;
+    const std::string file = File("site.loopset", image);
+    CliRun run;
+    std::thread tool([&] { run = Cli("write --series " + link + " " + file); });
+    nextDetector([&] { sim.reset(); });  // the second detector's cable is not plugged in
+    nextDetector([&] {
+        DetectorSimOptions silentAfterImage;
+        silentAfterImage.symlinkPath = link;
+        silentAfterImage.ignoredCommands = "R";
+        StartDetector(silentAfterImage);
+    });
+    tool.join();
+
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_NE(run.err.find("loopset-cli: programmed, but the configuration could not be read back to verify it "
+                           "(no complete reply)\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("  1. programmed and verified (lead text \"CFG: \")\n"
+                           "  2. failed (lead text \"\")\n"
+                           "  3. programmed, could not be read back (no complete reply) (lead text \"\")\n"
+                           "2 programmed (1 verified, 0 holding other values, 1 not read back), 1 failed.\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(sim->Image(), image) << "the third detector was programmed";
+
+    const auto rows = Lines(Cli("history --csv").out);
+    ASSERT_EQ(rows.size(), 1u + 3u) << "the first detector's before and after, and the third's programmed";
+    EXPECT_EQ(CsvFields(rows[1])[2], "programmed, could not be read back");
+    EXPECT_EQ(CsvFields(rows[1])[6], "no");
+    EXPECT_EQ(CsvFields(rows[1])[8],
+              "the detector's image before programming could not be read (no complete reply); it could not be read "
+              "back after programming (no complete reply)");
+}
+
+// A port reached through a link is kept as the device the link leads to, so that the adapter's
+// records group together and are found by its device.
+TEST_F(CommandLine, APortReachedThroughALinkIsKeptAsItsDevice) {
+    StartDetector();
+    const auto link = folder / "my-adapter";
+    std::filesystem::create_symlink(sim->LinePath(), link);
+    ASSERT_EQ(Cli("read --no-prompt " + link.string()).status, 0);
+    ASSERT_EQ(Cli("read --no-prompt " + sim->LinePath()).status, 0);
+
+    const auto rows = Lines(Cli("history --csv --port " + sim->LinePath()).out);
+    ASSERT_EQ(rows.size(), 3u) << "both reads, whichever path reached the line";
+    EXPECT_EQ(CsvFields(rows[2])[3], link.string()) << "the port as the user gave it";
+    EXPECT_EQ(CsvFields(rows[2])[4], sim->LinePath()) << "the device it leads to";
+    EXPECT_TRUE(Lines(Cli("history --port " + sim->LinePath()).out).at(1).ends_with("  none"))
+        << "compared with the read through the link, not the first on its port";
+    EXPECT_EQ(Lines(Cli("history --csv --port " + link.string()).out).size(), 3u);
+}
+
+// Records of named detectors, an unnamed one, and the practice detector's, as the window and
+// `read|write --name` keep them.
+TEST_F(CommandLine, TheHistoryByDetectorNameAndThePracticeDetectorApart) {
+    ConfigurationHistory history((folder / "history").string(), "test");
+    const auto keep = [&](const std::string& name, const std::string& port, bool practice, int minute) {
+        HistoryRecord record = RecordOf(HistoryEvent::Programmed, FactoryImage(), "CFG: ", ReadBack::Verified);
+        record.detectorName = name;
+        record.port = port;
+        record.sourceFile = name.empty() ? "" : name + ".loopset";
+        record.practice = practice;
+        record.time = std::chrono::system_clock::time_point(std::chrono::minutes(29620800 + minute));
+        std::string error;
+        ASSERT_TRUE(history.Keep(record, error)) << error;
+    };
+    keep("Junction 12 / loop 3", "COM33", false, 0);
+    keep("", "COM33", false, 1);
+    keep("Junction 7", "COM34", false, 2);
+    keep("Junction 12 / loop 3", "practice", true, 3);
+
+    const auto table = Lines(Cli("history").out);
+    ASSERT_EQ(table.size(), 1u + 3u) << "the practice record left out";
+    EXPECT_NE(table[0].find("  Detector or port  "), std::string::npos) << table[0];
+    EXPECT_NE(table[1].find("  Junction 7  "), std::string::npos) << table[1];
+    EXPECT_NE(table[2].find("  COM33  "), std::string::npos) << "no name: the port" << table[2];
+    EXPECT_NE(table[3].find("  Junction 12 / loop 3  "), std::string::npos) << table[3];
+    EXPECT_EQ(Lines(Cli("history --practice").out).size(), 1u + 4u);
+
+    const struct {
+        std::string options;
+        std::size_t rows;
+        std::string detector;  // of the newest row
+    } filters[] = {
+        {"--name ' junction 12 / LOOP 3 '", 1, "Junction 12 / loop 3"},
+        {"--name 'Junction 12 / loop 3' --practice", 2, "Junction 12 / loop 3"},
+        {"--name COM33", 1, ""},
+        {"--name 'Junction 1'", 0, ""},
+        {"--port COM34", 1, "Junction 7"},
+    };
+    for (const auto& f : filters) {
+        const auto rows = Lines(Cli("history --csv " + f.options).out);
+        ASSERT_EQ(rows.size(), 1u + f.rows) << f.options;
+        const auto header = CsvFields(rows[0]);
+        ASSERT_EQ(header.size(), 12u);
+        EXPECT_EQ(header[10], "detector");
+        EXPECT_EQ(header[11], "source file");
+        if (f.rows == 0) continue;
+        const auto newest = CsvFields(rows[1]);
+        EXPECT_EQ(newest[10], f.detector) << f.options;
+        EXPECT_EQ(newest[11], f.detector.empty() ? "" : f.detector + ".loopset") << f.options;
+    }
+    EXPECT_EQ(Cli("history --name 'Junction 1'").out,
+              "No configuration is kept in " + (folder / "history").string() + " for \"Junction 1\".\n");
 }

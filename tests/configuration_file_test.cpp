@@ -4,6 +4,8 @@
 
 #ifndef _WIN32
 #include <sys/wait.h>
+
+#include "system_faults.h"
 #endif
 
 #include <cerrno>
@@ -15,6 +17,7 @@
 #include "configuration_file.h"
 #include "configuration_image.h"
 #include "temporary_folder.h"
+#include "whole_file.h"
 
 namespace {
 
@@ -267,17 +270,40 @@ TEST_F(ConfigurationFileOnDisk, AReadErrorAndAReadOnlyFolderNameTheirCause) {
     const std::string expected = path.string() + ": cannot be saved: the folder " + folder.string() +
                                  " does not take the new file's temporary copy: " + std::strerror(EACCES);
     if (geteuid() != 0) std::filesystem::permissions(folder, perms::owner_read | perms::owner_exec);
+    constexpr int NoOtherUser = 2;
     const pid_t child = fork();
     if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(NoOtherUser);
         std::string message;
         _exit(!WriteConfigurationFile(path.string(), PresetFile(), message) && message == expected ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     std::filesystem::permissions(folder, perms::owner_all);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == NoOtherUser)
+        GTEST_SKIP() << "running as root where the user id 65534 is not mapped: no other user to save as";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "expected: " << expected;
     EXPECT_EQ(FileText(path), "old");
+}
+
+// The new name is in the folder only once the folder reaches the disk: a folder that cannot be
+// synced (a failing disk or share) fails the save, saying that the file was written.
+TEST_F(ConfigurationFileOnDisk, AFolderThatDoesNotReachTheDiskFailsTheSave) {
+    const auto path = folder / "site.loopset", kept = folder / "kept.loopset";
+    std::string saveError, keepError, ignored;
+    const system_faults::ClearedAtEnd cleared;
+    system_faults::FailFolderSync(EIO);
+    const bool saved = WriteConfigurationFile(path.string(), PresetFile(), saveError);
+    const NewFile created = CreateFileWhole(kept.string(), PresetFile(), keepError);
+    system_faults::FailFolderSync(EINVAL);  // a file system that cannot sync folders at all
+    const bool savedWhereNotOffered = WriteConfigurationFile(path.string(), PresetFile(), ignored);
+    system_faults::Clear();
+    EXPECT_FALSE(saved);
+    const std::string said = ": written, but its folder did not reach the disk: " + std::string(std::strerror(EIO));
+    EXPECT_EQ(saveError, path.string() + said);
+    EXPECT_EQ(created, NewFile::Failed);
+    EXPECT_EQ(keepError, kept.string() + said);
+    EXPECT_TRUE(savedWhereNotOffered) << ignored;
 }
 #endif
 

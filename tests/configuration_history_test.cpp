@@ -4,8 +4,27 @@
 
 #include <chrono>
 #include <filesystem>
+#include <future>
+#include <set>
+#include <tuple>
+#include <thread>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "system_faults.h"
+#endif
+
+#include "computer_id.h"
 #include "configuration_history.h"
+#include "history_cache.h"
 #include "configuration_image.h"
 #include "temporary_folder.h"
 #include "whole_file.h"
@@ -37,7 +56,7 @@ HistoryRecord Record(HistoryEvent event, const std::string& image, const std::st
 using History = TemporaryFolderTest;
 
 TEST_F(History, KeptFilesReadBackNewestFirstWithWhatTheyRecorded) {
-    ConfigurationHistory history((folder / "kept").string(), "loopset-cli 1.0");
+    ConfigurationHistory history((folder / "kept").string(), "loopset-cli 1.0", "k3f9a2");
     const std::string first = ImageWith(0, 3), second = ImageWith(21, 101);
     std::string error;
     HistoryRecord programmed = Record(HistoryEvent::Programmed, second, "COM33", Noon + 2s);
@@ -61,7 +80,8 @@ TEST_F(History, KeptFilesReadBackNewestFirstWithWhatTheyRecorded) {
     EXPECT_EQ(newest.lead, "\"\\x0D\\x0AOK>\"");
     EXPECT_EQ(newest.program, "loopset-cli 1.0");
     EXPECT_EQ(newest.note, "line one\\x0Aline two") << "a note stays on its line";
-    EXPECT_EQ(newest.fileName, "2026-12-14T120002.000Z-programmed-COM33.loopset");
+    EXPECT_EQ(newest.fileName, "2026-12-14T120002.000Z-programmed-COM33-k3f9a2.loopset");
+    EXPECT_EQ(newest.computer, "k3f9a2");
     // Changes count against the last image kept on the same port, not against the other port's.
     EXPECT_TRUE(newest.hasEarlier);
     EXPECT_EQ(newest.changedKeys, (std::vector<std::string>{"active", "sensitivity 3"}));
@@ -77,7 +97,7 @@ TEST_F(History, KeptFilesReadBackNewestFirstWithWhatTheyRecorded) {
 }
 
 TEST_F(History, WhoWhereAndWhyReadBackEachOnItsOwnLine) {
-    ConfigurationHistory history(folder.string(), "test");
+    ConfigurationHistory history(folder.string(), "test", "k3f9a2");
     HistoryRecord edited = Record(HistoryEvent::Edited, ImageWith(0, 4), "COM33", Noon);
     edited.detectorName = "Junction 12 / loop 3";
     edited.visitNote = "trouble call 4411\n# history: programmed, verified";
@@ -93,7 +113,7 @@ TEST_F(History, WhoWhereAndWhyReadBackEachOnItsOwnLine) {
     ASSERT_EQ(kept.size(), 2u);
     const KeptConfiguration& older = kept[1];
     EXPECT_EQ(older.event, "edited, not programmed");
-    EXPECT_EQ(older.fileName, "2026-12-14T120000.000Z-edited-COM33.loopset");
+    EXPECT_EQ(older.fileName, "2026-12-14T120000.000Z-edited-COM33-k3f9a2.loopset");
     EXPECT_EQ(older.detectorName, "Junction 12 / loop 3");
     EXPECT_EQ(older.visitNote, "trouble call 4411\\x0A# history: programmed, verified");
     EXPECT_EQ(older.technician, "Ana Čović");
@@ -106,7 +126,7 @@ TEST_F(History, WhoWhereAndWhyReadBackEachOnItsOwnLine) {
 }
 
 TEST_F(History, RecordsOfTheSameMomentNeverReplaceEachOther) {
-    ConfigurationHistory history(folder.string(), "test");
+    ConfigurationHistory history(folder.string(), "test", "k3f9a2");
     std::string error;
     for (int value = 1; value <= 3; ++value)
         ASSERT_TRUE(history.Keep(Record(HistoryEvent::BeforeProgramming, ImageWith(35, value), "COM33", Noon), error))
@@ -118,9 +138,9 @@ TEST_F(History, RecordsOfTheSameMomentNeverReplaceEachOther) {
     for (const auto& file : kept) values.push_back(static_cast<unsigned char>(file.image[35]));
     std::sort(values.begin(), values.end());
     EXPECT_EQ(values, (std::vector<int>{1, 2, 3}));
-    EXPECT_TRUE(std::filesystem::exists(folder / "2026-12-14T120000.000Z-before-programming-COM33-3.loopset"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "2026-12-14T120000.000Z-before-programming-COM33-k3f9a2-3.loopset"));
 
-    const std::string taken = (folder / "2026-12-14T120000.000Z-before-programming-COM33.loopset").string();
+    const std::string taken = (folder / "2026-12-14T120000.000Z-before-programming-COM33-k3f9a2.loopset").string();
     const std::string before = FileText(taken);
     EXPECT_EQ(CreateFileWhole(taken, "other", error), NewFile::NameTaken);
     EXPECT_EQ(FileText(taken), before);
@@ -185,5 +205,288 @@ TEST_F(History, AFolderThatCannotBeMadeFailsTheKeepingOnly) {
     EXPECT_FALSE(ReadHistory((folder / "in-the-way").string(), kept, error));
     EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
 }
+
+TEST_F(History, OrderedByTimeThenByAttemptAsANumberThenHandPlacedFilesByTheirModificationTime) {
+    ConfigurationHistory history(folder.string(), "test");
+    std::string error;
+    // Eleven records of one millisecond (names ...-2 to ...-11), each changing one more entry.
+    for (int attempt = 1; attempt <= 11; ++attempt)
+        ASSERT_TRUE(history.Keep(Record(HistoryEvent::Loaded, ImageWith(33, attempt), "COM33", Noon), error)) << error;
+    ASSERT_TRUE(history.Keep(Record(HistoryEvent::Loaded, ImageWith(33, 50), "COM33", Noon + 2h), error)) << error;
+    // Saved by hand an hour after noon: ordered by when it was written, not by the 3 in its name.
+    WriteText(folder / "site3.loopset", FormatConfiguration(ImageWith(0, 6), "saved on site"));
+    std::filesystem::last_write_time(folder / "site3.loopset",
+                                     std::chrono::file_clock::from_sys(Noon + 1h));
+
+    std::vector<KeptConfiguration> kept;
+    ASSERT_TRUE(ReadHistory(folder.string(), kept, error)) << error;
+    ASSERT_EQ(kept.size(), 13u);
+    EXPECT_EQ(kept[0].image[33], 50);
+    EXPECT_EQ(kept[1].fileName, "site3.loopset");
+    for (int attempt = 11; attempt >= 1; --attempt) {
+        const KeptConfiguration& file = kept[static_cast<std::size_t>(13 - attempt)];
+        EXPECT_EQ(file.image[33], attempt) << file.fileName;
+        // Each is compared with the one kept just before it on the port.
+        if (attempt > 1) {
+            EXPECT_EQ(file.changedKeys, std::vector<std::string>{"ppc 1"}) << file.fileName;
+        }
+    }
+    EXPECT_FALSE(kept[12].hasEarlier);
+}
+
+TEST_F(History, ReadOnSeveralThreadsEveryFileIsItsOwn) {
+    constexpr int Files = 450;  // enough for helper threads
+    for (int i = 0; i < Files; ++i) {
+        std::string image = ImageWith(33, i % 256);
+        image[34] = static_cast<char>(i / 256);
+        const HistoryRecord record = Record(HistoryEvent::Loaded, image, "COM33", Noon + std::chrono::seconds(i));
+        WriteText(folder / HistoryFileName(record, 1), HistoryFileText(record, "test"));
+    }
+    std::string error;
+    std::vector<KeptConfiguration> kept;
+    ASSERT_TRUE(ReadHistory(folder.string(), kept, error)) << error;
+    ASSERT_EQ(kept.size(), std::size_t(Files));
+    for (int i = 0; i < Files; ++i) {
+        const KeptConfiguration& file = kept[static_cast<std::size_t>(Files - 1 - i)];
+        ASSERT_TRUE(file.readable) << file.problem;
+        EXPECT_EQ(static_cast<unsigned char>(file.image[33]) + 256 * static_cast<unsigned char>(file.image[34]), i);
+        EXPECT_EQ(file.fileName, HistoryFileName(Record(HistoryEvent::Loaded, {}, "COM33", Noon + std::chrono::seconds(i)), 1));
+    }
+}
+
+TEST_F(History, TwoComputersKeepingInTheSameMillisecondNeverChooseTheSameName) {
+    const std::string idA = ComputerIdOf("machine A"), idB = ComputerIdOf("machine B");
+    EXPECT_NE(idA, idB);
+    for (const std::string& id : {idA, idB, ComputerId()}) {
+        EXPECT_EQ(id.size(), 6u) << id;
+        EXPECT_EQ(id.find_first_not_of("0123456789abcdefghjkmnpqrstvwxyz"), std::string::npos) << id;
+    }
+    EXPECT_EQ(ComputerId(), ComputerId());
+    std::string error;
+    for (const std::string& id : {idA, idB})
+        ASSERT_TRUE(ConfigurationHistory(folder.string(), "test", id)
+                        .Keep(Record(HistoryEvent::Loaded, ImageWith(0, 2), "COM5", Noon), error))
+            << error;
+    std::vector<KeptConfiguration> kept;
+    ASSERT_TRUE(ReadHistory(folder.string(), kept, error)) << error;
+    ASSERT_EQ(kept.size(), 2u) << "two records, not one file and a copy";
+    std::set<std::string> names = {kept[0].fileName, kept[1].fileName};
+    EXPECT_EQ(names, (std::set<std::string>{"2026-12-14T120000.000Z-loaded-COM5-" + idA + ".loopset",
+                                            "2026-12-14T120000.000Z-loaded-COM5-" + idB + ".loopset"}));
+}
+
+TEST_F(History, ASyncToolsCopyOfAKeptFileIsListedOnce) {
+    ConfigurationHistory history(folder.string(), "test", "k3f9a2");
+    std::string error;
+    ASSERT_TRUE(history.Keep(Record(HistoryEvent::Loaded, ImageWith(0, 2), "COM33", Noon), error)) << error;
+    const std::string stem = "2026-12-14T120000.000Z-loaded-COM33-k3f9a2", text = FileText(folder / (stem + ".loopset"));
+    WriteText(folder / (stem + " (conflicted copy 2026-12-14).loopset"), text);
+    WriteText(folder / (stem + "-DESKTOP-AB12.loopset"), text);
+    WriteText(folder / (stem + ".sync-conflict-20261214-120501-ABCDEFG.loopset"), text);
+    std::string edited = text;
+    edited.replace(edited.find("# program: test"), 15, "# program: edited by hand");
+    WriteText(folder / (stem + " (1).loopset"), edited);
+
+    std::vector<KeptConfiguration> kept;
+    ASSERT_TRUE(ReadHistory(folder.string(), kept, error)) << error;
+    std::set<std::string> names;
+    for (const auto& file : kept) names.insert(file.fileName);
+    EXPECT_EQ(names, (std::set<std::string>{stem + ".loopset", stem + " (1).loopset"}));
+}
+
+// What a reading opened, as its progress told it.
+struct Opened {
+    std::vector<std::pair<std::size_t, std::size_t>> told;
+    std::size_t Files() const { return told.empty() ? 0 : told.back().second; }
+};
+
+TEST_F(History, WhatWasReadIsRememberedAndTheFilesStayTheTruth) {
+    const std::string kept = (folder / "kept").string(), cacheFile = (folder / "cache" / "history.cache").string();
+    ConfigurationHistory history(kept, "test", "k3f9a2");
+    std::string error;
+    for (int minute = 0; minute < 3; ++minute)
+        ASSERT_TRUE(history.Keep(Record(HistoryEvent::Loaded, ImageWith(34, minute), "COM33", Noon + std::chrono::minutes(minute)), error))
+            << error;
+    WriteText(folder / "kept" / "site.loopset", FormatConfiguration(ImageWith(0, 6), "by hand"));
+    const auto read = [&](Opened& opened) {
+        std::vector<KeptConfiguration> files;
+        HistoryReading reading;
+        reading.cacheFile = cacheFile;
+        reading.progress = [&](std::size_t done, std::size_t total) { opened.told.emplace_back(done, total); };
+        EXPECT_TRUE(ReadHistory(kept, files, error, reading)) << error;
+        return files;
+    };
+    const auto summary = [](const std::vector<KeptConfiguration>& files) {
+        std::vector<std::string> lines;
+        for (const auto& f : files)
+            lines.push_back(f.fileName + "|" + f.path + "|" + f.event + "|" + f.localTime + "|" + f.computer + "|" +
+                            std::to_string(static_cast<unsigned char>(f.image[34])) + "|" +
+                            std::to_string(f.changedKeys.size()) + "|" + std::to_string(f.fingerprint));
+        return lines;
+    };
+
+    Opened first, second;
+    const auto uncached = read(first);
+    EXPECT_EQ(first.told.front(), (std::pair<std::size_t, std::size_t>{0, 4}));
+    EXPECT_EQ(first.told.back(), (std::pair<std::size_t, std::size_t>{4, 4}));
+    EXPECT_TRUE(std::filesystem::exists(cacheFile));
+    const auto cached = read(second);
+    EXPECT_TRUE(second.told.empty()) << "nothing opened the second time";
+    EXPECT_EQ(summary(cached), summary(uncached));
+
+    // A file gone, a new one, and the hand-placed one saved again with other levels.
+    std::filesystem::remove(uncached.back().path);
+    ASSERT_TRUE(history.Keep(Record(HistoryEvent::Loaded, ImageWith(34, 9), "COM33", Noon + 1h), error)) << error;
+    WriteText(folder / "kept" / "site.loopset", FormatConfiguration(ImageWith(34, 77), "by hand, later"));
+    std::filesystem::last_write_time(folder / "kept" / "site.loopset", std::chrono::file_clock::from_sys(Noon + 2h));
+    Opened third;
+    const auto changed = read(third);
+    EXPECT_EQ(third.Files(), 2u) << "the new file and the one saved again";
+    ASSERT_EQ(changed.size(), 4u);
+    EXPECT_EQ(changed[0].fileName, "site.loopset");
+    EXPECT_EQ(static_cast<unsigned char>(changed[0].image[34]), 77);
+    EXPECT_EQ(static_cast<unsigned char>(changed[1].image[34]), 9);
+
+    // A cache that is damaged, cut short, of another version or of another folder is built anew.
+    std::string whole = FileText(cacheFile);
+    const std::string cutShort = whole.substr(0, whole.rfind("end\t"));
+    std::string otherVersion = whole;
+    otherVersion.replace(0, otherVersion.find('\n'), "loopset history cache 0");
+    std::string otherFolder = whole;
+    otherFolder.replace(otherFolder.find("folder\t"), 7, "folder\t/elsewhere");
+    std::string damaged = whole;
+    damaged[damaged.find('\n', damaged.find('\n') + 1) + 30] = '\t';
+    for (const std::string& bad : {std::string("\x7f" "ELF garbage"), cutShort, otherVersion, otherFolder, damaged}) {
+        WriteText(cacheFile, bad);
+        Opened rebuilt, after;
+        EXPECT_EQ(summary(read(rebuilt)), summary(changed));
+        EXPECT_EQ(rebuilt.Files(), 4u);
+        read(after);
+        EXPECT_TRUE(after.told.empty()) << "the cache was built anew";
+    }
+}
+
+TEST(HistoryCacheText, EveryFieldComesBackWhateverItHolds) {
+    KeptConfiguration file;
+    file.fileName = "odd\tname\\with\nbreaks.loopset";
+    file.readable = true;
+    file.image = ImageWith(0, 0);
+    file.image[5] = '\t';
+    file.event = "programmed, verified";
+    file.utcTime = "2026-12-14 12:00:00.000";
+    file.localTime = "2026-12-14 13:00:00 +01:00";
+    file.port = "/dev/serial/by-id/usb-FTDI\\x09";
+    file.device = "/dev/ttyUSB0";
+    file.lead = "\"CFG: \"";
+    file.program = "loopset-cli 1.0";
+    file.note = "a\\b";
+    file.detectorName = "Junction 12 / loop 3";
+    file.visitNote = "trouble call 4411";
+    file.technician = "Ana Čović";
+    file.sourceFile = "Junction 12.loopset";
+    file.computer = "k3f9a2";
+    file.practice = true;
+    file.fingerprint = 0xfedcba9876543210ull;
+    KeptConfiguration unreadable;
+    unreadable.fileName = "cut.loopset";
+    const std::string text = CacheText("/kept", {file, unreadable}, {{12, -5}, {}});
+    std::vector<KeptConfiguration> back;
+    std::vector<FileStamp> stamps;
+    ASSERT_FALSE(ParseCacheText(text, "/other", back, stamps));
+    ASSERT_TRUE(ParseCacheText(text, "/kept", back, stamps));
+    ASSERT_EQ(back.size(), 1u) << "only readable files are remembered";
+    const auto fields = [](const KeptConfiguration& k) {
+        return std::tie(k.fileName, k.readable, k.image, k.event, k.utcTime, k.localTime, k.port, k.device, k.lead,
+                        k.program, k.note, k.detectorName, k.visitNote, k.technician, k.sourceFile, k.computer,
+                        k.practice, k.fingerprint);
+    };
+    EXPECT_TRUE(fields(back[0]) == fields(file));
+    EXPECT_EQ(stamps[0], (FileStamp{12, -5}));
+}
+
+#ifndef _WIN32
+TEST_F(History, AFifoOrADeviceInTheFolderIsListedAsUnreadableWithoutWaitingForIt) {
+    ConfigurationHistory history(folder.string(), "test");
+    std::string error;
+    ASSERT_TRUE(history.Keep(Record(HistoryEvent::Loaded, ImageWith(0, 2), "COM33", Noon), error)) << error;
+    const auto fifo = folder / "2026-12-14T130000.000Z-loaded-COM33.loopset";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", folder / "null.loopset");
+
+    auto reading = std::async(std::launch::async, [&] {
+        std::vector<KeptConfiguration> kept;
+        std::string problem;
+        ReadHistory(folder.string(), kept, problem);
+        return kept;
+    });
+    if (reading.wait_for(5s) != std::future_status::ready) {
+        close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK));  // lets the stuck reader go
+        FAIL() << "the history waited for a writer to the FIFO";
+    }
+    const auto kept = reading.get();
+    ASSERT_EQ(kept.size(), 3u);
+    for (const auto& file : kept) {
+        if (file.fileName == fifo.filename().string() || file.fileName == "null.loopset") {
+            EXPECT_FALSE(file.readable) << file.fileName;
+            EXPECT_EQ(file.problem, file.path + ": is not an ordinary file") << file.fileName;
+        } else {
+            EXPECT_TRUE(file.readable) << file.problem;
+        }
+    }
+}
+
+TEST_F(History, AReadErrorWhileListingTheFolderIsReported) {
+    ConfigurationHistory history(folder.string(), "test");
+    std::string error;
+    for (int second = 0; second < 3; ++second)
+        ASSERT_TRUE(history.Keep(Record(HistoryEvent::Loaded, ImageWith(0, 2), "COM33", Noon + std::chrono::seconds(second)), error))
+            << error;
+    std::vector<KeptConfiguration> kept;
+    bool read = true;
+    {
+        const system_faults::ClearedAtEnd cleared;
+        system_faults::FailListingAfter(3, EIO);
+        read = ReadHistory(folder.string(), kept, error);
+    }
+    EXPECT_FALSE(read);
+    EXPECT_EQ(error, "the history folder " + folder.string() + " cannot be read: " + std::strerror(EIO));
+}
+#endif
+
+#ifndef _WIN32
+// The local time line in zones the build machine may not be in: pinned with POSIX TZ rules, which
+// need no time zone database.
+TEST(LocalTime, WestOfUtcAHalfHourZoneAndADaylightSavingChange) {
+    const char* before = std::getenv("TZ");
+    const std::string saved = before ? before : "";
+    const auto restore = [&] {
+        if (before) setenv("TZ", saved.c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    };
+    const Clock::time_point springForward = Clock::time_point(1774746000s);  // 2026-03-29 01:00:00 UTC
+    const struct {
+        const char* zone;
+        Clock::time_point time;
+        const char* line;
+    } cases[] = {
+        {"EST5EDT,M3.2.0,M11.1.0", Noon, "local time: 2026-12-14 07:00:00 -05:00"},
+        {"IST-5:30", Noon, "local time: 2026-12-14 17:30:00 +05:30"},
+        {"NST3:30NDT,M3.2.0,M11.1.0", Noon, "local time: 2026-12-14 08:30:00 -03:30"},
+        {"CET-1CEST,M3.5.0,M10.5.0/3", springForward - 1s, "local time: 2026-03-29 01:59:59 +01:00"},
+        {"CET-1CEST,M3.5.0,M10.5.0/3", springForward, "local time: 2026-03-29 03:00:00 +02:00"},
+        {"UTC0", Noon, "local time: 2026-12-14 12:00:00 +00:00"},
+    };
+    for (const auto& c : cases) {
+        setenv("TZ", c.zone, 1);
+        tzset();
+        HistoryRecord record = Record(HistoryEvent::Loaded, ImageWith(0, 1), "COM33", c.time);
+        const std::string text = HistoryFileText(record, "test");
+        EXPECT_NE(text.find(std::string("\n# ") + c.line + "\n"), std::string::npos) << c.zone << "\n" << text;
+        EXPECT_EQ(KeptConfigurationFromText(text, "x.loopset").localTime, std::string(c.line).substr(12)) << c.zone;
+    }
+    restore();
+}
+#endif
 
 }  // namespace

@@ -590,7 +590,8 @@ TEST_F(Exchanges, CarefulProgrammingWhenTheDetectorHoldsOtherValuesOrCannotBeRea
         EXPECT_EQ(outcome.readBackProblem, "no complete reply");
         ASSERT_EQ(kept.records.size(), 1u);
         EXPECT_EQ(kept.records[0].event, HistoryEvent::Programmed);
-        EXPECT_EQ(kept.records[0].note, "the detector's image before programming could not be read (no complete reply)");
+        EXPECT_EQ(kept.records[0].note, "the detector's image before programming could not be read (no complete reply); "
+                                        "it could not be read back after programming (no complete reply)");
         EXPECT_EQ(sim->CommandsReceived(), "SRPR");
         EXPECT_TRUE(session.Connected());
         session.Disconnect();
@@ -608,6 +609,49 @@ TEST_F(Exchanges, CarefulProgrammingWhenTheDetectorHoldsOtherValuesOrCannotBeRea
         ASSERT_EQ(kept.records.size(), 2u);
         EXPECT_EQ(kept.records[1].event, HistoryEvent::ProgrammingFailed);
         EXPECT_EQ(sim->CommandsReceived(), "SRP");
+        EXPECT_FALSE(session.Connected());
+    }
+}
+
+TEST_F(Exchanges, CarefulProgrammingWhenTheLineIsLostOrTheUserDisconnects) {
+    {
+        SCOPED_TRACE("the line lost during the image: the detector's own image and the one sent part way are kept");
+        DetectorSimOptions options;
+        options.image = ImageWith({{0, 3}});
+        options.hangup = DetectorSimOptions::Hangup::DuringProgramImage;
+        StartDetector(options);
+        Connect();
+        const std::string wanted = ImageWith({{0, 5}});
+        window.levels = LevelsFromImage(wanted);
+        KeptRecords kept;
+        const ProgrammingOutcome outcome = ProgramCarefully(session, true, kept);
+        EXPECT_FALSE(outcome.programmed);
+        ASSERT_EQ(kept.records.size(), 2u);
+        EXPECT_EQ(kept.records[0].event, HistoryEvent::BeforeProgramming);
+        EXPECT_EQ(kept.records[0].image, ImageWith({{0, 3}}));
+        EXPECT_EQ(kept.records[1].event, HistoryEvent::ProgrammingFailed);
+        EXPECT_EQ(kept.records[1].image, wanted);
+        EXPECT_EQ(sim->CommandsReceived(), "SRP");
+        EXPECT_EQ(unitBoxes.size(), 1u);
+        EXPECT_FALSE(session.Connected());
+    }
+    {
+        SCOPED_TRACE("Disconnect during the read before P: nothing is programmed, nothing kept");
+        StartDetector();
+        Connect();
+        int passes = 0;
+        window.onEvents = [&] {
+            if (++passes == 2) session.Disconnect();
+        };
+        KeptRecords kept;
+        const ProgrammingOutcome outcome = ProgramCarefully(session, true, kept);
+        window.onEvents = nullptr;
+        EXPECT_EQ(passes, 2);
+        EXPECT_FALSE(outcome.programmed);
+        EXPECT_TRUE(kept.records.empty());
+        std::this_thread::sleep_for(50ms);
+        EXPECT_EQ(sim->CommandsReceived(), "SR");
+        EXPECT_FALSE(port.usedAfterClose);
         EXPECT_FALSE(session.Connected());
     }
 }

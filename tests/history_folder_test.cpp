@@ -74,4 +74,20 @@ TEST(HistoryFolder, TheVariableWinsThenTheChosenFolderThenTheDefault) {
     EXPECT_EQ(HistoryFolder("/mnt/office/history"), "/tmp/kept");
 }
 
+TEST(HistoryFolder, PracticeRecordsNeverGoIntoAChosenOfficeFolder) {
+    const EnvironmentVariable home("HOME", "/home/ana"), data("XDG_DATA_HOME", std::nullopt);
+    const std::string local = "/home/ana/.local/share/loopset/history";
+    {
+        const EnvironmentVariable unset(HistoryFolderVariable, std::nullopt);
+        EXPECT_EQ(PracticeHistoryFolder(), local);
+        EXPECT_EQ(FolderForRecord(true, "/mnt/office/history"), local);
+        EXPECT_EQ(FolderForRecord(false, "/mnt/office/history"), "/mnt/office/history");
+        EXPECT_EQ(FolderForRecord(true, local), local);
+        EXPECT_EQ(FolderForRecord(true, ""), "") << "keeping turned off keeps no practice either";
+    }
+    const EnvironmentVariable set(HistoryFolderVariable, "/tmp/kept");
+    EXPECT_EQ(FolderForRecord(true, "/tmp/kept"), "/tmp/kept");
+    EXPECT_EQ(PracticeHistoryFolder(), "/tmp/kept");
+}
+
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 
 #include "command_line.h"
@@ -138,8 +140,8 @@ private slots:
     }
 
     void permissionAdviceThatWorks() {
-        const QString udev =
-            QStringLiteral(R"(SUBSYSTEM=="tty", KERNEL=="ttyUSB[0-9]*|ttyACM[0-9]*", GROUP="dialout", MODE="0660")");
+        const QString udev = QStringLiteral(
+            R"(SUBSYSTEM=="tty", KERNEL=="ttyUSB[0-9]*|ttyACM[0-9]*|ttyS[0-9]*|ttyAMA[0-9]*", GROUP="dialout", MODE="0660")");
         const QString joinDialout = QStringLiteral("sudo usermod -aG dialout $USER");
         const struct {
             DeviceAccess access;
@@ -154,9 +156,14 @@ private slots:
             {{"alice", "alice", false}, udev,
              "You may not open /dev/ttyUSB0: only its owner alice may use it, not its group alice. Ask the "
              "administrator to give the port to the group dialout with a udev rule in "
-             "/etc/udev/rules.d/50-loopset.rules: '" + udev + "', then plug the adapter in again and join the "
-             "group dialout. System error 13: Permission denied."},
-            {{"root", "root", true}, udev, {}},
+             "/etc/udev/rules.d/50-loopset.rules: '" + udev + "', then plug the adapter in again (restart the "
+             "computer for a built-in port) and join the group dialout. System error 13: Permission denied."},
+            // root:root 0660: the group may use it, but it is root, which no user should join.
+            {{"root", "root", true}, udev,
+             "You may not open /dev/ttyUSB0: only its owner root and the group root may use it, and no user should "
+             "join the group root. Ask the administrator to give the port to the group dialout with a udev rule in "
+             "/etc/udev/rules.d/50-loopset.rules: '" + udev + "', then plug the adapter in again (restart the "
+             "computer for a built-in port) and join the group dialout. System error 13: Permission denied."},
         };
         for (const auto& c : cases) {
             OpenFailureFacts facts;
@@ -177,11 +184,17 @@ private slots:
         const std::string path = file.fileName().toStdString();
         for (const auto& [mode, groupMay] : {std::pair{0600, false}, {0640, false}, {0660, true}}) {
             QVERIFY(chmod(path.c_str(), static_cast<mode_t>(mode)) == 0);
-            const DeviceAccess access = DeviceAccessOf(path);
-            QCOMPARE(access.groupMayReadWrite, groupMay);
-            QVERIFY(!access.owner.empty());
+            QCOMPARE(DeviceAccessOf(path).groupMayReadWrite, groupMay);
         }
         QCOMPARE(DeviceAccessOf("/nonexistent/ttyUSB0").group, std::string());
+        struct stat status {};
+        QVERIFY(stat(path.c_str(), &status) == 0);
+        const passwd* user = getpwuid(status.st_uid);
+        const group* owningGroup = getgrgid(status.st_gid);
+        if (!user || !owningGroup)
+            QSKIP("this user or group id has no entry in the user database: there is no name to tell");
+        QCOMPARE(DeviceAccessOf(path).owner, std::string(user->pw_name));
+        QCOMPARE(DeviceAccessOf(path).group, std::string(owningGroup->gr_name));
     }
 
     void theMenuPutsTheChosenPortInTheBox() {

@@ -18,9 +18,11 @@ volatile std::sig_atomic_t stopSignal = 0;
 void OnReset(int) { resetSignals = resetSignals + 1; }
 void OnStop(int) { stopSignal = 1; }
 
+// After "usage: " and the name the program was started by (loopset-detector-sim when installed).
 const char* const Usage =
-    "usage: detector-sim [options]\n"
-    "Prints the path of its line first; type that path into the configurator's COM port box.\n"
+    " [options]\n"
+    "Prints the path of its line first (with --link, the link's path on the next line); type that\n"
+    "path into the configurator's COM port box.\n"
     "Press Enter here (or send SIGUSR1) to press the detector's reset button.\n"
     "  --link PATH          keep a symbolic link at PATH pointing at the line\n"
     "  --reset-after MS     reset by itself MS milliseconds after the line is opened\n"
@@ -78,24 +80,26 @@ void InstallSignals() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const char* slash = std::strrchr(argv[0], '/');
+    const std::string name = slash ? slash + 1 : argv[0];
     const std::string first = argc > 1 ? argv[1] : "";
     if (first == "--help") {
-        std::cout << Usage;
+        std::cout << "usage: " << name << Usage;
         return 0;
     }
     if (first == "--version") {
-        const char* slash = std::strrchr(argv[0], '/');
-        std::cout << (slash ? slash + 1 : argv[0]) << " " << LOOPSET_VERSION << std::endl;
+        std::cout << name << " " << LOOPSET_VERSION << std::endl;
         return 0;
     }
     DetectorSimOptions options;
     if (!ParseArguments(argc, argv, options)) {
-        std::cerr << Usage;
+        std::cerr << "usage: " << name << Usage;
         return 2;
     }
     try {
         DetectorSim sim(options);
         std::cout << sim.LinePath() << std::endl;
+        if (!options.symlinkPath.empty()) std::cout << "link: " << options.symlinkPath << std::endl;
         sim.SetReporter([](const std::string& line) { std::cout << line << std::endl; });
         InstallSignals();
         sim.Start();
@@ -116,7 +120,7 @@ int main(int argc, char** argv) {
             }
         }
     } catch (const std::exception& error) {
-        std::cerr << "detector-sim: " << error.what() << std::endl;
+        std::cerr << name << ": " << error.what() << std::endl;
         return 1;
     }
     return 0;

@@ -385,11 +385,13 @@ bool Render(Edition edition, const QString& folder, DetectorSim& sim) {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    // What the connected pages' Load keeps goes to a folder of its own, never the user's.
+    // What the connected pages' Load keeps, and what the History box remembers of it, goes to a
+    // folder of its own, never the user's.
     QTemporaryDir history;
     qputenv(HistoryFolderVariable, history.path().toLocal8Bit());
     // Nor do its settings reach the user's.
     KeepWindowSettingsIn(history.filePath(QStringLiteral("settings.ini")));
+    qputenv("XDG_CACHE_HOME", (history.path() + QStringLiteral("/.cache")).toLocal8Bit());
     if (argc != 2) {
         std::fprintf(stderr, "usage: screenshots OUTPUT_FOLDER\n");
         return 2;

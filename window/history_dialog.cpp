@@ -11,16 +11,20 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <map>
+#include <memory>
 #include <set>
 
 #include "configuration_files.h"
-#include "entry_words.h"
 #include "detector_naming.h"
+#include "entry_words.h"
+#include "history_cache.h"
 #include "report_saving.h"
 #include "whole_file.h"
 
@@ -38,15 +42,33 @@ QString ChangesText(const KeptConfiguration& kept) {
     return QString::number(kept.changedKeys.size());
 }
 
-QString KeysText(const std::vector<std::string>& keys) {
-    QStringList names;
-    for (const std::string& key : keys) names.append(EntryName(key));
-    return names.join(QStringLiteral(", "));
+// The changed entries' names in the edition's words; `names` remembers each key's name while one
+// list is filled (many thousand rows share sixteen keys).
+QString KeysText(const std::vector<std::string>& keys, std::map<std::string, QString>& names) {
+    QString text;
+    for (const std::string& key : keys) {
+        auto found = names.find(key);
+        if (found == names.end()) found = names.emplace(key, EntryName(key)).first;
+        if (!text.isEmpty()) text += QStringLiteral(", ");
+        text += found->second;
+    }
+    return text;
+}
+
+std::unique_ptr<QProgressDialog> ReadingProgress(QWidget* parent) {
+    auto progress = std::make_unique<QProgressDialog>(parent);
+    progress->setWindowTitle(Text("History"));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setCancelButton(nullptr);
+    progress->setMinimumDuration(300);
+    return progress;
 }
 
 QString WhenText(const KeptConfiguration& kept) {
     // The local time without its zone: the zone is the same for nearly every row.
-    return kept.readable ? FromUtf8(kept.localTime.substr(0, 19)) : FromUtf8(kept.fileName);
+    constexpr std::size_t DateAndTime = 19;
+    if (!kept.readable) return FromUtf8(kept.fileName);
+    return QString::fromUtf8(kept.localTime.data(), static_cast<qsizetype>(std::min(kept.localTime.size(), DateAndTime)));
 }
 
 }  // namespace
@@ -144,7 +166,19 @@ void HistoryDialog::Reload() {
     const QString folder = hooks_.folder();
     folderLabel_->setText(Text("Folder: %1").arg(QDir::toNativeSeparators(folder)));
     std::string error;
-    if (!ReadHistory(folder.toStdString(), kept_, error)) {
+    // The first reading of a large folder says how far it is; later ones come from the cache.
+    std::unique_ptr<QProgressDialog> progress;
+    HistoryReading reading;
+    reading.cacheFile = HistoryCacheFile(folder.toStdString());
+    reading.progress = [&](std::size_t done, std::size_t total) {
+        if (!progress) progress = ReadingProgress(isVisible() ? this : parentWidget());
+        progress->setMaximum(static_cast<int>(total));
+        progress->setLabelText(QCoreApplication::translate("HistoryReading", "Reading the history: %1 of %2 files")
+                                   .arg(done)
+                                   .arg(total));
+        progress->setValue(static_cast<int>(done));
+    };
+    if (!ReadHistory(folder.toStdString(), kept_, error, reading)) {
         kept_.clear();
         QMessageBox::critical(this, Text("History"), Text("The history cannot be read."), QMessageBox::Ok);
         folderLabel_->setText(FromUtf8(error));
@@ -185,6 +219,7 @@ void HistoryDialog::FillList() {
     shown_.clear();
     QList<QTreeWidgetItem*> rows;
     rows.reserve(static_cast<qsizetype>(kept_.size()));
+    std::map<std::string, QString> entryNames;
     for (const KeptConfiguration& kept : kept_) {
         if (!port.empty() && kept.port != port) continue;
         if (kept.practice && !practiceShown_->isChecked()) continue;
@@ -200,7 +235,7 @@ void HistoryDialog::FillList() {
             row->setFont(DetectorColumn, unnamed);
         }
         if (!kept.readable) row->setToolTip(EventColumn, FromUtf8(kept.problem));
-        else if (!kept.changedKeys.empty()) row->setToolTip(ChangesColumn, KeysText(kept.changedKeys));
+        else if (!kept.changedKeys.empty()) row->setToolTip(ChangesColumn, KeysText(kept.changedKeys, entryNames));
         rows.push_back(row);
     }
     list_->clear();

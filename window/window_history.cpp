@@ -22,7 +22,7 @@ WindowHistory::WindowHistory(QWidget* window, std::string program) : window_(win
 
 void WindowHistory::SetPort(const std::string& portName) {
     port_ = portName;
-    device_ = DeviceOfPortName(portName).toStdString();
+    device_ = RecordedDeviceOfPortName(portName).toStdString();
 }
 
 void WindowHistory::Record(const HistoryRecord& record) {
@@ -35,7 +35,7 @@ void WindowHistory::Record(const HistoryRecord& record) {
         record.event == HistoryEvent::Edited)
         onPort.sourceFile = sourceFile_;
     std::string error;
-    ConfigurationHistory history(Folder().toStdString(), program_);
+    ConfigurationHistory history(FolderForRecord(onPort.practice, Folder().toStdString()), program_);
     if (history.Keep(onPort, error) || failureSaid_) return;
     failureSaid_ = true;
     QMessageBox box(QMessageBox::Warning, Text("History"),

@@ -1,6 +1,7 @@
 // Kept files: any text is listed as read or unreadable without a fault; a record whose port,
 // device, lead text and note hold any bytes keeps each on its own comment line, never spilling
-// into another field or the levels, and reads back to the same image.
+// into another field or the levels, and reads back to the same image. Any text as the history's
+// cache is taken whole or refused, and what it gives is written and read back the same.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,6 +9,7 @@
 #include "configuration_file.h"
 #include "configuration_history.h"
 #include "configuration_image.h"
+#include "history_cache.h"
 #include "fuzz_check.h"
 
 namespace {
@@ -49,6 +51,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(kept.lead == (record.lead.empty() ? std::string() : "\"" + PrintableText(record.lead) + "\""));
     FUZZ_CHECK(kept.note == (record.note.empty() ? std::string() : CommentText(record.note)));
     FUZZ_CHECK(kept.program == "fuzz");
+    std::vector<KeptConfiguration> cached, again;
+    std::vector<FileStamp> stamps, stampsAgain;
+    if (ParseCacheText(text, "/kept", cached, stamps)) {
+        FUZZ_CHECK(ParseCacheText(CacheText("/kept", cached, stamps), "/kept", again, stampsAgain));
+        FUZZ_CHECK(again.size() == cached.size() && stampsAgain == stamps);
+        for (std::size_t i = 0; i < again.size(); ++i)
+            FUZZ_CHECK(again[i].fileName == cached[i].fileName && again[i].image == cached[i].image &&
+                       again[i].note == cached[i].note && again[i].fingerprint == cached[i].fingerprint);
+    }
+    record.computer = Piece(text, 0);
     const std::string name = HistoryFileName(record, 1);
     FUZZ_CHECK(name.find_first_of("/\\:") == std::string::npos);
     return 0;

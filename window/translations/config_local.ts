@@ -264,6 +264,14 @@
         <source>System error %1: %2.</source>
         <translation>Sistemska greška %1: %2.</translation>
     </message>
+    <message>
+        <source>You may not open %1: only its owner %2 and the group root may use it, and no user should join the group root.</source>
+        <translation>Nemate pravo otvoriti %1: koristiti ga smiju samo vlasnik %2 i grupa root, a u grupu root ne treba dodavati korisnike.</translation>
+    </message>
+    <message>
+        <source>then plug the adapter in again (restart the computer for a built-in port) and join the group dialout.</source>
+        <translation>zatim ponovo priključite adapter (za ugrađeni port ponovo pokrenite računar) i pridružite se grupi dialout.</translation>
+    </message>
 </context>
 <context>
     <name>HistoryDialog</name>
@@ -1068,6 +1076,13 @@
     <message>
         <source>The report could not be saved.</source>
         <translation>Izvještaj nije sačuvan.</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryReading</name>
+    <message>
+        <source>Reading the history: %1 of %2 files</source>
+        <translation>Čitanje historije: %1 od %2 datoteka</translation>
     </message>
 </context>
 </TS>

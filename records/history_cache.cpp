@@ -1,0 +1,261 @@
+#include "history_cache.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+
+#include "configuration_image.h"
+#include "history_folder.h"
+#include "text_fingerprint.h"
+#include "utf8_path.h"
+#include "whole_file.h"
+
+namespace {
+
+constexpr const char* Heading = "loopset history cache 1";
+constexpr std::size_t LargestCache = 512u * 1024 * 1024;
+constexpr std::size_t FieldsOfAFile = 19;
+
+std::string Hex(std::uint64_t value) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
+// A field on its line: tabs, line ends and backslashes escaped.
+void AppendField(std::string& line, std::string_view field) {
+    if (!line.empty() && line.back() != '\n') line += '\t';
+    for (const char c : field) {
+        switch (c) {
+            case '\\': line += "\\\\"; break;
+            case '\t': line += "\\t"; break;
+            case '\n': line += "\\n"; break;
+            case '\r': line += "\\r"; break;
+            default: line += c;
+        }
+    }
+}
+
+bool Unescaped(std::string_view field, std::string& text) {
+    text.clear();
+    if (field.find('\\') == std::string_view::npos) {
+        text.assign(field);
+        return true;
+    }
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] != '\\') {
+            text += field[i];
+            continue;
+        }
+        if (++i == field.size()) return false;
+        switch (field[i]) {
+            case '\\': text += '\\'; break;
+            case 't': text += '\t'; break;
+            case 'n': text += '\n'; break;
+            case 'r': text += '\r'; break;
+            default: return false;
+        }
+    }
+    return true;
+}
+
+// A number in full, digits only (no sign, blank or prefix).
+template <typename Number>
+bool NumberOf(std::string_view text, int base, Number& value) {
+    const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    return problem == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+bool ImageOfHex(std::string_view hex, std::string& image) {
+    if (hex.size() != 2 * ImageSize) return false;
+    image.resize(ImageSize);
+    for (std::size_t i = 0; i < ImageSize; ++i) {
+        unsigned value = 0;
+        if (!NumberOf(hex.substr(2 * i, 2), 16, value)) return false;
+        image[i] = static_cast<char>(value);
+    }
+    return true;
+}
+
+// The folder as the cache knows it: absolute, without "." or "..".
+std::string FolderKey(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(PathOf(folder), error);
+    if (error) absolute = PathOf(folder);
+    return Utf8Of(absolute.lexically_normal());
+}
+
+bool FileOf(std::string_view line, KeptConfiguration& kept, FileStamp& stamp) {
+    std::string_view fields[FieldsOfAFile];
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < FieldsOfAFile; ++i) {
+        const auto tab = line.find('\t', start);
+        if ((tab == std::string_view::npos) != (i + 1 == FieldsOfAFile)) return false;
+        fields[i] = line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+        start = tab + 1;
+    }
+    std::string* const texts[FieldsOfAFile] = {
+        &kept.fileName,     nullptr,         nullptr,          nullptr,          nullptr,
+        &kept.event,        &kept.utcTime,   &kept.localTime,  &kept.port,       &kept.device,
+        &kept.lead,         &kept.program,   &kept.note,       &kept.detectorName, &kept.visitNote,
+        &kept.technician,   &kept.sourceFile, &kept.computer,  nullptr};
+    for (std::size_t i = 0; i < FieldsOfAFile; ++i)
+        if (texts[i] && !Unescaped(fields[i], *texts[i])) return false;
+    const std::string_view modified = fields[2];
+    const bool beforeTheEpoch = modified.starts_with('-');  // a clock set wrong
+    unsigned long long since = 0;
+    if (!NumberOf(fields[1], 10, stamp.size) || !NumberOf(modified.substr(beforeTheEpoch), 10, since) ||
+        !NumberOf(fields[3], 16, kept.fingerprint) || !ImageOfHex(fields[4], kept.image) ||
+        (fields[18] != "0" && fields[18] != "1"))
+        return false;
+    stamp.modified = beforeTheEpoch ? -static_cast<long long>(since) : static_cast<long long>(since);
+    kept.practice = fields[18] == "1";
+    kept.readable = true;
+    return true;
+}
+
+std::string ImageHex(const std::string& image) {
+    std::string hex;
+    char pair[3];
+    for (const unsigned char byte : image) {
+        std::snprintf(pair, sizeof pair, "%02x", byte);
+        hex += pair;
+    }
+    return hex;
+}
+
+}  // namespace
+
+std::string HistoryCacheFile(const std::string& folder) {
+    const std::string digest = Hex(TextFingerprint(FolderKey(folder)));
+    return Utf8Of(PathOf(UserCacheFolder()) / "loopset" / "history-cache" / (digest + ".cache"));
+}
+
+bool IsKeptFileName(const std::string& fileName) {
+    // 2026-12-14T160422.123Z-...
+    constexpr std::string_view pattern = "dddd-dd-ddTdddddd.dddZ-";
+    if (fileName.size() <= pattern.size()) return false;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const bool digit = fileName[i] >= '0' && fileName[i] <= '9';
+        if (pattern[i] == 'd' ? !digit : fileName[i] != pattern[i]) return false;
+    }
+    return true;
+}
+
+std::string CacheText(const std::string& folder, const std::vector<KeptConfiguration>& kept,
+                      const std::vector<FileStamp>& stamps) {
+    std::string text = std::string(Heading) + "\n";
+    AppendField(text, "folder");
+    AppendField(text, FolderKey(folder));
+    text += '\n';
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const KeptConfiguration& file = kept[i];
+        if (!file.readable) continue;
+        const FileStamp stamp = i < stamps.size() ? stamps[i] : FileStamp{};
+        for (const std::string& field :
+             {file.fileName, std::to_string(stamp.size), std::to_string(stamp.modified), Hex(file.fingerprint),
+              ImageHex(file.image), file.event, file.utcTime, file.localTime, file.port, file.device, file.lead,
+              file.program, file.note, file.detectorName, file.visitNote, file.technician, file.sourceFile,
+              file.computer, std::string(file.practice ? "1" : "0")})
+            AppendField(text, field);
+        text += '\n';
+        ++count;
+    }
+    // A cache cut short (a full disk) lacks this line and is built anew.
+    AppendField(text, "end");
+    AppendField(text, std::to_string(count));
+    return text + '\n';
+}
+
+namespace {
+
+// Calls `visit` with each file's line of the cache's text (its fields counted, not yet read);
+// false when the text is not a whole cache of this version for `folder`.
+template <typename Visit>
+bool CacheLines(std::string_view text, const std::string& folder, Visit visit) {
+    const auto nextLine = [&](std::string_view& line) {
+        const auto end = text.find('\n');
+        if (end == std::string_view::npos) return false;
+        line = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        return true;
+    };
+    std::string_view line;
+    if (!nextLine(line) || line != Heading) return false;
+    std::string named;
+    if (!nextLine(line) || !line.starts_with("folder\t") || !Unescaped(line.substr(7), named) ||
+        named != FolderKey(folder))
+        return false;
+    std::size_t files = 0;
+    while (nextLine(line)) {
+        if (line.starts_with("end\t")) {
+            std::size_t count = 0;
+            return text.empty() && NumberOf(line.substr(4), 10, count) && count == files;
+        }
+        if (static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t')) != FieldsOfAFile - 1) return false;
+        if (!visit(line)) return false;
+        ++files;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ParseCacheText(const std::string& text, const std::string& folder, std::vector<KeptConfiguration>& kept,
+                    std::vector<FileStamp>& stamps) {
+    kept.clear();
+    stamps.clear();
+    return CacheLines(text, folder, [&](std::string_view line) {
+        kept.emplace_back();
+        stamps.emplace_back();
+        return FileOf(line, kept.back(), stamps.back());
+    });
+}
+
+HistoryCache::HistoryCache(std::string file, std::string folder) : file_(std::move(file)), folder_(std::move(folder)) {
+    if (file_.empty()) return;
+    std::string ignored;
+    if (!ReadWholeFile(file_, LargestCache, text_, ignored)) return;
+    // Only the names are read now; a file's line is read when the file is asked for.
+    lines_.reserve(static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n')));
+    const bool whole = CacheLines(text_, folder_, [&](std::string_view line) {
+        std::string_view name = line.substr(0, line.find('\t'));
+        if (name.find('\\') != std::string_view::npos) {
+            std::string& unescaped = unescapedNames_.emplace_back();
+            if (!Unescaped(name, unescaped)) return false;
+            name = unescaped;
+        }
+        return lines_.emplace(name, line).second;
+    });
+    if (!whole) lines_.clear();
+    remembered_ = lines_.size();
+}
+
+bool HistoryCache::Take(const std::string& fileName, const FileStamp& stamp, KeptConfiguration& kept) {
+    const auto found = lines_.find(fileName);
+    if (found == lines_.end()) return false;
+    FileStamp remembered;
+    if (!FileOf(found->second, kept, remembered)) {
+        damaged_ = true;  // the file is read, and the cache written anew
+        return false;
+    }
+    if (!(remembered == stamp)) return false;
+    lines_.erase(found);
+    ++taken_;
+    return true;
+}
+
+void HistoryCache::Update(const std::vector<KeptConfiguration>& kept, const std::vector<FileStamp>& stamps) {
+    if (file_.empty()) return;
+    const auto readable = static_cast<std::size_t>(
+        std::count_if(kept.begin(), kept.end(), [](const KeptConfiguration& file) { return file.readable; }));
+    // Every remembered file was taken, and no other file could be read: nothing to remember anew.
+    if (!damaged_ && taken_ == remembered_ && readable == taken_) return;
+    std::error_code made;
+    std::filesystem::create_directories(PathOf(file_).parent_path(), made);
+    std::string ignored;
+    ReplaceFileWhole(file_, CacheText(folder_, kept, stamps), ignored);
+}

@@ -1,0 +1,60 @@
+// What was read of the kept files, remembered in the user's cache folder by their names. Kept
+// files never change, so a folder read once is read again from here and only its new files are
+// opened: an office folder of many thousand records opens quickly. The files stay the truth: a
+// remembered file that is gone is forgotten, a file put there by hand is read again when its size
+// or time changed, only readable files are remembered, and a cache that is missing, of another
+// version or damaged is built anew. Never a database on the shared folder itself.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "configuration_history.h"
+
+// The cache file of a history folder: UserCacheFolder()/loopset/history-cache/<folder's digest>.
+std::string HistoryCacheFile(const std::string& folder);
+
+// Whether a file name is one the history gives its files (they never change).
+bool IsKeptFileName(const std::string& fileName);
+
+// The size and time of a file put there by hand, which may change; both 0 for kept files.
+struct FileStamp {
+    std::uint64_t size = 0;
+    long long modified = 0;  // milliseconds since 1970
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+class HistoryCache {
+public:
+    // Reads what the cache file remembers of `folder`; nothing when `file` is empty, missing, of
+    // another version, of another folder or damaged.
+    HistoryCache(std::string file, std::string folder);
+
+    // Hands over what is remembered of the file, when it holds for the file as it stands now.
+    bool Take(const std::string& fileName, const FileStamp& stamp, KeptConfiguration& kept);
+
+    // Remembers the readable ones of `kept` (with their stamps) unless they are exactly the files
+    // taken from the cache; failing to is only a slower next reading.
+    void Update(const std::vector<KeptConfiguration>& kept, const std::vector<FileStamp>& stamps);
+
+private:
+    std::string file_;
+    std::string folder_;
+    std::string text_;                                              // the cache file as read
+    std::deque<std::string> unescapedNames_;                        // names that needed it
+    std::unordered_map<std::string_view, std::string_view> lines_;  // a file's name: its line
+    std::size_t remembered_ = 0;
+    std::size_t taken_ = 0;
+    bool damaged_ = false;
+};
+
+// The cache's text for a folder's files, and back (exposed for tests and fuzzing): false when
+// the text is not a whole cache of this version for `folder`.
+std::string CacheText(const std::string& folder, const std::vector<KeptConfiguration>& kept,
+                      const std::vector<FileStamp>& stamps);
+bool ParseCacheText(const std::string& text, const std::string& folder, std::vector<KeptConfiguration>& kept,
+                    std::vector<FileStamp>& stamps);

@@ -1,0 +1,360 @@
+// Reading the history's folder: every file listed, read (or taken from the cache of what was
+// read before), put in order, copies of one record listed once, and each compared with the one
+// kept before it on the same port.
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <tuple>
+
+#ifndef _WIN32
+#include <dirent.h>
+#include <sys/stat.h>
+#endif
+
+#include "civil_days.h"
+#include "configuration_history.h"
+#include "history_cache.h"
+#include "utf8_path.h"
+#include "whole_file.h"
+
+namespace {
+
+constexpr std::size_t LargestKeptFile = 64 * 1024;
+constexpr std::size_t FilesForAHelper = 200;
+constexpr auto ProgressInterval = std::chrono::milliseconds(100);
+
+// One entry of the history's folder: a file to read, or something else (a FIFO, a device) that is
+// listed as unreadable without being opened.
+struct FolderEntry {
+    std::string path;  // UTF-8
+    std::string name;
+    bool ordinary = true;
+};
+
+std::string ListingFailed(const std::string& folder, int code) {
+    return "the history folder " + folder + " cannot be read: " + std::system_category().message(code);
+}
+
+#ifdef _WIN32
+
+bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, std::string& error) {
+    std::error_code step;
+    std::filesystem::directory_iterator files(PathOf(folder), step);
+    if (step == std::errc::no_such_file_or_directory) return true;  // not made yet: an empty history
+    for (; !step && files != std::filesystem::directory_iterator(); files.increment(step)) {
+        std::string name = Utf8Of(files->path().filename());
+        if (name.starts_with(".")) continue;
+        std::error_code unknown;
+        if (files->is_directory(unknown)) continue;
+        // Something that cannot be told is tried, and says why it fails.
+        const bool ordinary = files->is_regular_file(unknown) || unknown || !files->exists(unknown);
+        entries.push_back({Utf8Of(files->path()), std::move(name), ordinary});
+    }
+    if (!step) return true;
+    error = ListingFailed(folder, step.value());
+    return false;
+}
+
+#else
+
+// The listing of a folder of many thousand files, as the system gives it: its file types spare a
+// look at each file (only a link is followed, to what it leads to).
+bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, std::string& error) {
+    DIR* listing = opendir(folder.c_str());
+    if (!listing) {
+        if (errno == ENOENT) return true;  // not made yet: an empty history
+        error = ListingFailed(folder, errno);
+        return false;
+    }
+    const std::string prefix = folder.ends_with('/') ? folder : folder + '/';
+    int code = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(listing);
+        if (!entry) {
+            code = errno;
+            break;
+        }
+        const std::string_view name = entry->d_name;
+        if (name.starts_with('.')) continue;
+        std::string path = prefix;
+        path += name;
+        unsigned char type = entry->d_type;
+        if (type == DT_LNK || type == DT_UNKNOWN) {
+            struct stat status {};
+            // Something that cannot be told (a link leading nowhere) is tried, and says why it fails.
+            type = stat(path.c_str(), &status) != 0 ? DT_UNKNOWN
+                   : S_ISDIR(status.st_mode)        ? DT_DIR
+                   : S_ISREG(status.st_mode)        ? DT_REG
+                                                    : DT_FIFO;
+        }
+        if (type == DT_DIR) continue;
+        entries.push_back({std::move(path), std::string(name), type == DT_REG || type == DT_UNKNOWN});
+    }
+    closedir(listing);
+    if (!code) return true;
+    error = ListingFailed(folder, code);
+    return false;
+}
+
+#endif
+
+KeptConfiguration ReadKept(const FolderEntry& entry) {
+    const std::string& name = entry.name;
+    const std::string& path = entry.path;
+    std::string text, problem;
+    KeptConfiguration kept;
+    if (!entry.ordinary) {
+        // Never opened: a FIFO would wait for a writer, a device might answer anything.
+        kept.fileName = name;
+        kept.problem = path + ": is not an ordinary file";
+    } else if (ReadWholeFile(path, LargestKeptFile, text, problem)) {
+        kept = KeptConfigurationFromText(text, name);
+    } else {
+        kept.fileName = name;
+        kept.problem = problem;
+    }
+    kept.path = path;
+    return kept;
+}
+
+// Milliseconds since 1970 of a UTC time as the heading gives it ("2026-12-14 16:04:22.123") or as
+// a kept file's name starts ("2026-12-14T160422.123Z").
+// `pattern` marks the digits with d and where one number ends and the next begins without a
+// character between them with |; anything else must stand in `text` as it is.
+std::optional<long long> MillisecondsOf(std::string_view text, std::string_view pattern) {
+    int numbers[7] = {}, which = 0;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != 'd') {
+            if (i > 0 && pattern[i - 1] == 'd') ++which;
+            if (pattern[i] == '|') continue;
+            if (at >= text.size() || text[at++] != pattern[i]) return std::nullopt;
+            continue;
+        }
+        if (which > 6 || at >= text.size() || text[at] < '0' || text[at] > '9') return std::nullopt;
+        numbers[which] = numbers[which] * 10 + (text[at++] - '0');
+    }
+    const auto [year, month, day, hour, minute, second, millisecond] = numbers;
+    if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+    const long long days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+    return ((days * 24 + hour) * 60 + minute) * 60000LL + second * 1000LL + millisecond;
+}
+
+// The size and time of a file put there by hand (kept files never change: nothing to look at).
+FileStamp StampOf(const FolderEntry& entry) {
+    if (IsKeptFileName(entry.name)) return {};
+    std::error_code sized, timed;
+    const std::filesystem::path path = PathOf(entry.path);
+    const auto size = std::filesystem::file_size(path, sized);
+    const auto written = std::filesystem::last_write_time(path, timed);
+    FileStamp stamp;
+    if (!sized) stamp.size = size;
+    if (!timed)
+        stamp.modified = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::file_clock::to_sys(written).time_since_epoch())
+                             .count();
+    return stamp;
+}
+
+// When a file was kept: the time in its heading, else the one its name starts with, else when it
+// was last written (a file put there by hand).
+long long KeptAt(const KeptConfiguration& kept, const FileStamp& stamp) {
+    if (const auto heading = MillisecondsOf(kept.utcTime, "dddd-dd-dd dd:dd:dd.ddd")) return *heading;
+    if (const auto named = MillisecondsOf(kept.fileName, "dddd-dd-ddTdd|dd|dd.dddZ")) return *named;
+    return stamp.modified;
+}
+
+// Names compared with their runs of digits as numbers: "...-2" before "...-10".
+bool NaturallyBefore(std::string_view a, std::string_view b) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto run = [&](std::string_view text, std::size_t& at) {
+        const std::size_t start = at;
+        while (at < text.size() && digit(text[at])) ++at;
+        std::size_t first = start;
+        while (first + 1 < at && text[first] == '0') ++first;  // leading zeros count for nothing
+        return text.substr(first, at - first);
+    };
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (digit(a[i]) && digit(b[j])) {
+            const std::string_view numberA = run(a, i), numberB = run(b, j);
+            if (numberA.size() != numberB.size()) return numberA.size() < numberB.size();
+            if (numberA != numberB) return numberA < numberB;
+            continue;
+        }
+        if (a[i] != b[j]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]);
+        ++i;
+        ++j;
+    }
+    return a.size() - i < b.size() - j;
+}
+
+// The name without its extension, so that "x.loopset" comes before "x-2.loopset".
+std::string_view Stem(std::string_view fileName) {
+    const auto dot = fileName.rfind('.');
+    return dot == std::string_view::npos || dot == 0 ? fileName : fileName.substr(0, dot);
+}
+
+// Whether a file kept at `timeA` and named `nameA` is newer than one kept at `timeB` named `nameB`:
+// by the time, then by the name with the attempt number as a number.
+bool Newer(long long timeA, std::string_view nameA, long long timeB, std::string_view nameB) {
+    if (timeA != timeB) return timeA > timeB;
+    const std::string_view stemA = Stem(nameA), stemB = Stem(nameB);
+    if (stemA != stemB) return NaturallyBefore(stemB, stemA);
+    return nameB < nameA;
+}
+
+// Puts `items` in the order of `order` (order[k] is the index of the item that goes to k) by
+// swaps along the permutation's cycles: no second copy of a large list.
+template <typename Item>
+void Rearrange(std::vector<Item>& items, std::vector<std::size_t> order) {
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        std::size_t at = start;
+        while (order[at] != start) {
+            const std::size_t from = order[at];
+            std::swap(items[at], items[from]);
+            order[at] = at;
+            at = from;
+        }
+        order[at] = at;
+    }
+}
+
+// Newest first: by when each was kept (its heading, else its name, else its stamp), then by name.
+// The files stay in the order they were read in (the folder's, which the cache follows) until
+// here: reading them in time order would jump about the cache.
+void SortNewestFirst(std::vector<KeptConfiguration>& kept, const std::vector<FileStamp>& stamps) {
+    std::vector<long long> times(kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) times[i] = KeptAt(kept[i], stamps[i]);
+    const auto newer = [&](std::size_t a, std::size_t b) {
+        return Newer(times[a], kept[a].fileName, times[b], kept[b].fileName);
+    };
+    std::vector<std::size_t> order(kept.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), newer);
+    Rearrange(kept, order);
+}
+
+bool SameRecord(const KeptConfiguration& a, const KeptConfiguration& b) {
+    const auto fields = [](const KeptConfiguration& k) {
+        return std::tie(k.image, k.event, k.utcTime, k.localTime, k.port, k.device, k.lead, k.program, k.note,
+                        k.detectorName, k.visitNote, k.technician, k.sourceFile, k.computer, k.practice);
+    };
+    return fields(a) == fields(b);
+}
+
+// A sync tool's copy of a kept file (the same text under a longer name: "x (conflicted copy
+// 2026-12-14).loopset", "x-DESKTOP-AB12.loopset") is listed once, under the shortest name.
+void ListCopiesOnce(std::vector<KeptConfiguration>& kept) {
+    std::vector<std::pair<std::uint64_t, std::size_t>> byText;  // fingerprint, index
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        if (kept[i].readable) byText.emplace_back(kept[i].fingerprint, i);
+    std::sort(byText.begin(), byText.end());
+    const auto better = [&](std::size_t a, std::size_t b) {
+        const std::string &nameA = kept[a].fileName, &nameB = kept[b].fileName;
+        return nameA.size() != nameB.size() ? nameA.size() < nameB.size() : nameA < nameB;
+    };
+    std::vector<bool> copy(kept.size());
+    for (std::size_t first = 0, next = 1; first < byText.size(); first = next++) {
+        while (next < byText.size() && byText[next].first == byText[first].first) ++next;
+        // Among files of one fingerprint, those that are the same record as the best named one.
+        std::size_t stays = byText[first].second;
+        for (std::size_t i = first + 1; i < next; ++i)
+            if (better(byText[i].second, stays)) stays = byText[i].second;
+        for (std::size_t i = first; i < next; ++i)
+            if (byText[i].second != stays && SameRecord(kept[byText[i].second], kept[stays])) copy[byText[i].second] = true;
+    }
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (copy[i]) continue;
+        if (at != i) kept[at] = std::move(kept[i]);
+        ++at;
+    }
+    kept.resize(at);
+}
+
+// For each readable file, the entries in which it differs from the one kept before it on the
+// same port (`kept` is newest first).
+void MarkChanges(std::vector<KeptConfiguration>& kept) {
+    std::map<std::string, const KeptConfiguration*> lastOnPort;
+    for (auto newer = kept.rbegin(); newer != kept.rend(); ++newer) {
+        KeptConfiguration& file = *newer;
+        if (!file.readable) continue;
+        const std::string& port = file.device.empty() ? file.port : file.device;
+        if (const auto earlier = lastOnPort.find(port); earlier != lastOnPort.end()) {
+            file.hasEarlier = true;
+            file.changedKeys = ChangedEntries(earlier->second->image, file.image);
+        }
+        lastOnPort[port] = &file;
+    }
+}
+
+// Reads the entries at `wanted` into `kept` on a few threads: opening and reading thousands of
+// small files is mostly waiting for the system, and the History box opens on them. Progress is
+// told on this thread.
+void ReadAll(const std::vector<FolderEntry>& entries, const std::vector<std::size_t>& wanted,
+             std::vector<KeptConfiguration>& kept, const HistoryReading& reading) {
+    if (wanted.empty()) return;
+    const auto tell = [&](std::size_t done) {
+        if (reading.progress) reading.progress(done, wanted.size());
+    };
+    tell(0);
+    std::atomic<std::size_t> next{0}, done{0};
+    const auto work = [&](bool telling) {
+        auto toldAt = std::chrono::steady_clock::now();
+        for (std::size_t i = next++; i < wanted.size(); i = next++) {
+            kept[wanted[i]] = ReadKept(entries[wanted[i]]);
+            ++done;
+            if (telling && std::chrono::steady_clock::now() - toldAt >= ProgressInterval) {
+                tell(done);
+                toldAt = std::chrono::steady_clock::now();
+            }
+        }
+    };
+    const std::size_t helpers =
+        std::min<std::size_t>(wanted.size() / FilesForAHelper, std::max(1u, std::thread::hardware_concurrency()) * 2 - 1);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work, false);
+    work(true);
+    for (std::thread& thread : threads) thread.join();
+    tell(wanted.size());
+}
+
+}  // namespace
+
+bool ReadHistory(const std::string& folder, std::vector<KeptConfiguration>& kept, std::string& error,
+                 const HistoryReading& reading) {
+    kept.clear();
+    std::vector<FolderEntry> entries;
+    if (!ListFolder(folder, entries, error)) return false;
+    HistoryCache cache(reading.cacheFile, folder);
+    kept.resize(entries.size());
+    std::vector<FileStamp> stamps(entries.size());
+    std::vector<std::size_t> toOpen;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        stamps[i] = StampOf(entries[i]);
+        if (!entries[i].ordinary || !cache.Take(entries[i].name, stamps[i], kept[i])) {
+            toOpen.push_back(i);
+            continue;
+        }
+        kept[i].path = std::move(entries[i].path);
+    }
+    ReadAll(entries, toOpen, kept, reading);
+    cache.Update(kept, stamps);
+    SortNewestFirst(kept, stamps);
+    ListCopiesOnce(kept);
+    MarkChanges(kept);
+    return true;
+}
+
+bool KeptOnPort(const KeptConfiguration& kept, const std::string& port) {
+    return kept.port == port || (!kept.device.empty() && kept.device == port);
+}

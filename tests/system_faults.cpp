@@ -1,0 +1,57 @@
+#include "system_faults.h"
+
+#include <dirent.h>
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+namespace {
+
+std::atomic<int> folderSyncError{0};
+std::atomic<int> listingError{0};
+std::atomic<int> listingEntriesLeft{0};
+
+template <typename Function>
+Function Next(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+namespace system_faults {
+
+void FailFolderSync(int error) { folderSyncError = error; }
+
+void FailListingAfter(int entries, int error) {
+    listingEntriesLeft = entries;
+    listingError = error;
+}
+
+void Clear() {
+    folderSyncError = 0;
+    listingError = 0;
+}
+
+}  // namespace system_faults
+
+extern "C" int fsync(int fd) {
+    static const auto real = Next<int (*)(int)>("fsync");
+    struct stat status {};
+    if (const int error = folderSyncError; error && fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+        errno = error;
+        return -1;
+    }
+    return real(fd);
+}
+
+extern "C" dirent* readdir(DIR* folder) {
+    static const auto real = Next<dirent* (*)(DIR*)>("readdir");
+    if (const int error = listingError; error && listingEntriesLeft-- <= 0) {
+        errno = error;
+        return nullptr;
+    }
+    return real(folder);
+}
