@@ -489,21 +489,24 @@ TEST_F(CommandLine, ASeriesProgramsOneDetectorAfterAnotherUntilTheUserStops) {
 // The practice detector inside the tool: no line, no simulator; it resets by itself a second after
 // the reset request and keeps what is programmed until the command ends.
 TEST_F(CommandLine, ThePracticeDetectorReadsWritesVerifiesAndIsKeptAsPractice) {
-    const std::string history = " --history-dir " + (folder / "kept").string();
-    const CliRun read = Cli("read --no-prompt" + history + " practice -o " + (folder / "read.loopset").string());
+    // Practice records go to the case's own history (LOOPSET_HISTORY_DIR), never into a folder
+    // given with --history-dir, which may be an office's.
+    const std::string office = " --history-dir " + (folder / "office").string();
+    const CliRun read = Cli("read --no-prompt" + office + " practice -o " + (folder / "read.loopset").string());
     EXPECT_EQ(read.status, 0) << read.err;
     EXPECT_NE(Slurp(folder / "read.loopset").find("# read from the built-in practice detector on "), std::string::npos);
     EXPECT_NE(Slurp(folder / "read.loopset").find("; lead text \"PRAC:\"\n"), std::string::npos);
 
     std::string image = FactoryImage();
     image[34] = 7;
-    const CliRun write = Cli("write --no-prompt" + history + " ' Practice ' " + File("site.loopset", image));
+    const CliRun write = Cli("write --no-prompt" + office + " ' Practice ' " + File("site.loopset", image));
     EXPECT_EQ(write.status, 0) << write.err;
     EXPECT_NE(write.err.find("Programmed and verified"), std::string::npos) << write.err;
 
     std::vector<KeptConfiguration> kept;
     std::string error;
-    ASSERT_TRUE(ReadHistory((folder / "kept").string(), kept, error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(folder / "office")) << "nothing of practice in the office's folder";
+    ASSERT_TRUE(ReadHistory((folder / "history").string(), kept, error)) << error;
     ASSERT_EQ(kept.size(), 3u);
     for (const KeptConfiguration& record : kept) {
         EXPECT_TRUE(record.practice) << record.fileName;
@@ -618,8 +621,8 @@ TEST_F(CommandLine, ASeriesCountsEachDetectorAsWhatHappenedToIt) {
     tool.join();
 
     EXPECT_EQ(run.status, 3) << run.err;
-    EXPECT_NE(run.err.find("loopset-cli: programmed, but the configuration could not be read back to verify it "
-                           "(no complete reply)\n"),
+    EXPECT_NE(run.err.find("loopset-cli: programmed, but the configuration could not be read back to verify it. "
+                           "The detector sent nothing within 5 seconds after the read command."),
               std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("  1. programmed and verified (lead text \"CFG: \")\n"
