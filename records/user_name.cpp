@@ -13,6 +13,8 @@
 #include <vector>
 #endif
 
+#include "utf8_path.h"
+
 namespace {
 
 std::string Trimmed(const std::string& text) {
@@ -22,27 +24,18 @@ std::string Trimmed(const std::string& text) {
 }
 
 #ifdef _WIN32
-std::string Utf8Of(const wchar_t* text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) return {};
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
-    utf8.resize(static_cast<std::size_t>(size - 1));
-    return utf8;
-}
-
 // The display name of a domain account.
 std::string DisplayName() {
     wchar_t name[256];
     ULONG size = 256;
-    return GetUserNameExW(NameDisplay, name, &size) ? Trimmed(Utf8Of(name)) : std::string();
+    return GetUserNameExW(NameDisplay, name, &size) ? Trimmed(Utf8OfWide(name)) : std::string();
 }
 
 // The full name a local or Microsoft account was given.
 std::string FullName(const wchar_t* login) {
     USER_INFO_10* info = nullptr;
     if (NetUserGetInfo(nullptr, login, 10, reinterpret_cast<BYTE**>(&info)) != NERR_Success || !info) return {};
-    std::string full = info->usri10_full_name ? Trimmed(Utf8Of(info->usri10_full_name)) : std::string();
+    std::string full = info->usri10_full_name ? Trimmed(Utf8OfWide(info->usri10_full_name)) : std::string();
     NetApiBufferFree(info);
     return full;
 }
@@ -57,7 +50,7 @@ std::string UsersOwnName() {
     DWORD size = 257;
     if (!GetUserNameW(login, &size)) return {};
     if (std::string full = FullName(login); !full.empty()) return full;
-    return Trimmed(Utf8Of(login));
+    return Trimmed(Utf8OfWide(login));
 #else
     passwd entry{};
     passwd* found = nullptr;

@@ -17,3 +17,10 @@ inline std::string Utf8Of(const std::filesystem::path& path) {
     return path.native();
 #endif
 }
+
+#ifdef _WIN32
+// A text the system gives in UTF-16 (a folder, a user's name), as UTF-8.
+inline std::string Utf8OfWide(const wchar_t* text) {
+    return text ? Utf8Of(std::filesystem::path(text)) : std::string();
+}
+#endif
