@@ -562,14 +562,25 @@ TEST_F(CommandLine, EachPracticeFaultEndsAsOnARealLine) {
 TEST_F(CommandLine, ASeriesOnATerminalAsksForEnterOnceADetector) {
     if (std::system("script --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script program to give the tool a terminal";
     StartDetector();
+    // The simulator "resets" when its line is opened again; a technician's Enter comes long after
+    // the line was closed, so each Enter for a next detector waits until the simulator saw it closed.
+    const auto closings = folder / "closings";
+    sim->SetReporter([closings](const std::string& line) {
+        if (line == "line closed") std::ofstream(closings, std::ios::app) << "closed\n";
+    });
     const std::string tool = "LC_ALL=C LOOPSET_HISTORY_DIR=" + (folder / "history").string() + " XDG_CACHE_HOME=" +
                              (folder / "cache").string() + " " + LOOPSET_CLI + " write --series " + sim->LinePath() +
                              " " + File("site.loopset", FactoryImage());
+    const std::string waitForClosing = "i=0; until [ \"$(cat " + closings.string() +
+                                       " 2>/dev/null | wc -l)\" -ge $n ] || [ $i -ge 1500 ]; do sleep 0.02; i=$((i+1)); done; ";
     // Enter, Enter, q: and one q more, which a second question for the second detector would take.
-    const std::string command = "printf '\\n\\nq\\nq\\n' | script -qec '" + tool + "' /dev/null >" +
+    const std::string feeder = "{ printf '\\n'; n=1; " + waitForClosing + "printf '\\n'; n=2; " + waitForClosing +
+                               "printf 'q\\nq\\n'; }";
+    const std::string command = feeder + " | timeout 60 script -qec '" + tool + "' /dev/null >" +
                                 (folder / "terminal").string() + " 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    const int status = std::system(command.c_str());
     const std::string shown = Slurp(folder / "terminal");
+    ASSERT_EQ(status, 0) << shown;
     const auto count = [&](const std::string& text) {
         std::size_t found = 0;
         for (auto at = shown.find(text); at != std::string::npos; at = shown.find(text, at + 1)) ++found;
