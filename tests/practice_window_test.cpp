@@ -27,13 +27,6 @@
 
 namespace {
 
-std::vector<KeptConfiguration> Kept(const QString& folder) {
-    std::vector<KeptConfiguration> kept;
-    std::string error;
-    if (!ReadHistory(folder.toStdString(), kept, error)) qWarning("%s", error.c_str());
-    return kept;
-}
-
 std::string ImageWith(std::size_t offset, int value) {
     std::string image = FactoryImage();
     image[offset] = static_cast<char>(value);

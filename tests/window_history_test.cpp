@@ -19,13 +19,6 @@
 
 namespace {
 
-std::vector<KeptConfiguration> Kept(const QString& folder) {
-    std::vector<KeptConfiguration> kept;
-    std::string error;
-    if (!ReadHistory(folder.toStdString(), kept, error)) qWarning("%s", error.c_str());
-    return kept;
-}
-
 std::vector<std::string> Events(const QString& folder) {
     std::vector<std::string> events;
     for (const KeptConfiguration& kept : Kept(folder)) events.push_back(kept.event);

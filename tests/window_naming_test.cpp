@@ -53,13 +53,6 @@ void GiveNames(QObject* context, TfrmMain& w, const QString& name, const QString
     QVERIFY(seen);
 }
 
-std::vector<KeptConfiguration> Kept(const QString& folder) {
-    std::vector<KeptConfiguration> kept;
-    std::string error;
-    if (!ReadHistory(folder.toStdString(), kept, error)) qWarning("%s", error.c_str());
-    return kept;
-}
-
 // The PDF's text, lines with their runs of blanks made one.
 QStringList PdfLines(const QString& path) {
     QProcess text;

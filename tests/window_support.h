@@ -17,12 +17,22 @@
 #include <memory>
 #include <vector>
 
+#include "configuration_history.h"
 #include "local_texts.h"
 #include "main.h"
 #include "window_settings.h"
 
 using namespace std::chrono_literals;
 
+
+// The records kept in a history folder, oldest first; a folder that cannot be read is a warning
+// and no records.
+inline std::vector<KeptConfiguration> Kept(const QString& folder) {
+    std::vector<KeptConfiguration> kept;
+    std::string error;
+    if (!ReadHistory(folder.toStdString(), kept, error)) qWarning("%s", error.c_str());
+    return kept;
+}
 
 struct ShownBox {
     QString title;
