@@ -109,11 +109,13 @@ std::filesystem::path OwnFolder() {
 class TimedHistory : public ExchangeRecorder {
 public:
     explicit TimedHistory(const std::string& folder) : history_(folder, "exchange_bench") {}
-    void Record(const HistoryRecord& record) override {
+    bool Record(const HistoryRecord& record) override {
         const auto start = Clock::now();
         std::string error;
-        if (!history_.Keep(record, error)) std::fprintf(stderr, "%s\n", error.c_str());
+        const bool kept = history_.Keep(record, error);
+        if (!kept) std::fprintf(stderr, "%s\n", error.c_str());
         spent_ += Milliseconds(Clock::now() - start).count();
+        return kept;
     }
     // The milliseconds spent writing since the last call.
     double TakeSpent() { return std::exchange(spent_, 0.0); }

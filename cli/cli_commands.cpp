@@ -67,7 +67,7 @@ public:
         : folder_(options.historyFolder.toStdString()), port_(std::move(port)), device_(std::move(device)),
           naming_(options.naming), sourceFile_(options.sourceFile) {}
 
-    void Record(const HistoryRecord& record) override {
+    bool Record(const HistoryRecord& record) override {
         HistoryRecord onLine = record;
         onLine.port = port_;
         onLine.device = device_;
@@ -77,11 +77,12 @@ public:
             onLine.sourceFile = sourceFile_;
         // Practice records never go into a chosen (office) folder.
         const std::string folder = FolderForRecord(onLine.practice, folder_);
-        if (folder.empty()) return;
+        if (folder.empty()) return false;
         std::string error;
-        if (ConfigurationHistory(folder, ProgramIdentity).Keep(onLine, error) || said_) return;
+        if (ConfigurationHistory(folder, ProgramIdentity).Keep(onLine, error)) return true;
+        if (!said_) Fail("the history could not be kept (" + error + "); the exchange goes on");
         said_ = true;
-        Fail("the history could not be kept (" + error + "); the exchange goes on");
+        return false;
     }
 
 private:

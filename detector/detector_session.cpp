@@ -55,7 +55,10 @@ ExchangeFailure DetectorSession::Describe(FailureReason reason, const std::strin
     failure.device = port_.DeviceOf(portName_);
     failure.received = received;
     failure.endAt = ReplyEndPosition(received);
-    if (reason == FailureReason::ImageByteNotWritten) failure.imageBytesSent = imageBytesSent_;
+    if (reason == FailureReason::ImageByteNotWritten) {
+        failure.imageBytesSent = imageBytesSent_;
+        failure.earlierImageKept = earlierImageKept_;
+    }
     if (FromSerialUnit(reason)) {
         failure.systemCode = port_.LastErrorCode();
         if (failure.systemCode != 0) failure.systemText = commu_detail::SystemErrorText(failure.systemCode);
@@ -209,9 +212,10 @@ DetectorSession::ImageRead DetectorSession::ReadImage(std::string& image, std::s
     return ImageRead::Read;
 }
 
-bool DetectorSession::ProgramExchange() {
+bool DetectorSession::ProgramExchange(bool earlierImageKept) {
     lastFailure_.reset();
     imageBytesSent_ = 0;
+    earlierImageKept_ = earlierImageKept;
     const unsigned long connection = connection_;
     window_.SetProgressPosition(0);
     configData_ = EncodeImage(window_.Levels());

@@ -21,8 +21,9 @@ public:
     // showed them.
     bool LoadExchange();
     // Encodes the levels, sends "P", waits for "PROG(36)>", then sends the 36 image bytes; true
-    // when every byte went out and the line is still connected.
-    bool ProgramExchange();
+    // when every byte went out and the line is still connected. `earlierImageKept`: what the
+    // detector held before is kept in the history, which a failure's advice then says.
+    bool ProgramExchange(bool earlierImageKept = false);
 
     enum class ImageRead {
         Read,        // `image` and `lead` hold what the detector sent
@@ -90,6 +91,7 @@ private:
     // While Program sends the image: how many of its bytes went out.
     bool writingImage_ = false;
     std::size_t imageBytesSent_ = 0;
+    bool earlierImageKept_ = false;
     unsigned long connection_ = 0;  // counts opens and closes
     Sleeper sleep_;
 };

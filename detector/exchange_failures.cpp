@@ -94,9 +94,8 @@ const ReasonRow Table[] = {
     {FailureReason::ImageByteNotWritten, ExchangeMessage::NoAnswer, true,
      {"The line was lost when %4 of the 36 bytes of the new configuration had been sent.",
       "The detector may hold part of the new configuration. Connect again (its reset clears the part) "
-      "and Program again. What it held before is kept in the history (Ctrl+H).",
-      "The detector may hold part of the new configuration. Write again (the reset clears the part). "
-      "What it held before is kept in the history (loopset-cli history)."}},
+      "and Program again.",
+      "The detector may hold part of the new configuration. Write again (the reset clears the part)."}},
     {FailureReason::ReadNotSent, ExchangeMessage::SendCommandFailed, true,
      {ReadNotWritten,
       "The levels in the window are unchanged. Plug the adapter in again if it came loose, then "
@@ -168,6 +167,15 @@ bool FromSerialUnit(FailureReason reason) { return RowOf(reason).fromSerialUnit;
 
 FailureWords WordsOf(FailureReason reason) { return RowOf(reason).words; }
 
+EarlierImageWords EarlierImageOf(const ExchangeFailure& failure) {
+    if (failure.reason != FailureReason::ImageByteNotWritten) return {"", ""};
+    if (failure.earlierImageKept)
+        return {"What it held before is kept in the history (Ctrl+H).",
+                "What it held before is kept in the history (loopset-cli history)."};
+    constexpr const char* NotKept = "What it held before is not in the history: it could not be read or kept.";
+    return {NotKept, NotKept};
+}
+
 const char* SystemErrorMeaning(const ExchangeFailure& failure) {
     if (!FromSerialUnit(failure.reason) || failure.systemCode == 0) return "";
     switch (KindOf(failure.systemCode)) {
@@ -213,7 +221,9 @@ std::string FailureExplanation(const ExchangeFailure& failure) {
     std::string text = FillIn(words.happened, arguments);
     if (const std::string meaning = SystemErrorMeaning(failure); !meaning.empty())
         text += " " + FillIn(meaning, arguments);
-    return text + " " + FillIn(words.commandLineAdvice, arguments);
+    text += " " + FillIn(words.commandLineAdvice, arguments);
+    if (const std::string earlier = EarlierImageOf(failure).commandLine; !earlier.empty()) text += " " + earlier;
+    return text;
 }
 
 std::vector<FailureParticular> FailureParticulars(const ExchangeFailure& failure) {

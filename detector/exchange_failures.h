@@ -37,6 +37,7 @@ struct ExchangeFailure {
     std::string received;  // what arrived during the wait that failed, or the reply
     std::size_t endAt = 0;           // where "END>" stood in a misaligned reply
     std::size_t imageBytesSent = 0;  // for ImageByteNotWritten: the bytes that went out
+    bool earlierImageKept = false;   // for ImageByteNotWritten: what the detector held is kept
     // The serial unit's failure, for the reasons that come from it.
     unsigned long systemCode = 0;
     std::string systemText;
@@ -59,6 +60,14 @@ struct FailureWords {
     const char* commandLineAdvice;  // on the command line
 };
 FailureWords WordsOf(FailureReason reason);
+
+// For a line lost during the image: where what the detector held before is, as the window and
+// the command line say it after the advice; empty texts for every other failure.
+struct EarlierImageWords {
+    const char* window;
+    const char* commandLine;
+};
+EarlierImageWords EarlierImageOf(const ExchangeFailure& failure);
 
 // What a system error of the serial unit means for the line, with the same arguments; empty
 // when the failure carries none.

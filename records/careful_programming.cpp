@@ -17,13 +17,14 @@ ProgrammingOutcome ProgramCarefully(DetectorSession& session, bool readBack, Exc
     const auto before = session.ReadImage(earlier, lead);
     if (before == DetectorSession::ImageRead::PortClosed) return outcome;
     std::string note;
+    bool earlierKept = false;
     if (before == DetectorSession::ImageRead::Read) {
-        recorder.Record(RecordOf(HistoryEvent::BeforeProgramming, earlier, lead));
+        earlierKept = recorder.Record(RecordOf(HistoryEvent::BeforeProgramming, earlier, lead));
     } else {
         note = "the detector's image before programming could not be read (" + ReadProblem(before) + ")";
     }
 
-    outcome.programmed = session.ProgramExchange();
+    outcome.programmed = session.ProgramExchange(earlierKept);
     outcome.image = session.configData();
     outcome.lead = lead;
     if (!outcome.programmed) {

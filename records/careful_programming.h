@@ -11,11 +11,12 @@
 #include "detector_session.h"
 
 // Where the configurations of the exchanges go; the front end adds the port, keeps the record
-// and says what it does when keeping fails (it never stops an exchange).
+// and says what it does when keeping fails (it never stops an exchange). True when the record
+// is kept.
 class ExchangeRecorder {
 public:
     virtual ~ExchangeRecorder() = default;
-    virtual void Record(const HistoryRecord& record) = 0;
+    virtual bool Record(const HistoryRecord& record) = 0;
 };
 
 struct ProgrammingOutcome {

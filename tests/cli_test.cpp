@@ -534,6 +534,10 @@ TEST_F(CommandLine, EachPracticeFaultEndsAsOnARealLine) {
         {"line-lost", "write", 3,
          "loopset-cli: error writing to serial port: 5 (Input/output error). The line was lost when 18 of the 36 "
          "bytes of the new configuration had been sent."},
+        // The read before "P" gets half a reply, so the detector's earlier image is not kept.
+        {"reply-cut-short --practice-fault line-lost", "write", 3,
+         "Write again (the reset clears the part). What it held before is not in the history: it could not be read "
+         "or kept.\n"},
         {"read-back-differs", "write", 4,
          "loopset-cli: verification failed: the detector holds other values than were written:\n"
          "  sensitivity 3: wrote <100><64>, the detector holds <101><64>\n"},

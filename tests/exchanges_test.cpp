@@ -473,6 +473,7 @@ TEST(FailureWords, AreFilledInAndWhatArrivedIsShownAsTextAndHex) {
     failure.imageBytesSent = 7;
     failure.systemCode = EIO;
     failure.systemText = "Input/output error";
+    failure.earlierImageKept = true;
     EXPECT_EQ(FailureExplanation(failure),
               "The line was lost when 7 of the 36 bytes of the new configuration had been sent. The adapter took "
               "no more data: it was pulled out, or the line to it was lost (system error 5: Input/output error). "
@@ -522,8 +523,12 @@ namespace {
 
 // What ProgramCarefully handed over for keeping, in order.
 struct KeptRecords : ExchangeRecorder {
-    void Record(const HistoryRecord& record) override { records.push_back(record); }
+    bool Record(const HistoryRecord& record) override {
+        records.push_back(record);
+        return keeps;
+    }
     std::vector<HistoryRecord> records;
+    bool keeps = true;  // false: as a history folder that cannot be written
 };
 
 }  // namespace
@@ -614,8 +619,12 @@ TEST_F(Exchanges, CarefulProgrammingWhenTheDetectorHoldsOtherValuesOrCannotBeRea
 }
 
 TEST_F(Exchanges, CarefulProgrammingWhenTheLineIsLostOrTheUserDisconnects) {
-    {
-        SCOPED_TRACE("the line lost during the image: the detector's own image and the one sent part way are kept");
+    // The failure's advice says the detector's earlier image is in the history only when it was
+    // kept there.
+    for (const bool historyKeeps : {true, false}) {
+        SCOPED_TRACE(historyKeeps ? "the line lost during the image: the detector's own image and the one sent part "
+                                    "way are kept"
+                                  : "the same with a history that keeps nothing");
         DetectorSimOptions options;
         options.image = ImageWith({{0, 3}});
         options.hangup = DetectorSimOptions::Hangup::DuringProgramImage;
@@ -624,6 +633,8 @@ TEST_F(Exchanges, CarefulProgrammingWhenTheLineIsLostOrTheUserDisconnects) {
         const std::string wanted = ImageWith({{0, 5}});
         window.levels = LevelsFromImage(wanted);
         KeptRecords kept;
+        kept.keeps = historyKeeps;
+        unitBoxes.clear();
         const ProgrammingOutcome outcome = ProgramCarefully(session, true, kept);
         EXPECT_FALSE(outcome.programmed);
         ASSERT_EQ(kept.records.size(), 2u);
@@ -634,6 +645,12 @@ TEST_F(Exchanges, CarefulProgrammingWhenTheLineIsLostOrTheUserDisconnects) {
         EXPECT_EQ(sim->CommandsReceived(), "SRP");
         EXPECT_EQ(unitBoxes.size(), 1u);
         EXPECT_FALSE(session.Connected());
+        ASSERT_TRUE(session.LastFailure().has_value());
+        const std::string explained = FailureExplanation(*session.LastFailure());
+        EXPECT_EQ(explained.find("What it held before is kept in the history") != std::string::npos, historyKeeps)
+            << explained;
+        EXPECT_EQ(explained.find("What it held before is not in the history") != std::string::npos, !historyKeeps)
+            << explained;
     }
     {
         SCOPED_TRACE("Disconnect during the read before P: nothing is programmed, nothing kept");

@@ -33,7 +33,9 @@ QString FailureInformativeText(const ExchangeFailure& failure) {
     QString text = Filled(words.happened, arguments);
     if (const char* meaning = SystemErrorMeaning(failure); *meaning)
         text += QLatin1Char(' ') + Filled(meaning, arguments);
-    return text + QStringLiteral("\n\n") + Filled(words.advice, arguments);
+    text += QStringLiteral("\n\n") + Filled(words.advice, arguments);
+    if (const char* earlier = EarlierImageOf(failure).window; *earlier) text += QLatin1Char(' ') + Text(earlier);
+    return text;
 }
 
 QString FailureDetails(const ExchangeFailure& failure) {

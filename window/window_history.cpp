@@ -25,7 +25,7 @@ void WindowHistory::SetPort(const std::string& portName) {
     device_ = RecordedDeviceOfPortName(portName).toStdString();
 }
 
-void WindowHistory::Record(const HistoryRecord& record) {
+bool WindowHistory::Record(const HistoryRecord& record) {
     HistoryRecord onPort = record;
     onPort.port = port_;
     onPort.device = device_;
@@ -36,7 +36,8 @@ void WindowHistory::Record(const HistoryRecord& record) {
         onPort.sourceFile = sourceFile_;
     std::string error;
     ConfigurationHistory history(FolderForRecord(onPort.practice, Folder().toStdString()), program_);
-    if (history.Keep(onPort, error) || failureSaid_) return;
+    if (history.Keep(onPort, error)) return true;
+    if (failureSaid_) return false;
     failureSaid_ = true;
     QMessageBox box(QMessageBox::Warning, Text("History"),
                     Text("The configuration could not be kept in the history. The exchange with the "
@@ -45,6 +46,7 @@ void WindowHistory::Record(const HistoryRecord& record) {
     box.setInformativeText(QString::fromStdString(error));
     WidenInformativeText(box);
     box.exec();
+    return false;
 }
 
 QString WindowHistory::Folder() const {

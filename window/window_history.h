@@ -19,7 +19,7 @@ public:
     // The port the next records are of, as the window opened it.
     void SetPort(const std::string& portName);
     // Keeps the record; the first failure of a run shows a box, later ones only count.
-    void Record(const HistoryRecord& record) override;
+    bool Record(const HistoryRecord& record) override;
 
     // The visit's names, in every record kept meanwhile.
     void SetVisit(const VisitNaming& naming) { visit_ = naming; }

@@ -600,8 +600,16 @@
         <translation>Veza je izgubljena kada je bilo poslato %4 od 36 bajtova nove konfiguracije.</translation>
     </message>
     <message>
-        <source>The detector may hold part of the new configuration. Connect again (its reset clears the part) and Program again. What it held before is kept in the history (Ctrl+H).</source>
-        <translation>Detektor možda sadrži dio nove konfiguracije. Ponovo se konektujte (njegov reset briše taj dio) i ponovo programirajte. Ono što je sadržao prije sačuvano je u historiji (Ctrl+H).</translation>
+        <source>The detector may hold part of the new configuration. Connect again (its reset clears the part) and Program again.</source>
+        <translation>Detektor možda sadrži dio nove konfiguracije. Ponovo se konektujte (njegov reset briše taj dio) i ponovo programirajte.</translation>
+    </message>
+    <message>
+        <source>What it held before is kept in the history (Ctrl+H).</source>
+        <translation>Ono što je sadržao prije sačuvano je u historiji (Ctrl+H).</translation>
+    </message>
+    <message>
+        <source>What it held before is not in the history: it could not be read or kept.</source>
+        <translation>Ono što je sadržao prije nije u historiji: nije se moglo pročitati ni sačuvati.</translation>
     </message>
     <message>
         <source>The levels in the window are unchanged. Plug the adapter in again if it came loose, then Disconnect, Connect, and read the detector with Compare with detector (Ctrl+D).</source>
