@@ -208,7 +208,11 @@ std::string_view Stem(std::string_view fileName) {
 bool Newer(long long timeA, std::string_view nameA, long long timeB, std::string_view nameB) {
     if (timeA != timeB) return timeA > timeB;
     const std::string_view stemA = Stem(nameA), stemB = Stem(nameB);
-    if (stemA != stemB) return NaturallyBefore(stemB, stemA);
+    // Stems equal but for leading zeros ("site01", "site1") tie naturally: then the names as
+    // they are decide, so that the order stays one order.
+    if (NaturallyBefore(stemB, stemA)) return true;
+    if (NaturallyBefore(stemA, stemB)) return false;
+    if (stemA != stemB) return stemB < stemA;
     return nameB < nameA;
 }
 

@@ -2,6 +2,7 @@
 // another, names that stay inside the folder, and a listing that survives foreign files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <future>
@@ -232,6 +233,30 @@ TEST_F(History, OrderedByTimeThenByAttemptAsANumberThenHandPlacedFilesByTheirMod
         }
     }
     EXPECT_FALSE(kept[12].hasEarlier);
+}
+
+// Hand-placed files of one modification time whose names differ only in leading zeros or the
+// extension keep one order, whatever order the folder lists them in.
+TEST_F(History, NamesThatTieButForLeadingZerosKeepOneOrder) {
+    const std::vector<std::string> newestFirst = {"site1.txt", "site1.loopset", "site01.loopset", "site001.loopset"};
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "written newest last" : "written newest first");
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::vector<std::string> written = newestFirst;
+        if (reversed) std::reverse(written.begin(), written.end());
+        for (const std::string& name : written) {
+            // Texts of their own: files of one text would be listed once, as copies.
+            WriteText(folder / name, FormatConfiguration(ImageWith(0, static_cast<int>(name.size())), name));
+            std::filesystem::last_write_time(folder / name, std::chrono::file_clock::from_sys(Noon));
+        }
+        std::vector<KeptConfiguration> kept;
+        std::string error;
+        ASSERT_TRUE(ReadHistory(folder.string(), kept, error)) << error;
+        std::vector<std::string> listed;
+        for (const KeptConfiguration& file : kept) listed.push_back(file.fileName);
+        EXPECT_EQ(listed, newestFirst);
+    }
 }
 
 TEST_F(History, ReadOnSeveralThreadsEveryFileIsItsOwn) {
