@@ -148,7 +148,8 @@ private:
 
     bool Rename() {
         if (!replace_) return MoveInAsNew();
-        if (rename(temporary_.c_str(), target_.c_str()) != 0) return Fail("the old file cannot be replaced", errno);
+        if (rename(temporary_.c_str(), target_.c_str()) != 0)
+            return Fail(exists_ ? "the old file cannot be replaced" : "the new file cannot be put in place", errno);
         return true;
     }
 

@@ -305,6 +305,25 @@ TEST_F(ConfigurationFileOnDisk, AFolderThatDoesNotReachTheDiskFailsTheSave) {
     EXPECT_EQ(keepError, kept.string() + said);
     EXPECT_TRUE(savedWhereNotOffered) << ignored;
 }
+
+// A rename that fails (a full disk, a quota) names what could not be done: a new file is not
+// put in place, an old one not replaced, and the old one stays as it was.
+TEST_F(ConfigurationFileOnDisk, AFailedRenameSaysWhetherAnOldFileWasThere) {
+    const auto fresh = folder / "new.loopset", old = folder / "old.loopset";
+    std::ofstream(old) << "old";
+    std::string freshError, oldError;
+    const system_faults::ClearedAtEnd cleared;
+    system_faults::FailRename(EDQUOT);
+    EXPECT_FALSE(WriteConfigurationFile(fresh.string(), PresetFile(), freshError));
+    EXPECT_FALSE(WriteConfigurationFile(old.string(), PresetFile(), oldError));
+    system_faults::Clear();
+    const std::string why = ": " + std::string(std::strerror(EDQUOT));
+    EXPECT_EQ(freshError, fresh.string() + ": cannot be saved: the new file cannot be put in place" + why);
+    EXPECT_EQ(oldError, old.string() + ": cannot be saved: the old file cannot be replaced" + why);
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+    EXPECT_EQ(FileText(old), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "no temporary file stays";
+}
 #endif
 
 }  // namespace

@@ -13,6 +13,7 @@ namespace {
 std::atomic<int> folderSyncError{0};
 std::atomic<int> listingError{0};
 std::atomic<int> listingEntriesLeft{0};
+std::atomic<int> renameError{0};
 
 template <typename Function>
 Function Next(const char* name) {
@@ -30,9 +31,12 @@ void FailListingAfter(int entries, int error) {
     listingError = error;
 }
 
+void FailRename(int error) { renameError = error; }
+
 void Clear() {
     folderSyncError = 0;
     listingError = 0;
+    renameError = 0;
 }
 
 }  // namespace system_faults
@@ -45,6 +49,15 @@ extern "C" int fsync(int fd) {
         return -1;
     }
     return real(fd);
+}
+
+extern "C" int rename(const char* from, const char* to) {
+    static const auto real = Next<int (*)(const char*, const char*)>("rename");
+    if (const int error = renameError) {
+        errno = error;
+        return -1;
+    }
+    return real(from, to);
 }
 
 extern "C" dirent* readdir(DIR* folder) {

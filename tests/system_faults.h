@@ -12,6 +12,9 @@ void FailFolderSync(int error);
 // then every one fails with `error` until Clear.
 void FailListingAfter(int entries, int error);
 
+// From now on, rename fails with `error` (0: never again).
+void FailRename(int error);
+
 void Clear();
 
 // Clears every fault at the end of its scope, also when a check there throws.
