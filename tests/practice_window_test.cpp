@@ -74,6 +74,7 @@ class PracticeWindowTest : public QObject {
     Q_OBJECT
 
 private:
+    OwnSettings settings_;
     QTemporaryDir folder_;
     QString History() const { return folder_.filePath(QStringLiteral("kept")); }
 
