@@ -233,6 +233,10 @@ int main(int argc, char** argv) {
             return Usage(QStringLiteral("--practice-fault applies to the practice detector only (PORT practice)"));
         LineOptions line{PromptFor(!parser.isSet(noPrompt)), StandardErrorIsTerminal(), history, faults, {}, {}};
         if (QString problem; !TakeNaming(parser, line.naming, problem)) return Usage(problem);
+        // A name is one detector's; each detector of a series is another one.
+        if (parser.isSet(series) && parser.isSet(detectorName))
+            return Usage(QStringLiteral("--name names one detector, and a series programs several: name each with a "
+                                        "write of its own"));
         if (name == QLatin1String("read")) return ReadConfiguration(rest[0], parser.value(output), line);
         if (name == QLatin1String("write"))
             return WriteConfiguration(rest[0], rest[1], !parser.isSet(noVerify), parser.isSet(series), line);

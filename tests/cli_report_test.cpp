@@ -108,6 +108,12 @@ TEST_F(Names, ANameThatIsNotOneShortLineIsRefusedBeforeTheDetectorIsTouched) {
             EXPECT_EQ(run.err, "loopset-cli: " + c.message + "\nTry 'loopset-cli --help'.\n") << command;
         }
     }
+    // Each detector of a series is another detector: one name cannot be all of theirs.
+    const Ran series = Cli("write --series --no-prompt --history-dir " + History() + " " + sim->LinePath() + " " + file +
+                           " --name 'Junction 12'");
+    EXPECT_EQ(series.status, 2);
+    EXPECT_EQ(series.err, "loopset-cli: --name names one detector, and a series programs several: name each with a "
+                          "write of its own\nTry 'loopset-cli --help'.\n");
     EXPECT_EQ(sim->CommandsReceived(), "");
     EXPECT_TRUE(Kept().empty());
 }
