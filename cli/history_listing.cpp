@@ -12,6 +12,7 @@
 #include "console_output.h"
 #include "detected_ports.h"
 #include "history_cache.h"
+#include "practice_records.h"
 #include "terminal.h"
 
 namespace {
@@ -130,6 +131,8 @@ int ListHistory(const QString& folder, const HistoryFilter& filter, bool csv) {
         Print(stderr, "loopset-cli: %s\n", error.c_str());
         return BadUsage;
     }
+    if (filter.practice && !AddPracticeRecords(folder.toStdString(), kept, error))
+        Print(stderr, "loopset-cli: the practice detector's records cannot be read: %s\n", error.c_str());
     const std::string port = filter.port.isEmpty() ? std::string() : PortNameForText(filter.port);
     const std::string device = port.empty() ? std::string() : RecordedDeviceOfPortName(port).toStdString();
     const std::string name = Folded(filter.name);

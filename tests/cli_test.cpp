@@ -701,6 +701,19 @@ TEST_F(CommandLine, TheHistoryByDetectorNameAndThePracticeDetectorApart) {
     EXPECT_NE(table[2].find("  COM33  "), std::string::npos) << "no name: the port" << table[2];
     EXPECT_NE(table[3].find("  Junction 12 / loop 3  "), std::string::npos) << table[3];
     EXPECT_EQ(Lines(Cli("history --practice").out).size(), 1u + 4u);
+    {
+        // An office folder never holds practice records: --practice brings them from their own.
+        HistoryRecord record = RecordOf(HistoryEvent::Loaded, FactoryImage(), "CFG: ");
+        record.port = "COM5";
+        std::string error;
+        ASSERT_TRUE(ConfigurationHistory((folder / "office").string(), "test").Keep(record, error)) << error;
+        const std::string office = " --history-dir " + (folder / "office").string();
+        EXPECT_EQ(Lines(Cli("history" + office).out).size(), 1u + 1u);
+        const auto withPractice = Lines(Cli("history --practice" + office).out);
+        ASSERT_EQ(withPractice.size(), 1u + 2u);
+        EXPECT_NE(withPractice[1].find("  COM5  "), std::string::npos) << "the newest first: " << withPractice[1];
+        EXPECT_NE(withPractice[2].find("  Junction 12 / loop 3  "), std::string::npos) << "the practice record: " << withPractice[2];
+    }
 
     const struct {
         std::string options;

@@ -297,6 +297,39 @@ private slots:
         QVERIFY(box.Shown()[0]->practice);
     }
 
+    // Practice records never go into a chosen (office) folder; the box shows them from their own
+    // folder beside the office folder's records when asked.
+    void practiceRecordsAreShownBesideAChosenFolder() {
+#ifdef Q_OS_WIN
+        QSKIP("the default folder is the Windows user's own");
+#endif
+        QTemporaryDir data, office;
+        const Environment noVariable(HistoryFolderVariable, QByteArray()), ownData("XDG_DATA_HOME", data.path().toLocal8Bit());
+        const auto keep = [](const std::string& folder, bool practice, int hour) {
+            HistoryRecord record = RecordOf(HistoryEvent::Loaded, FactoryImage(), practice ? "PRAC:" : "CFG: ");
+            record.port = practice ? "practice" : "COM33";
+            record.practice = practice;
+            record.time = std::chrono::sys_days{std::chrono::year{2026} / 12 / 14} + std::chrono::hours{hour};
+            std::string error;
+            QVERIFY2(ConfigurationHistory(FolderForRecord(practice, folder), "test").Keep(record, error), error.c_str());
+        };
+        keep(office.path().toStdString(), false, 9);
+        keep(office.path().toStdString(), true, 10);
+        keep(office.path().toStdString(), false, 11);
+        QCOMPARE(Kept(office.path()).size(), size_t(2));
+        HistoryDialogHooks hooks;
+        hooks.windowImage = [] { return FactoryImage(); };
+        hooks.openImage = [](const std::string&) {};
+        hooks.folder = [&office] { return office.path(); };
+        hooks.chooseFolder = [](const QString&) {};
+        HistoryDialog box(hooks, nullptr);
+        QCOMPARE(box.Shown().size(), size_t(2));
+        box.PracticeShown()->setChecked(true);
+        QCOMPARE(box.Shown().size(), size_t(3));
+        QVERIFY(box.Shown()[1]->practice);
+        QVERIFY(!box.Shown()[0]->practice && !box.Shown()[2]->practice);
+    }
+
     void theCommandLineStartsWithItInTheBox() {
         QCommandLineParser parser;
         AddWindowOptions(parser);

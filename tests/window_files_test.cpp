@@ -25,22 +25,6 @@ void WriteText(const QString& path, const std::string& text) {
     file.write(text.data(), static_cast<qint64>(text.size()));
 }
 
-// Sets an environment variable for as long as it lives.
-class Environment {
-public:
-    Environment(const char* name, const QByteArray& value) : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
-        qputenv(name, value);
-    }
-    ~Environment() {
-        if (had_) qputenv(name_, old_);
-        else qunsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    QByteArray old_;
-    bool had_;
-};
 
 void RememberFolder(const QString& folder) { WindowSettings().setValue(QStringLiteral("files/lastFolder"), folder); }
 

@@ -153,6 +153,23 @@ private:
     bool answered_ = false;
 };
 
+// Sets an environment variable for as long as it lives.
+class Environment {
+public:
+    Environment(const char* name, const QByteArray& value) : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
+        qputenv(name, value);
+    }
+    ~Environment() {
+        if (had_) qputenv(name_, old_);
+        else qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    QByteArray old_;
+    bool had_;
+};
+
 // The window's settings in a folder of the test program's own, emptied when it ends: what one
 // test program remembers never reaches another, nor the user's.
 class OwnSettings {

@@ -25,6 +25,7 @@
 #include "detector_naming.h"
 #include "entry_words.h"
 #include "history_cache.h"
+#include "practice_records.h"
 #include "report_saving.h"
 #include "whole_file.h"
 
@@ -182,6 +183,10 @@ void HistoryDialog::Reload() {
         kept_.clear();
         QMessageBox::critical(this, Text("History"), Text("The history cannot be read."), QMessageBox::Ok);
         folderLabel_->setText(FromUtf8(error));
+    } else if (!AddPracticeRecords(folder.toStdString(), kept_, error)) {
+        folderLabel_->setText(folderLabel_->text() + QLatin1Char('\n') +
+                              QCoreApplication::translate("Practice", "The practice detector's records cannot be read: %1")
+                                  .arg(FromUtf8(error)));
     }
     FillPortFilter();
     FillDetectorFilter();

@@ -690,6 +690,10 @@
 <context>
     <name>Practice</name>
     <message>
+        <source>The practice detector's records cannot be read: %1</source>
+        <translation>Zapisi detektora za vježbu ne mogu se pročitati: %1</translation>
+    </message>
+    <message>
         <source>Practice detector (built in)</source>
         <translation>Detektor za vježbu (ugrađen)</translation>
     </message>
