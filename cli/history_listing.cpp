@@ -30,7 +30,7 @@ std::string Joined(const std::vector<std::string>& parts, const char* separator)
 
 std::string ChangesText(const KeptConfiguration& kept) {
     if (!kept.readable) return kept.problem;
-    if (!kept.hasEarlier) return "first on this port";
+    if (!kept.hasEarlier) return kept.detectorName.empty() ? "first on this port" : "first of this detector";
     if (kept.changedKeys.empty()) return "none";
     return std::to_string(kept.changedKeys.size()) + ": " + Joined(kept.changedKeys, ", ");
 }

@@ -117,8 +117,9 @@ struct KeptConfiguration {
     std::string computer;
     bool practice = false;
     std::uint64_t fingerprint = 0;  // of the file's whole text: a copy has the same
-    // The entries in which it differs from the kept image before it on the same port; false in
-    // `hasEarlier` when there is none.
+    // The entries in which it differs from the kept image before it of the same detector (by its
+    // name; without one, by its line: the port or its device); false in `hasEarlier` when there
+    // is none.
     bool hasEarlier = false;
     std::vector<std::string> changedKeys;
 };

@@ -1,6 +1,6 @@
 // Reading the history's folder: every file listed, read (or taken from the cache of what was
 // read before), put in order, copies of one record listed once, and each compared with the one
-// kept before it on the same port.
+// kept before it of the same detector (by its name; without one, by its line).
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -285,19 +285,25 @@ void ListCopiesOnce(std::vector<KeptConfiguration>& kept) {
     kept.resize(at);
 }
 
-// For each readable file, the entries in which it differs from the one kept before it on the
-// same port (`kept` is newest first).
+// For each readable file, the entries in which it differs from the one kept before it of the
+// same detector (`kept` is newest first).
 void MarkChanges(std::vector<KeptConfiguration>& kept) {
-    std::map<std::string, const KeptConfiguration*> lastOnPort;
+    // The same detector as NewestOfDetector has it: a named one by its name, an unnamed one by
+    // its line; the practice detector apart from real ones.
+    using Key = std::pair<bool, std::string>;
+    std::map<Key, const KeptConfiguration*> lastOfName, lastOnLine;
     for (auto newer = kept.rbegin(); newer != kept.rend(); ++newer) {
         KeptConfiguration& file = *newer;
         if (!file.readable) continue;
-        const std::string& port = file.device.empty() ? file.port : file.device;
-        if (const auto earlier = lastOnPort.find(port); earlier != lastOnPort.end()) {
+        const Key line{file.practice, file.device.empty() ? file.port : file.device};
+        const Key name{file.practice, file.detectorName};
+        const auto& last = file.detectorName.empty() ? lastOnLine : lastOfName;
+        if (const auto earlier = last.find(file.detectorName.empty() ? line : name); earlier != last.end()) {
             file.hasEarlier = true;
             file.changedKeys = ChangedEntries(earlier->second->image, file.image);
         }
-        lastOnPort[port] = &file;
+        lastOnLine[line] = &file;
+        if (!file.detectorName.empty()) lastOfName[name] = &file;
     }
 }
 

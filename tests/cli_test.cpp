@@ -56,6 +56,20 @@ protected:
         sim = std::make_unique<DetectorSim>(std::move(options));
         sim->Start();
     }
+    // A shell command that types `answers` one after another, each once the simulator saw its
+    // line closed one time more: the simulator "resets" when the line is opened again, and a
+    // technician's answer for the next detector comes long after the tool closed the line.
+    std::string AnswersAfterEachClosing(const std::vector<std::string>& answers) {
+        const auto closings = folder / "closings";
+        sim->SetReporter([closings](const std::string& line) {
+            if (line == "line closed") std::ofstream(closings, std::ios::app) << "closed\n";
+        });
+        std::string typed = "{ ";
+        for (std::size_t n = 1; n <= answers.size(); ++n)
+            typed += "i=0; until [ \"$(cat " + closings.string() + " 2>/dev/null | wc -l)\" -ge " + std::to_string(n) +
+                     " ] || [ $i -ge 1500 ]; do sleep 0.02; i=$((i+1)); done; printf '" + answers[n - 1] + "'; ";
+        return typed + "}";
+    }
     // Runs the tool with standard input from `input` and standard output to `output` (a file
     // in the test's folder when empty).
     CliRun Cli(const std::string& arguments, const std::string& input = "/dev/null", std::string output = "") {
@@ -471,7 +485,7 @@ TEST_F(CommandLine, ASeriesProgramsOneDetectorAfterAnotherUntilTheUserStops) {
     std::string image = FactoryImage();
     image[35] = 99;
     // The technician swaps the detector, presses Enter, and after the second one types q.
-    feeder = "(sleep 0.5; echo; sleep 0.5; echo q)";
+    feeder = AnswersAfterEachClosing({"\\n", "q\\n"});
     const std::string history = " --history-dir " + (folder / "kept").string();
     const CliRun run = Cli("write --series" + history + " " + sim->LinePath() + " " + File("site.loopset", image));
     EXPECT_EQ(run.status, 0) << run.err;
@@ -566,21 +580,12 @@ TEST_F(CommandLine, EachPracticeFaultEndsAsOnARealLine) {
 TEST_F(CommandLine, ASeriesOnATerminalAsksForEnterOnceADetector) {
     if (std::system("script --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script program to give the tool a terminal";
     StartDetector();
-    // The simulator "resets" when its line is opened again; a technician's Enter comes long after
-    // the line was closed, so each Enter for a next detector waits until the simulator saw it closed.
-    const auto closings = folder / "closings";
-    sim->SetReporter([closings](const std::string& line) {
-        if (line == "line closed") std::ofstream(closings, std::ios::app) << "closed\n";
-    });
     const std::string tool = "LC_ALL=C LOOPSET_HISTORY_DIR=" + (folder / "history").string() + " XDG_CACHE_HOME=" +
                              (folder / "cache").string() + " " + LOOPSET_CLI + " write --series " + sim->LinePath() +
                              " " + File("site.loopset", FactoryImage());
-    const std::string waitForClosing = "i=0; until [ \"$(cat " + closings.string() +
-                                       " 2>/dev/null | wc -l)\" -ge $n ] || [ $i -ge 1500 ]; do sleep 0.02; i=$((i+1)); done; ";
     // Enter, Enter, q: and one q more, which a second question for the second detector would take.
-    const std::string feeder = "{ printf '\\n'; n=1; " + waitForClosing + "printf '\\n'; n=2; " + waitForClosing +
-                               "printf 'q\\nq\\n'; }";
-    const std::string command = feeder + " | timeout 60 script -qec '" + tool + "' /dev/null >" +
+    const std::string typed = "{ printf '\\n'; " + AnswersAfterEachClosing({"\\n", "q\\nq\\n"}) + "; }";
+    const std::string command = typed + " | timeout 60 script -qec '" + tool + "' /dev/null >" +
                                 (folder / "terminal").string() + " 2>&1";
     const int status = std::system(command.c_str());
     const std::string shown = Slurp(folder / "terminal");

@@ -235,6 +235,35 @@ TEST_F(History, OrderedByTimeThenByAttemptAsANumberThenHandPlacedFilesByTheirMod
     EXPECT_FALSE(kept[12].hasEarlier);
 }
 
+// One adapter, many detectors: a named record is compared with the one before it of the same
+// name, an unnamed one with the one before it on its line, the practice detector's apart.
+TEST_F(History, ChangesAreCountedAgainstTheRecordBeforeOfTheSameDetector) {
+    ConfigurationHistory history(folder.string(), "test");
+    std::string error;
+    const auto keep = [&](const std::string& name, int value, int minute, bool practice = false) {
+        HistoryRecord record = Record(HistoryEvent::Loaded, ImageWith(33, value), "COM5", Noon + std::chrono::minutes(minute));
+        record.detectorName = name;
+        record.practice = practice;
+        ASSERT_TRUE(history.Keep(record, error)) << error;
+    };
+    keep("Junction 12", 1, 0);
+    keep("Junction 7", 7, 1);
+    keep("Junction 12", 2, 2);
+    keep("", 2, 3);
+    keep("Junction 12", 3, 4, true);
+    std::vector<KeptConfiguration> kept;
+    ASSERT_TRUE(ReadHistory(folder.string(), kept, error)) << error;
+    ASSERT_EQ(kept.size(), 5u);
+    const std::vector<std::string> ppc1 = {"ppc 1"};
+    EXPECT_FALSE(kept[0].hasEarlier) << "the practice detector's first";
+    EXPECT_TRUE(kept[1].hasEarlier);
+    EXPECT_EQ(kept[1].changedKeys, std::vector<std::string>{}) << "unnamed: the newest on its line, Junction 12's";
+    EXPECT_TRUE(kept[2].hasEarlier);
+    EXPECT_EQ(kept[2].changedKeys, ppc1) << "against Junction 12's first, not Junction 7's";
+    EXPECT_FALSE(kept[3].hasEarlier) << "Junction 7's first, though COM5 had one before";
+    EXPECT_FALSE(kept[4].hasEarlier);
+}
+
 // Hand-placed files of one modification time whose names differ only in leading zeros or the
 // extension keep one order, whatever order the folder lists them in.
 TEST_F(History, NamesThatTieButForLeadingZerosKeepOneOrder) {
