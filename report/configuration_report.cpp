@@ -19,6 +19,7 @@
 
 #include "detector_naming.h"
 #include "level_entry.h"
+#include "practice_port.h"
 #include "presence_duration.h"
 #include "whole_file.h"
 
@@ -59,8 +60,10 @@ QString EventText(const ConfigurationReport& report) {
 }
 
 QString VerifiedText(const ConfigurationReport& report) {
-    if (report.origin != ConfigurationReport::Origin::History || !report.event.starts_with("programmed"))
-        return Text("does not apply: nothing was programmed");
+    const bool history = report.origin == ConfigurationReport::Origin::History;
+    if (history && report.event == EventWords(HistoryEvent::ProgrammingFailed, ReadBack::NotAsked))
+        return Text("no: programming stopped on the way; the detector may hold part of the new configuration");
+    if (!history || !report.event.starts_with("programmed")) return Text("does not apply: nothing was programmed");
     return report.event == EventWords(HistoryEvent::Programmed, ReadBack::Verified)
                ? Text("yes: the detector was read back and holds what was programmed")
                : Text("no");
@@ -79,7 +82,7 @@ QString DetectorText(const ConfigurationReport& report) {
 QString PortText(const ConfigurationReport& report) {
     if (report.port.empty()) return Text("none");
     if (report.device.empty() || report.device == report.port) return FromUtf8(report.port);
-    return Text("%1, device %2").arg(FromUtf8(report.port), FromUtf8(report.device));
+    return Text("%1, device %2").arg(FromUtf8(report.port), DeviceInEditionWords(report.device));
 }
 
 QString TimeText(const ConfigurationReport& report) {
@@ -423,6 +426,11 @@ std::unique_ptr<QTextDocument> ReportDocument(const ConfigurationReport& report,
 }
 
 }  // namespace
+
+QString DeviceInEditionWords(const std::string& device) {
+    if (device == PracticeDeviceName) return QCoreApplication::translate("DeviceWords", PracticeDeviceName);
+    return FromUtf8(device);
+}
 
 void SetTime(ConfigurationReport& report, const QDateTime& time) {
     const QDateTime local = time.toLocalTime();

@@ -340,7 +340,6 @@ TEST_F(Names, TheReportOfEachKindOfRecordSaysWhatItIsWithItsHeaderAndFooterWhole
                                           "# program:", "# practice: the built-in practice detector, not a real one\n# program:");
     const std::string failed = Replaced(practice, "history: programmed, verified", "history: programming failed");
     const std::string failedName = "2026-12-14T090500.000Z-programming-failed-practice-90dw2a.loopset";
-    const std::string copyName = "2026-12-14T090500.000Z-programmed-COM33 (conflicted copy 2026-12-15).loopset";
     // The longest names: a port under /dev/serial/by-id, a name and a technician of 100 characters
     // (in UTF-8 "Ana Čović-Marković " is 19 characters in 22 bytes).
     const std::string longName = Long("Junction 12 / loop 3 north ramp ", 100), longTechnician = Long("Ana Čović-Marković ", 110) + "Ćirić";
@@ -354,6 +353,24 @@ TEST_F(Names, TheReportOfEachKindOfRecordSaysWhatItIsWithItsHeaderAndFooterWhole
     const std::string local = " 2026-12-14 10:05 · tehničar Ana Čović · config 1.0, English edition";
 
     const RecordReport cases[] = {
+        {"programming failed, on the practice detector",
+         {{failedName, failed}},
+         failedName,
+         "",
+         {"Verified no: programming stopped on the way; the detector may hold part of the new configuration",
+          "Port practice, device the built-in practice detector"},
+         {"nothing was programmed"},
+         "Detector configuration: Junction 12 / loop 3" + english,
+         "page 1 of 1"},
+        {"programming failed, on the practice detector, local edition",
+         {{failedName, failed}},
+         failedName,
+         " --local",
+         {"Provjereno ne: programiranje je prekinuto; detektor možda sadrži dio nove konfiguracije",
+          "Port practice, uređaj ugrađeni detektor za vježbu"},
+         {"ništa nije programirano", "the built-in practice detector"},
+         "Konfiguracija detektora: Junction 12 / loop 3" + local,
+         "stranica 1 od 1"},
         {"the longest names", {{longFile, longRecord}}, longFile, "", {"Port " + longPort}, {},
          "Detector configuration: " + longName + Replaced(english, "Ana Čović", longTechnician), "page 1 of 1"},
         {"the longest names, local edition", {{longFile, longRecord}}, longFile, " --local", {}, {},
