@@ -486,8 +486,11 @@ bool ReportOfFile(const std::string& path, ConfigurationReport& report, std::str
     std::vector<KeptConfiguration> folder;
     std::string unread;
     if (!kept.event.empty() && ReadHistory(file.absolutePath().toStdString(), folder, unread)) {
-        const auto self = std::find_if(folder.begin(), folder.end(),
-                                       [&](const KeptConfiguration& other) { return other.fileName == kept.fileName; });
+        // A sync tool's copy is listed under its original's name: the same text, the same moment.
+        const auto self = std::find_if(folder.begin(), folder.end(), [&](const KeptConfiguration& listed) {
+            return listed.fileName == kept.fileName || (listed.fingerprint == kept.fingerprint && listed.utcTime == kept.utcTime &&
+                                                        listed.image == kept.image && listed.event == kept.event);
+        });
         if (self != folder.end())
             earlier = NewestOfDetector(folder, IdentityOf(kept), static_cast<std::size_t>(self - folder.begin()) + 1);
     }

@@ -340,6 +340,7 @@ TEST_F(Names, TheReportOfEachKindOfRecordSaysWhatItIsWithItsHeaderAndFooterWhole
                                           "# program:", "# practice: the built-in practice detector, not a real one\n# program:");
     const std::string failed = Replaced(practice, "history: programmed, verified", "history: programming failed");
     const std::string failedName = "2026-12-14T090500.000Z-programming-failed-practice-90dw2a.loopset";
+    const std::string copyName = "2026-12-14T090500.000Z-programmed-COM33 (conflicted copy 2026-12-15).loopset";
     // The longest names: a port under /dev/serial/by-id, a name and a technician of 100 characters
     // (in UTF-8 "Ana Čović-Marković " is 19 characters in 22 bytes).
     const std::string longName = Long("Junction 12 / loop 3 north ramp ", 100), longTechnician = Long("Ana Čović-Marković ", 110) + "Ćirić";
@@ -371,6 +372,14 @@ TEST_F(Names, TheReportOfEachKindOfRecordSaysWhatItIsWithItsHeaderAndFooterWhole
          {"ništa nije programirano", "the built-in practice detector"},
          "Konfiguracija detektora: Junction 12 / loop 3" + local,
          "stranica 1 od 1"},
+        {"a sync tool's conflicted copy: the changes since the record before its original",
+         {{"2026-12-14T090412.000Z-loaded-COM33.loopset", Earlier}, {ReportedName, Reported()}, {copyName, Reported()}},
+         copyName,
+         "",
+         {"sensitivity 3 <101><64> <100><64>", "PPC 2 <140> <150>", "Compared with the record of 2026-12-14 10:04:12 +01:00"},
+         {"No earlier record"},
+         "Detector configuration: Junction 12 / loop 3" + english,
+         "page 1 of 1"},
         {"the longest names", {{longFile, longRecord}}, longFile, "", {"Port " + longPort}, {},
          "Detector configuration: " + longName + Replaced(english, "Ana Čović", longTechnician), "page 1 of 1"},
         {"the longest names, local edition", {{longFile, longRecord}}, longFile, " --local", {}, {},
