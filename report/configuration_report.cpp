@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 #include <QAbstractTextDocumentLayout>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QTextTable>
 
@@ -18,6 +19,7 @@
 
 #include "detector_naming.h"
 #include "level_entry.h"
+#include "practice_port.h"
 #include "presence_duration.h"
 #include "whole_file.h"
 
@@ -58,8 +60,10 @@ QString EventText(const ConfigurationReport& report) {
 }
 
 QString VerifiedText(const ConfigurationReport& report) {
-    if (report.origin != ConfigurationReport::Origin::History || !report.event.starts_with("programmed"))
-        return Text("does not apply: nothing was programmed");
+    const bool history = report.origin == ConfigurationReport::Origin::History;
+    if (history && report.event == EventWords(HistoryEvent::ProgrammingFailed, ReadBack::NotAsked))
+        return Text("no: programming stopped on the way; the detector may hold part of the new configuration");
+    if (!history || !report.event.starts_with("programmed")) return Text("does not apply: nothing was programmed");
     return report.event == EventWords(HistoryEvent::Programmed, ReadBack::Verified)
                ? Text("yes: the detector was read back and holds what was programmed")
                : Text("no");
@@ -78,7 +82,7 @@ QString DetectorText(const ConfigurationReport& report) {
 QString PortText(const ConfigurationReport& report) {
     if (report.port.empty()) return Text("none");
     if (report.device.empty() || report.device == report.port) return FromUtf8(report.port);
-    return Text("%1, device %2").arg(FromUtf8(report.port), FromUtf8(report.device));
+    return Text("%1, device %2").arg(FromUtf8(report.port), DeviceInEditionWords(report.device));
 }
 
 QString TimeText(const ConfigurationReport& report) {
@@ -301,51 +305,104 @@ void AddChanges(ReportBody& body, const ConfigurationReport& report, bool newPag
     body.Table({Text("Entry"), Text("Before"), Text("Now")}, rows, {40, 30, 30});
 }
 
-// The header and footer of each page, in the margins' band of the page's paintable area.
+// `text` laid out in lines of `width`, broken between words where it can and inside a word
+// longer than a line: a long name is shown whole, never cut off at the page's edge.
+std::unique_ptr<QTextLayout> WrappedText(const QString& text, const QFont& font, QPaintDevice* device, qreal width) {
+    auto layout = std::make_unique<QTextLayout>(text, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout->setTextOption(option);
+    layout->beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout->endLayout();
+    return layout;
+}
+
+// The fields joined by " · " in lines of `width`, broken only between fields (a line then ends
+// with its " ·"): a field is never split unless it is longer than a line by itself.
+QStringList FieldLines(const QStringList& fields, const QFontMetricsF& metrics, qreal width) {
+    const QString separator = QStringLiteral("  ·  ");
+    QStringList lines;
+    for (const QString& field : fields) {
+        if (!lines.isEmpty() && metrics.horizontalAdvance(lines.back() + separator + field) <= width) {
+            lines.back() += separator + field;
+            continue;
+        }
+        if (!lines.isEmpty()) lines.back() += separator.trimmed().prepend(QStringLiteral("  "));
+        lines.append(field);
+    }
+    return lines;
+}
+
+// The header and footer of each page, in the margins' band of the page's paintable area: the
+// header's lines are as many as its long names need, the footer is one line.
 class PageFrame {
 public:
-    PageFrame(QPainter& painter, const ConfigurationReport& report, const QString& maker)
-        : painter_(painter), report_(report), maker_(maker) {}
-
-    qreal HeaderHeight() const { return LineHeight() * 3.2; }
-    qreal FooterHeight() const { return LineHeight() * 1.8; }
-
-    void Draw(const QRectF& page, int number, int count) {
-        painter_.save();
+    PageFrame(QPainter& painter, const ConfigurationReport& report, const QString& maker, const QRectF& page)
+        : painter_(painter), report_(report), page_(page) {
         QFont bold = ReportFont(HeaderPoints + 2.5);
         bold.setBold(true);
-        painter_.setFont(bold);
-        painter_.setPen(Qt::black);
-        const qreal line = LineHeight();
-        painter_.drawText(QRectF(page.left(), page.top(), page.width(), line * 1.3), Qt::AlignLeft | Qt::AlignVCenter,
-                          Text("Detector configuration: %1").arg(DetectorText(report_)));
-        painter_.setFont(ReportFont(HeaderPoints));
-        const QString date = report_.localTime.empty() ? Text("date unknown") : FromUtf8(report_.localTime.substr(0, 16));
-        const QString technician = report_.technician.empty() ? Text("technician not named")
-                                                              : Text("technician %1").arg(FromUtf8(report_.technician));
-        const QString program = report_.program.empty() ? maker_ : FromUtf8(report_.program);
-        painter_.drawText(QRectF(page.left(), page.top() + line * 1.3, page.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
-                          QStringLiteral("%1  ·  %2  ·  %3").arg(date, technician, program));
-        painter_.setPen(QPen(RuleColour, 0));
-        painter_.drawLine(QPointF(page.left(), page.top() + line * 2.6), QPointF(page.right(), page.top() + line * 2.6));
+        header_.push_back(WrappedText(Text("Detector configuration: %1").arg(DetectorText(report)), bold, Device(), page.width()));
+        const QString date = report.localTime.empty() ? Text("date unknown") : FromUtf8(report.localTime.substr(0, 16));
+        const QString technician = report.technician.empty() ? Text("technician not named")
+                                                             : Text("technician %1").arg(FromUtf8(report.technician));
+        const QString program = report.program.empty() ? maker : FromUtf8(report.program);
+        const QFont font = ReportFont(HeaderPoints);
+        for (const QString& line : FieldLines({date, technician, program}, QFontMetricsF(font, Device()), page.width()))
+            header_.push_back(WrappedText(line, font, Device(), page.width()));
+    }
 
-        const qreal footerTop = page.bottom() - FooterHeight();
-        painter_.drawLine(QPointF(page.left(), footerTop + line * 0.3), QPointF(page.right(), footerTop + line * 0.3));
+    qreal HeaderHeight() const { return HeaderTextHeight() + LineHeight() * 0.9; }
+    qreal FooterHeight() const { return LineHeight() * 1.8; }
+
+    void Draw(int number, int count) {
+        painter_.save();
         painter_.setPen(Qt::black);
-        const QRectF footer(page.left(), footerTop + line * 0.6, page.width(), line);
+        qreal top = page_.top();
+        for (const auto& line : header_) {
+            line->draw(&painter_, QPointF(page_.left(), top));
+            top += line->boundingRect().height();
+        }
+        const qreal line = LineHeight();
+        painter_.setPen(QPen(RuleColour, 0));
+        painter_.drawLine(QPointF(page_.left(), top + line * 0.3), QPointF(page_.right(), top + line * 0.3));
+
+        const qreal footerTop = page_.bottom() - FooterHeight();
+        painter_.drawLine(QPointF(page_.left(), footerTop + line * 0.3), QPointF(page_.right(), footerTop + line * 0.3));
+        painter_.setPen(Qt::black);
+        const QFont font = ReportFont(HeaderPoints);
+        painter_.setFont(font);
+        const QRectF footer(page_.left(), footerTop + line * 0.6, page_.width(), line);
+        // The page's number whole at the right; the file's name in the room left, shortened in
+        // the middle when it is longer (a port under /dev/serial/by-id makes a long one).
+        const QString pageText = Text("page %1 of %2").arg(number).arg(count);
+        const QFontMetricsF metrics(font, Device());
         const QString file = report_.fileName.empty() ? Text("the levels in the window, not kept as a file")
                                                       : FromUtf8(report_.fileName);
-        painter_.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter, file);
-        painter_.drawText(footer, Qt::AlignRight | Qt::AlignVCenter, Text("page %1 of %2").arg(number).arg(count));
+        const qreal room = footer.width() - metrics.horizontalAdvance(pageText) - line * 1.5;
+        painter_.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(file, Qt::ElideMiddle, room));
+        painter_.drawText(footer, Qt::AlignRight | Qt::AlignVCenter, pageText);
         painter_.restore();
     }
 
 private:
-    qreal LineHeight() const { return QFontMetricsF(ReportFont(HeaderPoints), painter_.device()).height(); }
+    QPaintDevice* Device() const { return painter_.device(); }
+    qreal LineHeight() const { return QFontMetricsF(ReportFont(HeaderPoints), Device()).height(); }
+    qreal HeaderTextHeight() const {
+        qreal height = 0;
+        for (const auto& line : header_) height += line->boundingRect().height();
+        return height;
+    }
 
     QPainter& painter_;
     const ConfigurationReport& report_;
-    QString maker_;
+    QRectF page_;
+    std::vector<std::unique_ptr<QTextLayout>> header_;  // the title, then date, technician and program
 };
 
 // The report's body laid out in pages of `pageSize` on the writer.
@@ -369,6 +426,11 @@ std::unique_ptr<QTextDocument> ReportDocument(const ConfigurationReport& report,
 }
 
 }  // namespace
+
+QString DeviceInEditionWords(const std::string& device) {
+    if (device == PracticeDeviceName) return QCoreApplication::translate("DeviceWords", PracticeDeviceName);
+    return FromUtf8(device);
+}
 
 void SetTime(ConfigurationReport& report, const QDateTime& time) {
     const QDateTime local = time.toLocalTime();
@@ -424,8 +486,11 @@ bool ReportOfFile(const std::string& path, ConfigurationReport& report, std::str
     std::vector<KeptConfiguration> folder;
     std::string unread;
     if (!kept.event.empty() && ReadHistory(file.absolutePath().toStdString(), folder, unread)) {
-        const auto self = std::find_if(folder.begin(), folder.end(),
-                                       [&](const KeptConfiguration& other) { return other.fileName == kept.fileName; });
+        // A sync tool's copy is listed under its original's name: the same text, the same moment.
+        const auto self = std::find_if(folder.begin(), folder.end(), [&](const KeptConfiguration& listed) {
+            return listed.fileName == kept.fileName || (listed.fingerprint == kept.fingerprint && listed.utcTime == kept.utcTime &&
+                                                        listed.image == kept.image && listed.event == kept.event);
+        });
         if (self != folder.end())
             earlier = NewestOfDetector(folder, IdentityOf(kept), static_cast<std::size_t>(self - folder.begin()) + 1);
     }
@@ -461,8 +526,8 @@ QByteArray ReportPdf(const ConfigurationReport& report, const QString& maker) {
         writer.setCreator(maker);
 
         QPainter painter(&writer);
-        PageFrame frame(painter, report, maker);
         const QRectF page(0, 0, writer.width(), writer.height());
+        PageFrame frame(painter, report, maker, page);
         const QRectF bodyArea(0, frame.HeaderHeight(), page.width(), page.height() - frame.HeaderHeight() - frame.FooterHeight());
 
         // The changes go on a page of their own when they do not fit under the levels: a table
@@ -473,7 +538,7 @@ QByteArray ReportPdf(const ConfigurationReport& report, const QString& maker) {
         const int pages = document->pageCount();
         for (int number = 1; number <= pages; ++number) {
             if (number > 1) writer.newPage();
-            frame.Draw(page, number, pages);
+            frame.Draw(number, pages);
             painter.save();
             const QRectF slice(0, (number - 1) * bodyArea.height(), bodyArea.width(), bodyArea.height());
             painter.translate(bodyArea.left(), bodyArea.top() - slice.top());

@@ -60,6 +60,10 @@ void SetTime(ConfigurationReport& report, const QDateTime& time);
 // Compares the report's levels with `earlier` (may be null): the changes since.
 void SetEarlier(ConfigurationReport& report, const KeptConfiguration* earlier);
 
+// A device as records keep it, in the edition's words: the practice detector's English name
+// ("the built-in practice detector") is translated, a real device's path stays as it is.
+QString DeviceInEditionWords(const std::string& device);
+
 // The report as a PDF document; `maker` names the program that makes it ("loopset-cli 1.0").
 QByteArray ReportPdf(const ConfigurationReport& report, const QString& maker);
 

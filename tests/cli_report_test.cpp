@@ -299,6 +299,148 @@ TEST_F(Names, TheReportHoldsEveryValueOfItsFileAndTheChangesInBothEditions) {
     }
 }
 
+// A word of the first page as `pdftotext -bbox` places it, in points from the page's top left.
+struct PdfWord {
+    double left, top, right;
+    std::string text;
+};
+
+std::vector<PdfWord> FirstPageWords(const std::string& bbox) {
+    std::vector<PdfWord> words;
+    const std::string page = bbox.substr(0, bbox.find("</page>"));
+    const std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), word); it != std::sregex_iterator(); ++it)
+        words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), (*it)[4].str()});
+    return words;
+}
+
+std::string Simplified(const std::string& text) {
+    return std::regex_replace(std::regex_replace(text, std::regex(R"(\s+)"), " "), std::regex(R"(^ | $)"), "");
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+}
+
+// `start` again and again up to `length` bytes: "lane 2 lane 2 la".
+std::string Long(const std::string& start, std::size_t length) {
+    std::string text;
+    while (text.size() < length) text += start;
+    return text.substr(0, length);
+}
+
+struct RecordReport {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;  // in the history folder: name, text
+    std::string reported;                                    // the one of them the report is of
+    const char* option;
+    std::vector<std::string> shown;   // in the page's text, its lines joined by blanks
+    std::vector<std::string> absent;
+    std::string header;  // the header's two lines, joined by a blank
+    std::string page;    // the footer's "page 1 of 1"
+};
+
+TEST_F(Names, TheReportOfEachKindOfRecordSaysWhatItIsWithItsHeaderAndFooterWhole) {
+    const std::string practice = Replaced(Replaced(Reported(), "port: COM33\n# device: /dev/ttyUSB0",
+                                                   "port: practice\n# device: the built-in practice detector"),
+                                          "# program:", "# practice: the built-in practice detector, not a real one\n# program:");
+    const std::string failed = Replaced(practice, "history: programmed, verified", "history: programming failed");
+    const std::string failedName = "2026-12-14T090500.000Z-programming-failed-practice-90dw2a.loopset";
+    const std::string copyName = "2026-12-14T090500.000Z-programmed-COM33 (conflicted copy 2026-12-15).loopset";
+    // The longest names: a port under /dev/serial/by-id, a name and a technician of 100 characters
+    // (in UTF-8 "Ana Čović-Marković " is 19 characters in 22 bytes).
+    const std::string longName = Long("Junction 12 / loop 3 north ramp ", 100), longTechnician = Long("Ana Čović-Marković ", 110) + "Ćirić";
+    const std::string longPort = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+    const std::string longFile = "2026-12-14T090500.000Z-programming-failed-" +
+                                 Long("ev-serial-by-id-usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0", 60) + "-90dw2a.loopset";
+    const std::string longRecord = Replaced(Replaced(Replaced(Reported(), "Junction 12 / loop 3", longName), "Ana Čović", longTechnician),
+                                            "port: COM33\n# device: /dev/ttyUSB0", "port: " + longPort);
+    ASSERT_EQ(longFile.size(), 117u);
+    const std::string english = " 2026-12-14 10:05 · technician Ana Čović · config 1.0, English edition";
+    const std::string local = " 2026-12-14 10:05 · tehničar Ana Čović · config 1.0, English edition";
+
+    const RecordReport cases[] = {
+        {"programming failed, on the practice detector",
+         {{failedName, failed}},
+         failedName,
+         "",
+         {"Verified no: programming stopped on the way; the detector may hold part of the new configuration",
+          "Port practice, device the built-in practice detector"},
+         {"nothing was programmed"},
+         "Detector configuration: Junction 12 / loop 3" + english,
+         "page 1 of 1"},
+        {"programming failed, on the practice detector, local edition",
+         {{failedName, failed}},
+         failedName,
+         " --local",
+         {"Provjereno ne: programiranje je prekinuto; detektor možda sadrži dio nove konfiguracije",
+          "Port practice, uređaj ugrađeni detektor za vježbu"},
+         {"ništa nije programirano", "the built-in practice detector"},
+         "Konfiguracija detektora: Junction 12 / loop 3" + local,
+         "stranica 1 od 1"},
+        {"a sync tool's conflicted copy: the changes since the record before its original",
+         {{"2026-12-14T090412.000Z-loaded-COM33.loopset", Earlier}, {ReportedName, Reported()}, {copyName, Reported()}},
+         copyName,
+         "",
+         {"sensitivity 3 <101><64> <100><64>", "PPC 2 <140> <150>", "Compared with the record of 2026-12-14 10:04:12 +01:00"},
+         {"No earlier record"},
+         "Detector configuration: Junction 12 / loop 3" + english,
+         "page 1 of 1"},
+        {"the longest names", {{longFile, longRecord}}, longFile, "", {"Port " + longPort}, {},
+         "Detector configuration: " + longName + Replaced(english, "Ana Čović", longTechnician), "page 1 of 1"},
+        {"the longest names, local edition", {{longFile, longRecord}}, longFile, " --local", {}, {},
+         "Konfiguracija detektora: " + longName + Replaced(local, "Ana Čović", longTechnician), "stranica 1 od 1"},
+    };
+    int number = 0;
+    for (const RecordReport& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto history = folder / ("case " + std::to_string(++number));
+        std::filesystem::create_directories(history);
+        for (const auto& [name, text] : c.files) WriteText(history / name, text);
+        const auto pdf = folder / "record.pdf";
+        const Ran made = Cli("report '" + (history / c.reported).string() + "' -o " + pdf.string() + c.option);
+        ASSERT_EQ(made.status, 0) << made.err;
+        const std::string text = Simplified(Shell("pdftotext -layout -enc UTF-8 " + pdf.string() + " -").out);
+        for (const std::string& shown : c.shown) EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+        for (const std::string& absent : c.absent) EXPECT_EQ(text.find(absent), std::string::npos) << absent << "\n" << text;
+
+        // Every word inside the margins (20 mm left and right, in points), none overprinting another.
+        const std::vector<PdfWord> words = FirstPageWords(Shell("pdftotext -bbox -enc UTF-8 " + pdf.string() + " -").out);
+        ASSERT_FALSE(words.empty());
+        const double margin = 20 / 25.4 * 72, right = 595.28 - margin;
+        std::string outside;
+        for (const PdfWord& word : words)
+            if (word.left < margin - 1 || word.right > right + 1) outside += word.text + " ";
+        EXPECT_EQ(outside, "");
+        // The header first, whole and in its order.
+        std::string header;
+        for (std::size_t i = 0; i < words.size() && header.size() < c.header.size(); ++i)
+            header += (header.empty() ? "" : " ") + words[i].text;
+        EXPECT_EQ(header, c.header);
+        // The footer: the record's name, in the middle elided where it does not fit, then the page.
+        const double bottom = std::max_element(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) {
+                                  return a.top < b.top;
+                              })->top;
+        std::vector<PdfWord> footer;
+        for (const PdfWord& word : words)
+            if (word.top > bottom - 1) footer.push_back(word);
+        std::sort(footer.begin(), footer.end(), [](const PdfWord& a, const PdfWord& b) { return a.left < b.left; });
+        std::string name, page;
+        const std::size_t pageWords = std::count(c.page.begin(), c.page.end(), ' ') + 1;
+        ASSERT_GT(footer.size(), pageWords);
+        const std::size_t firstPageWord = footer.size() - pageWords;
+        for (std::size_t i = 0; i < footer.size(); ++i)
+            (i < firstPageWord ? name : page) += (i == 0 || i == firstPageWord ? "" : " ") + footer[i].text;
+        EXPECT_EQ(page, c.page);
+        EXPECT_LT(footer[firstPageWord - 1].right, footer[firstPageWord].left) << "the name runs into the page's number";
+        if (name != c.reported) {
+            EXPECT_NE(name.find("…"), std::string::npos) << name;
+            EXPECT_EQ(name.substr(0, 24), c.reported.substr(0, 24)) << name;
+            EXPECT_EQ(name.substr(name.size() - 20), c.reported.substr(c.reported.size() - 20)) << name;
+        }
+    }
+}
+
 TEST_F(Names, ManyChangesStayWithinTwoPagesAndFaultsLeaveNoReport) {
     // Every entry other than the earlier record's: 16 rows of changes.
     std::string image(36, static_cast<char>(250));

@@ -1,7 +1,8 @@
 // Names and reports in the window: the detector's name, the visit's note and the technician from
 // the name dialog (Ctrl+N) in every record until Disconnect and in saved files; names refused with
 // their message; "from:" for a programmed file; the History box's detector filter and column; the
-// reports of the window's levels (Ctrl+P) and of a kept record, read back as text.
+// reports of the window's levels (Ctrl+P) and of a kept record, read back as text; the practice
+// detector's device in the edition's words.
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -16,8 +17,10 @@
 #include "configuration_history.h"
 #include "configuration_image.h"
 #include "detector_name_dialog.h"
+#include "failure_explanation.h"
 #include "history_dialog.h"
 #include "history_folder.h"
+#include "practice_port.h"
 #include "window_history.h"
 #include "window_rig.h"
 
@@ -295,6 +298,18 @@ private slots:
         QVERIFY2(lines.contains("osjetljivost 4 <64><32> <70><35>"), qPrintable(all));  // since the Load of this name
         QVERIFY2(lines.contains("nivoi u prozoru, nisu sačuvani kao datoteka stranica 1 od 1"), qPrintable(all));
         QCOMPARE(answerer.boxes.size(), size_t(2));
+    }
+
+    // The records keep the practice detector's device in English; a failure's details say it in
+    // the edition's words, as the report does.
+    void thePracticeDetectorsDeviceInTheLocalEditionsWords() {
+        const EditionTexts local(Edition::Local);
+        ExchangeFailure failure;
+        failure.port = PracticePortName;
+        failure.device = PracticeDeviceName;
+        const QStringList details = FailureDetails(failure).split(QLatin1Char('\n'));
+        QVERIFY2(details.contains("Port: practice"), qPrintable(details.join('\n')));
+        QVERIFY2(details.contains("Uređaj: ugrađeni detektor za vježbu"), qPrintable(details.join('\n')));
     }
 };
 

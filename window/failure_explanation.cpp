@@ -5,8 +5,10 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <cstring>
 #include <vector>
 
+#include "configuration_report.h"
 #include "look.h"
 
 namespace {
@@ -41,8 +43,9 @@ QString FailureInformativeText(const ExchangeFailure& failure) {
 QString FailureDetails(const ExchangeFailure& failure) {
     QStringList lines;
     for (const FailureParticular& particular : FailureParticulars(failure)) {
-        const QString value = particular.systemEncoded ? QString::fromLocal8Bit(particular.value)
-                                                       : QString::fromStdString(particular.value);
+        const QString value = particular.systemEncoded                ? QString::fromLocal8Bit(particular.value)
+                              : std::strcmp(particular.label, "Device") == 0 ? DeviceInEditionWords(particular.value)
+                                                                             : QString::fromStdString(particular.value);
         lines << Text(particular.label) + QStringLiteral(": ") + value;
     }
     return lines.join(QLatin1Char('\n'));

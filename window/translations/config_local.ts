@@ -781,6 +781,10 @@
         <translation>ne odnosi se: ništa nije programirano</translation>
     </message>
     <message>
+        <source>no: programming stopped on the way; the detector may hold part of the new configuration</source>
+        <translation>ne: programiranje je prekinuto; detektor možda sadrži dio nove konfiguracije</translation>
+    </message>
+    <message>
         <source>yes: the detector was read back and holds what was programmed</source>
         <translation>da: detektor je pročitan nazad i sadrži ono što je programirano</translation>
     </message>
@@ -1095,6 +1099,13 @@
     <message>
         <source>Reading the history: %1 of %2 files</source>
         <translation>Čitanje historije: %1 od %2 datoteka</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceWords</name>
+    <message>
+        <source>the built-in practice detector</source>
+        <translation>ugrađeni detektor za vježbu</translation>
     </message>
 </context>
 </TS>
