@@ -1,12 +1,14 @@
 // Saving and opening configurations in the window: the file dialog through Ctrl+S and Ctrl+O and
 // the name and folder it proposes, a bad file, and a file opened while disconnected, edited,
 // saved, then programmed into the detector.
+#include <QCommandLineParser>
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "command_line.h"
 #include "configuration_file.h"
 #include "configuration_files.h"
 #include "configuration_image.h"
@@ -196,6 +198,40 @@ private slots:
         w->saveConfigurationAction->trigger();
         QCOMPARE(again.proposedName, "first.loopset");
         QCOMPARE(again.startFolder, home.path());
+    }
+
+    // An opened file, given at start (a double-click) or through Ctrl+O, is proposed again by
+    // Save under its own name in its own folder, whatever folder was used since; the open
+    // dialog starts in its folder next.
+    void saveProposesTheOpenedFilesFolderAndName() {
+        QTemporaryDir site, elsewhere;
+        const QString path = site.filePath(QStringLiteral("junction 12.loopset"));
+        WriteText(path, FormatConfiguration(FactoryImage(), ""));
+        // The dialog may put the proposed name back as its folder finishes loading: replacing
+        // the file then asks first.
+        BoxAnswerer answerer;
+        for (const bool atStart : {true, false}) {
+            RememberFolder(elsewhere.path());
+            auto w = ShownWindow();
+            if (atStart) {
+                QCommandLineParser parser;
+                AddWindowOptions(parser);
+                QVERIFY(parser.parse({QStringLiteral("loopset"), path}));
+                ApplyStartArguments(*w, parser);
+                QTRY_VERIFY(w->levelsOrigin() == TfrmMain::LevelsOrigin::File);
+            } else {
+                const FileDialogAnswer opening(path);
+                w->openConfigurationAction->trigger();
+                QVERIFY(opening.Answered());
+            }
+            QCOMPARE(StartFolder(), site.path());
+            RememberFolder(elsewhere.path());  // another file saved or opened since, elsewhere
+            const FileDialogAnswer saving(site.filePath(atStart ? QStringLiteral("copy 1") : QStringLiteral("copy 2")));
+            w->saveConfigurationAction->trigger();
+            QVERIFY(saving.Answered());
+            QCOMPARE(saving.startFolder, site.path());
+            QCOMPARE(saving.proposedName, "junction 12.loopset");
+        }
     }
 
     void aNameFromTheDateAndThePort() {

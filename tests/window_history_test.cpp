@@ -2,6 +2,7 @@
 // before the presets are programmed, the read-back after Program, and a folder that cannot be
 // written.
 #include <QAction>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "configuration_file.h"
+#include "configuration_files.h"
 #include "configuration_history.h"
 #include "configuration_image.h"
 #include "history_dialog.h"
@@ -321,6 +324,116 @@ private slots:
         QCOMPARE(event, "edited, not programmed");
         QCOMPARE(EncodeImage(w->Levels()), edited);
         QVERIFY(w->PageControl1->isEnabled());  // opened while disconnected: ready for editing
+    }
+
+    // A history that cannot keep the edits at close: the window says so (once, with the
+    // history's reason) and lets them be saved first; it never shows the exchange's box, which
+    // would say the exchange goes on. Keeping that works asks nothing (above).
+    void editsTheHistoryCannotKeepAreNotLostAtClose() {
+        QFile inTheWay(folder_.filePath(QStringLiteral("in-the-way")));
+        QVERIFY(inTheWay.open(QIODevice::WriteOnly));
+        inTheWay.close();
+        qputenv(HistoryFolderVariable, (inTheWay.fileName() + QStringLiteral("/kept")).toLocal8Bit());
+        const QString said = "The edited levels could not be kept in the history: closing now loses them.";
+        const auto edit = [](TfrmMain& w) {
+            LevelSet levels = w.Levels();
+            levels.ppc[2] = "<99>";
+            w.ShowLevels(levels);
+            return EncodeImage(w.Levels());
+        };
+        {
+            WindowOnDetector rig;
+            auto& [sim, answerer, w] = rig;
+            rig.Connect();
+            QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);  // the exchange's box, once in the run
+            QCOMPARE(answerer.boxes.size(), size_t(3));
+            const std::string edited = edit(*w);
+
+            answerer.answerWithButton = QStringLiteral("Cancel");
+            QTest::mouseClick(w->btnClose, Qt::LeftButton);
+            QCOMPARE(answerer.boxes.size(), size_t(4));
+            QCOMPARE(answerer.boxes[3].icon, QMessageBox::Warning);
+            QCOMPARE(answerer.boxes[3].text, said);
+            QVERIFY(answerer.boxes[3].informativeText.contains("cannot be made"));
+            QVERIFY(w->isVisible());
+            QCOMPARE(EncodeImage(w->Levels()), edited);
+            QCOMPARE(State(*w), Disconnected);  // Exit disconnected first, as it always does
+
+            const QString saved = folder_.filePath(QStringLiteral("edited.loopset"));
+            const FileDialogAnswer saving(saved);
+            answerer.answerWithButton = QStringLiteral("&Save...");
+            w->close();
+            QVERIFY(saving.Answered());
+            QCOMPARE(answerer.boxes.size(), size_t(5));
+            QCOMPARE(answerer.boxes[4].text, said);
+            QVERIFY(!w->isVisible());
+            std::string image, error;
+            QVERIFY(ReadConfigurationFile(saved.toStdString(), image, error));
+            QCOMPARE(image, edited);
+        }
+        auto w = ShownWindow();
+        BoxAnswerer answerer;
+        answerer.answerWithButton = QStringLiteral("Close &without them");
+        edit(*w);
+        w->close();
+        QCOMPARE(answerer.boxes.size(), size_t(1));
+        QCOMPARE(answerer.boxes[0].text, said);
+        QVERIFY(!w->isVisible());
+    }
+
+    // Edits made away from a detector belong to no port: neither to the port last tried nor to
+    // the practice detector, and Save proposes no port's name for them. They are listed with
+    // the real records.
+    void editsAwayFromADetectorBelongToNoPort() {
+        QTemporaryDir files;
+        const QString site = files.filePath(QStringLiteral("site.loopset"));
+        {
+            QFile file(site);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(FormatConfiguration(FactoryImage(), "").c_str());
+        }
+        const QString dated = DatedFileName("", QDate::currentDate());
+        const struct {
+            const char* name;
+            std::function<void(WindowOnDetector&)> steps;
+            bool connected;  // when Exit is pressed
+        } cases[] = {
+            {"practised, disconnected, a file opened", [&](WindowOnDetector& rig) {
+                 rig.w->txtCOMPORT->setText(QStringLiteral("practice"));
+                 QTest::mouseClick(rig.w->btnConnDisconn, Qt::LeftButton);
+                 QCOMPARE(State(*rig.w), Connected);
+                 QTest::mouseClick(rig.w->btnConnDisconn, Qt::LeftButton);
+                 QCOMPARE(rig.w->ProposedFileName(), dated);
+                 QVERIFY(rig.w->OpenConfigurationFile(site));
+             }, false},
+            {"a Connect that failed", [&](WindowOnDetector& rig) {
+                 rig.w->txtCOMPORT->setText(QStringLiteral("99"));
+                 QTest::mouseClick(rig.w->btnConnDisconn, Qt::LeftButton);
+                 QCOMPARE(State(*rig.w), Disconnected);
+                 QCOMPARE(rig.w->ProposedFileName(), dated);
+                 rig.w->PageControl1->setEnabled(true);
+             }, false},
+            {"connected: the port", [&](WindowOnDetector& rig) {
+                 rig.Connect();
+                 QCOMPARE(rig.w->ProposedFileName(), DatedFileName(rig.sim.LinePath(), QDate::currentDate()));
+             }, true},
+        };
+        for (const auto& c : cases) {
+            QDir(History()).removeRecursively();
+            WindowOnDetector rig;
+            c.steps(rig);
+            ClickRow(rig.w->lbNivoiOsjetljivosti, 1);
+            QTest::keyClick(rig.w->tbNivoOsjetljivostiPrag2, Qt::Key_Right);
+            QTest::mouseClick(rig.w->btnClose, Qt::LeftButton);
+            QVERIFY2(!rig.w->isVisible(), c.name);
+            const auto kept = Kept(History());  // the real records', never the practice folder
+            QVERIFY2(kept.size() == 1, c.name);
+            QVERIFY2(kept.front().event == "edited, not programmed", c.name);
+            QVERIFY2(!kept.front().practice, c.name);
+            QVERIFY2(kept.front().port == (c.connected ? rig.sim.LinePath() : std::string()), kept.front().port.c_str());
+            QVERIFY2(QString::fromStdString(kept.front().fileName).contains(c.connected ? "-edited-" : "-edited-no-port"),
+                     kept.front().fileName.c_str());
+        }
     }
 
     void theNewBoxesSpeakTheLocalEdition() {

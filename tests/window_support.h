@@ -59,6 +59,8 @@ public:
     std::function<void(const ShownBox&)> onBox;
     // The button a question is answered with (a box with Yes and No).
     QMessageBox::StandardButton answerToQuestions = QMessageBox::Yes;
+    // The button a box of other choices is answered with, by its text ("&Save...").
+    QString answerWithButton;
 
 private:
     void Answer() {
@@ -69,6 +71,8 @@ private:
         boxes.push_back(shown);
         // Clicked, as a user does: a box's caller may ask which button was clicked.
         QAbstractButton* button = box->button(box->button(QMessageBox::Yes) ? answerToQuestions : QMessageBox::Ok);
+        for (QAbstractButton* choice : box->buttons())
+            if (!answerWithButton.isEmpty() && choice->text() == answerWithButton) button = choice;
         if (button) button->click();
         else box->done(QMessageBox::Ok);
         if (onBox) onBox(shown);

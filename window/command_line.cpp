@@ -17,13 +17,16 @@ namespace {
 
 const QString PortOption = QStringLiteral("port");
 const QString PracticeOption = QStringLiteral("practice");
+const QString HelpOption = QStringLiteral("help");
 
 }  // namespace
 
 void AddWindowOptions(QCommandLineParser& parser) {
     parser.setApplicationDescription(
         QStringLiteral("Reads, edits and programs an inductive loop detector's configuration."));
-    parser.addHelpOption();
+    // Qt's own help option would offer --help-all, whose options of Qt's need the display that
+    // help is answered without.
+    parser.addOption({{QStringLiteral("?"), QStringLiteral("h"), HelpOption}, QStringLiteral("Displays this help.")});
     parser.addVersionOption();
     parser.addOption({{QStringLiteral("p"), PortOption},
                       QStringLiteral("Start with PORT in the COM port box: a COM number (33) or "
@@ -53,6 +56,7 @@ void ApplyStartArguments(TfrmMain& window, const QCommandLineParser& parser) {
 
 namespace {
 
+// --help-all too, which is none of the window's options: refused without a window.
 bool AsksForHelpOrVersion(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);

@@ -17,11 +17,6 @@ const QString LastFolderKey = QStringLiteral("files/lastFolder");
 
 QString Text(const char* source) { return QCoreApplication::translate("ConfigurationFiles", source); }
 
-QString Remembered(const QString& path) {
-    if (!path.isEmpty()) WindowSettings().setValue(LastFolderKey, QFileInfo(path).absolutePath());
-    return path;
-}
-
 QString Filter() { return Text("Loopset configuration (*.loopset)"); }
 
 // What of a port's text may stand in a file name: a device path's last part, no separators.
@@ -36,6 +31,10 @@ QString PortInFileName(const std::string& port) {
 }
 
 }  // namespace
+
+void RememberFolderOf(const QString& path) {
+    if (!path.isEmpty()) WindowSettings().setValue(LastFolderKey, QFileInfo(path).absolutePath());
+}
 
 QString StartFolder() {
     const QString last = WindowSettings().value(LastFolderKey).toString();
@@ -53,19 +52,22 @@ QString DatedFileName(const std::string& port, const QDate& date) {
 
 QString DatedFileName(const std::string& port) { return DatedFileName(port, QDate::currentDate()); }
 
-QString AskSaveConfigurationPath(QWidget* parent, const QString& fileName) {
-    QFileDialog dialog(parent, Text("Save configuration"), StartFolder(), Filter());
+QString AskSaveConfigurationPath(QWidget* parent, const QString& fileName, const QString& folder) {
+    const QString start = !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : StartFolder();
+    QFileDialog dialog(parent, Text("Save configuration"), start, Filter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The dialog adds the extension to a typed name itself, so that it asks before it replaces
     // a file of the whole name.
     dialog.setDefaultSuffix(QString::fromLatin1(ConfigurationFileExtension).mid(1));
     if (!fileName.isEmpty()) dialog.selectFile(fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return Remembered(dialog.selectedFiles().constFirst());
+    const QString path = dialog.selectedFiles().constFirst();
+    RememberFolderOf(path);
+    return path;
 }
 
 QString AskOpenConfigurationPath(QWidget* parent) {
-    return Remembered(QFileDialog::getOpenFileName(parent, Text("Open configuration"), StartFolder(), Filter()));
+    return QFileDialog::getOpenFileName(parent, Text("Open configuration"), StartFolder(), Filter());
 }
 
 std::string SavedComment() {

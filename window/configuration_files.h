@@ -9,14 +9,18 @@
 class QDate;
 class QWidget;
 
-// Asks where to save, proposing `fileName` in a folder that exists (the one used last, else
-// Documents, else the home folder); empty when the user cancels. The name gets ".loopset" when
-// it has none.
-QString AskSaveConfigurationPath(QWidget* parent, const QString& fileName = {});
-// Asks which file to open; empty when the user cancels.
+// Asks where to save, proposing `fileName` in `folder` when it exists, else in the folder the
+// dialogs start in; empty when the user cancels. The name gets ".loopset" when it has none.
+QString AskSaveConfigurationPath(QWidget* parent, const QString& fileName = {}, const QString& folder = {});
+// Asks which file to open; empty when the user cancels. The window remembers the folder of what
+// it opens (RememberFolderOf), however the file was given.
 QString AskOpenConfigurationPath(QWidget* parent);
 
-// The folder the save and open dialogs start in.
+// The dialogs start in this file's folder from now on.
+void RememberFolderOf(const QString& path);
+
+// The folder the save and open dialogs start in: the one used last, else Documents, else the
+// home folder.
 QString StartFolder();
 // A file name from the port and the date, for levels that came from no file:
 // "COM33 2026-12-14.loopset", "ttyUSB0 2026-12-14.loopset"; without a port "configuration ...".

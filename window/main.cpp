@@ -115,7 +115,11 @@ TfrmMain::TfrmMain(Edition edition, QWidget* parent) : QWidget(parent), edition_
     FormCreate();
     edits_ = std::make_unique<UnprogrammedEdits>(EncodeImage(Levels()));
     // A session that ends closes no window: what was edited is kept as it asks to save.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { KeepUnprogrammedEdits(); });
+    // It cannot ask: what the history cannot keep is lost, and nothing claims otherwise.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] {
+        std::string unkept;
+        KeepUnprogrammedEdits(unkept);
+    });
 }
 
 void TfrmMain::SetUpHistoryActions() {
@@ -339,10 +343,7 @@ void TfrmMain::SetUpConfigurationActions() {
     openConfigurationAction = new QAction(tr("Open configuration..."), this);
     openConfigurationAction->setShortcut(QKeySequence::Open);
     addActions({saveConfigurationAction, openConfigurationAction});
-    connect(saveConfigurationAction, &QAction::triggered, this, [this] {
-        if (const QString path = AskSaveConfigurationPath(this, ProposedFileName()); !path.isEmpty())
-            SaveConfigurationTo(path);
-    });
+    connect(saveConfigurationAction, &QAction::triggered, this, [this] { SaveConfigurationAs(); });
     connect(openConfigurationAction, &QAction::triggered, this, [this] {
         if (const QString path = AskOpenConfigurationPath(this); !path.isEmpty()) OpenConfigurationFile(path);
     });
@@ -364,6 +365,11 @@ void TfrmMain::contextMenuEvent(QContextMenuEvent* event) {
     menu.exec(event->globalPos());
 }
 
+bool TfrmMain::SaveConfigurationAs() {
+    const QString path = AskSaveConfigurationPath(this, ProposedFileName(), ProposedFolder());
+    return !path.isEmpty() && SaveConfigurationTo(path);
+}
+
 bool TfrmMain::SaveConfigurationTo(const QString& path) {
     std::string error;
     std::vector<std::string> comments = {SavedComment()};
@@ -372,7 +378,7 @@ bool TfrmMain::SaveConfigurationTo(const QString& path) {
     const std::string text = FormatConfiguration(image, comments);
     if (WriteConfigurationFile(path.toStdString(), text, error)) {
         edits_->Settle(image);
-        fileName_ = QFileInfo(path).fileName();
+        filePath_ = QFileInfo(path).absoluteFilePath();
         return true;
     }
     ShowFileError(tr("The configuration could not be saved."), error);
@@ -385,23 +391,28 @@ bool TfrmMain::OpenConfigurationFile(const QString& path) {
         ShowFileError(tr("The configuration could not be opened."), error);
         return false;
     }
-    ShowOpenedLevels(image, QFileInfo(path).fileName());
+    RememberFolderOf(path);
+    ShowOpenedLevels(image, QFileInfo(path).absoluteFilePath());
     return true;
 }
 
-void TfrmMain::ShowOpenedLevels(const std::string& image, const QString& fileName) {
+void TfrmMain::ShowOpenedLevels(const std::string& image, const QString& path) {
     ShowLevels(LevelsFromImage(image));
     levelsOrigin_ = LevelsOrigin::File;
-    fileName_ = fileName;
-    history_->SetSourceFile(fileName.toStdString());
+    filePath_ = path;
+    history_->SetSourceFile(QFileInfo(path).fileName().toStdString());
     edits_->Settle(image);
     // A file is worth looking at and preparing before a detector is at hand.
     if (!session_.Connected() && !exchangeRunning()) PageControl1->setEnabled(true);
 }
 
 QString TfrmMain::ProposedFileName() const {
-    return fileName_.isEmpty() ? DatedFileName(connectingPortName_) : fileName_;
+    return filePath_.isEmpty() ? DatedFileName(ConnectedPortName()) : QFileInfo(filePath_).fileName();
 }
+
+QString TfrmMain::ProposedFolder() const { return filePath_.isEmpty() ? QString() : QFileInfo(filePath_).absolutePath(); }
+
+std::string TfrmMain::ConnectedPortName() const { return session_.Connected() ? connectingPortName_ : std::string(); }
 
 void TfrmMain::ShowFileError(const QString& what, const std::string& reason) {
     QMessageBox box(QMessageBox::Critical, tr("Error"), what, QMessageBox::Ok, this);
@@ -411,12 +422,27 @@ void TfrmMain::ShowFileError(const QString& what, const std::string& reason) {
     box.exec();
 }
 
-void TfrmMain::KeepUnprogrammedEdits() {
+bool TfrmMain::KeepUnprogrammedEdits(std::string& error) {
+    // Edits belong to the port the window is connected to (Exit's own Disconnect aside); made
+    // away from a detector, to none.
+    const std::string port = session_.Connected() ? connectingPortName_ : portAtExit_;
     try {
-        edits_->KeepIfEdited(EncodeImage(Levels()), *history_);
+        return edits_->KeepIfEdited(EncodeImage(Levels()), port, *history_, error);
     } catch (const EntryConversionError&) {
         // An entry that is no number cannot be kept; the window says so when it is programmed.
+        return true;
     }
+}
+
+bool TfrmMain::EditsKeptOrLetGo() {
+    std::string error;
+    if (KeepUnprogrammedEdits(error)) return true;
+    switch (AskAboutUnkeptEdits(this, QString::fromStdString(error))) {
+        case UnkeptEditsChoice::Save: return SaveConfigurationAs();
+        case UnkeptEditsChoice::CloseWithoutThem: return true;
+        case UnkeptEditsChoice::Cancel: break;
+    }
+    return false;
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
@@ -489,7 +515,7 @@ void TfrmMain::btnUcitajClick() {
     RunExchange([&] {
         if (!session_.LoadExchange()) return;
         levelsOrigin_ = LevelsOrigin::Detector;
-        fileName_.clear();
+        filePath_.clear();
         edits_->Settle(EncodeImage(Levels()));
         history_->SetSourceFile({});
         const std::string& reply = session_.configData();
@@ -505,6 +531,7 @@ void TfrmMain::btnSnimiClick() {
 }
 
 void TfrmMain::btnCloseClick() {
+    portAtExit_ = ConnectedPortName();
     Disconnect();
     close();
 }
@@ -518,8 +545,12 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    KeepUnprogrammedEdits();
-    event->accept();
+    closePending_ = false;
+    const bool closing = EditsKeptOrLetGo();
+    // Kept open, the window is disconnected: what is edited from now on belongs to no port.
+    portAtExit_.clear();
+    if (closing) event->accept();
+    else event->ignore();
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {

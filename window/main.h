@@ -50,12 +50,18 @@ public:
 
     // Saves the lists and the active level to a configuration file; a failure shows its box.
     bool SaveConfigurationTo(const QString& path);
+    // Save configuration...: asks where, proposing ProposedFileName() in ProposedFolder(), and
+    // saves; false when cancelled or not saved.
+    bool SaveConfigurationAs();
     // Fills the lists and the active level from a file, as a Load does; a bad file shows its
     // fault in a box and changes nothing. While disconnected, the pages are then enabled for
     // viewing and editing.
     bool OpenConfigurationFile(const QString& path);
-    // The name Save proposes: the file last opened or saved, else one from the date and the port.
+    // The name Save proposes: the file last opened or saved, else one from the date and the port
+    // connected to (the date alone while disconnected).
     QString ProposedFileName() const;
+    // The folder Save proposes: the file's last opened or saved; empty for levels of no file.
+    QString ProposedFolder() const;
     // Save configuration... (Ctrl+S) and Open configuration... (Ctrl+O).
     QAction* saveConfigurationAction = nullptr;
     QAction* openConfigurationAction = nullptr;
@@ -132,10 +138,16 @@ private:
     void ShowProgrammingOutcome(const struct ProgrammingOutcome& outcome);
     void EnableExchangeActions();
     void ShowFileError(const QString& what, const std::string& reason);
-    // The levels came from a file (or a kept one): shown, and settled as opened.
-    void ShowOpenedLevels(const std::string& image, const QString& fileName);
-    // Edits neither programmed nor saved go to the history when the window closes.
-    void KeepUnprogrammedEdits();
+    // The levels came from a file at `path` (or a kept one: no path): shown, and settled as opened.
+    void ShowOpenedLevels(const std::string& image, const QString& path);
+    // Edits neither programmed nor saved go to the history when the window closes, showing
+    // nothing; false with the history's reason when they could not be kept.
+    bool KeepUnprogrammedEdits(std::string& error);
+    // Before closing: the edits are kept, or the user saves them, or closes without them; false
+    // when the window is to stay open.
+    bool EditsKeptOrLetGo();
+    // The port the window is connected to; empty while disconnected.
+    std::string ConnectedPortName() const;
     void ConnectSlider(QSlider* slider, void (TfrmMain::*handler)());
     void ConnectList(QListWidget* list, void (TfrmMain::*handler)());
     void CenterOnDesktop();
@@ -162,7 +174,9 @@ private:
     std::optional<unsigned char> keptActiveLevel_;
     std::unique_ptr<WindowHistory> history_;
     std::unique_ptr<UnprogrammedEdits> edits_;
-    QString fileName_;  // of the file the levels were last opened from or saved to
+    QString filePath_;  // of the file the levels were last opened from or saved to
+    // The port Exit disconnected from, for the edits kept as the window closes.
+    std::string portAtExit_;
     LevelsOrigin levelsOrigin_ = LevelsOrigin::Presets;
     int exchangesRunning_ = 0;
     bool closePending_ = false;

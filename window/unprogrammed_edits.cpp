@@ -1,9 +1,43 @@
 #include "unprogrammed_edits.h"
 
-#include "careful_programming.h"
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
 
-void UnprogrammedEdits::KeepIfEdited(const std::string& image, ExchangeRecorder& history) {
-    if (!Differ(image)) return;
-    history.Record(RecordOf(HistoryEvent::Edited, image, {}));
+#include "configuration_history.h"
+#include "look.h"
+#include "window_history.h"
+
+bool UnprogrammedEdits::KeepIfEdited(const std::string& image, const std::string& portName, WindowHistory& history,
+                                     std::string& error) {
+    if (!Differ(image)) return true;
+    if (!history.Keep(RecordOf(HistoryEvent::Edited, image, {}), portName, error)) return false;
     Settle(image);
+    return true;
+}
+
+namespace {
+
+QString Text(const char* source) { return QCoreApplication::translate("UnprogrammedEdits", source); }
+
+}  // namespace
+
+UnkeptEditsChoice AskAboutUnkeptEdits(QWidget* window, const QString& reason) {
+    QMessageBox box(QMessageBox::Warning, Text("History"),
+                    Text("The edited levels could not be kept in the history: closing now loses them."),
+                    QMessageBox::NoButton, window);
+    box.setInformativeText(reason + QStringLiteral("\n\n") +
+                           Text("Save them to a file first, or close without them. Cancel keeps the window "
+                                "open."));
+    QPushButton* save = box.addButton(Text("&Save..."), QMessageBox::AcceptRole);
+    QPushButton* close = box.addButton(Text("Close &without them"), QMessageBox::DestructiveRole);
+    // The edition's word: the toolkit's own buttons speak English.
+    QPushButton* cancel = box.addButton(Text("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    WidenInformativeText(box);
+    box.exec();
+    if (box.clickedButton() == save) return UnkeptEditsChoice::Save;
+    if (box.clickedButton() == close) return UnkeptEditsChoice::CloseWithoutThem;
+    return UnkeptEditsChoice::Cancel;
 }

@@ -25,18 +25,22 @@ void WindowHistory::SetPort(const std::string& portName) {
     device_ = RecordedDeviceOfPortName(portName).toStdString();
 }
 
-bool WindowHistory::Record(const HistoryRecord& record) {
+bool WindowHistory::Keep(const HistoryRecord& record, const std::string& portName, std::string& error) {
     HistoryRecord onPort = record;
-    onPort.port = port_;
-    onPort.device = device_;
-    onPort.practice = IsPracticePortName(port_);
+    onPort.port = portName;
+    onPort.device = RecordedDeviceOfPortName(portName).toStdString();
+    onPort.practice = IsPracticePortName(portName);
     AddNaming(visit_, onPort);
     if (record.event == HistoryEvent::Programmed || record.event == HistoryEvent::ProgrammingFailed ||
         record.event == HistoryEvent::Edited)
         onPort.sourceFile = sourceFile_;
-    std::string error;
     ConfigurationHistory history(FolderForRecord(onPort.practice, Folder().toStdString()), program_);
-    if (history.Keep(onPort, error)) return true;
+    return history.Keep(onPort, error);
+}
+
+bool WindowHistory::Record(const HistoryRecord& record) {
+    std::string error;
+    if (Keep(record, port_, error)) return true;
     if (failureSaid_) return false;
     failureSaid_ = true;
     QMessageBox box(QMessageBox::Warning, Text("History"),

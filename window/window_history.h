@@ -18,8 +18,12 @@ public:
 
     // The port the next records are of, as the window opened it.
     void SetPort(const std::string& portName);
-    // Keeps the record; the first failure of a run shows a box, later ones only count.
+    // Keeps a record of the exchange on the port; the first failure of a run shows a box (the
+    // exchange goes on), later ones only count. False when the record was not kept.
     bool Record(const HistoryRecord& record) override;
+    // Keeps the record as of `portName` (empty: of no port, and no practice), showing nothing;
+    // false with the history's reason when it could not be kept.
+    bool Keep(const HistoryRecord& record, const std::string& portName, std::string& error);
 
     // The visit's names, in every record kept meanwhile.
     void SetVisit(const VisitNaming& naming) { visit_ = naming; }

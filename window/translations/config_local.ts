@@ -510,6 +510,33 @@
     </message>
 </context>
 <context>
+    <name>UnprogrammedEdits</name>
+    <message>
+        <source>History</source>
+        <translation>Historija</translation>
+    </message>
+    <message>
+        <source>The edited levels could not be kept in the history: closing now loses them.</source>
+        <translation>Izmijenjene nivoe nije moguće sačuvati u historiji: zatvaranjem sada se gube.</translation>
+    </message>
+    <message>
+        <source>Save them to a file first, or close without them. Cancel keeps the window open.</source>
+        <translation>Prvo ih sačuvajte u datoteku ili zatvorite bez njih. Odustani ostavlja prozor otvorenim.</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>&amp;Sačuvaj...</translation>
+    </message>
+    <message>
+        <source>Close &amp;without them</source>
+        <translation>Zatvori &amp;bez njih</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Odustani</translation>
+    </message>
+</context>
+<context>
     <name>ExchangeFailures</name>
     <message>
         <source>%1 (%2) could not be opened.</source>
