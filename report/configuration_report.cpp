@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "detector_naming.h"
+#include "history_cache.h"
 #include "level_entry.h"
 #include "presence_duration.h"
 #include "whole_file.h"
@@ -423,7 +424,8 @@ bool ReportOfFile(const std::string& path, ConfigurationReport& report, std::str
     const KeptConfiguration* earlier = nullptr;
     std::vector<KeptConfiguration> folder;
     std::string unread;
-    if (!kept.event.empty() && ReadHistory(file.absolutePath().toStdString(), folder, unread)) {
+    const std::string history = file.absolutePath().toStdString();
+    if (!kept.event.empty() && ReadHistory(history, folder, unread, {HistoryCacheFile(history)})) {
         const auto self = std::find_if(folder.begin(), folder.end(),
                                        [&](const KeptConfiguration& other) { return other.fileName == kept.fileName; });
         if (self != folder.end())
