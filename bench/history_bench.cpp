@@ -1,9 +1,12 @@
 // The History box with 10,000 kept files and with 100,000 (an office folder that a sync tool
 // brings together): the time from Ctrl+H to the box shown with its list filled, once the files
 // were read before (what was read is remembered in the cache); the first reading of the folder,
-// which opens every file and says how far it is; and the readings alone. Medians of 5.
+// which opens every file and says how far it is; the readings alone; and the readings of the
+// history behind Ctrl+N (names used before), Ctrl+P (the record before) and loopset-cli report,
+// first with no cache (cold) and again (warm). Medians of 5.
 //   QT_QPA_PLATFORM=offscreen build/bench/history_bench [files ...]
 #include <QApplication>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -12,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,9 +24,13 @@
 
 #include "configuration_history.h"
 #include "configuration_image.h"
+#include "configuration_report.h"
+#include "detector_name_dialog.h"
 #include "history_cache.h"
 #include "history_dialog.h"
 #include "own_history.h"
+#include "report_saving.h"
+#include "window_history.h"
 
 namespace {
 
@@ -71,6 +79,51 @@ struct Figures {
     double boxOpened = 0;
     double boxProcessor = 0;
 };
+
+// The time of the history's reading behind each place that reads it besides the History box:
+// once with no cache, then again with what the one before left.
+struct CallerFigures {
+    const char* what;
+    std::vector<double> cold, warm;
+};
+
+std::vector<CallerFigures> MeasureCallers(const std::filesystem::path& folder) {
+    setenv("LOOPSET_HISTORY_DIR", folder.c_str(), 1);
+    WindowHistory history(nullptr, "history_bench");
+    std::filesystem::path newest;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (newest.empty() || entry.path().filename() > newest.filename()) newest = entry.path();
+    const auto names = [&] {
+        // The dialog is closed as soon as it shows: only the reading before it counts.
+        QTimer::singleShot(0, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+        });
+        VisitNaming naming;
+        AskDetectorName(nullptr, history.Folder(), naming);
+    };
+    const auto windowReport = [&] { ReportOfWindowLevels(PresetLevels(), history, false); };
+    const auto fileReport = [&] {
+        ConfigurationReport report;
+        std::string error;
+        if (!ReportOfFile(newest.string(), report, error)) std::fprintf(stderr, "report: %s\n", error.c_str());
+    };
+    std::vector<CallerFigures> figures = {{"Ctrl+N, names used before", {}, {}},
+                                          {"Ctrl+P, the record before", {}, {}},
+                                          {"loopset-cli report, the record before", {}, {}}};
+    const std::function<void()> callers[] = {names, windowReport, fileReport};
+    const std::string cacheFile = HistoryCacheFile(folder.string());
+    for (int run = 0; run < 5; ++run)
+        for (std::size_t i = 0; i < figures.size(); ++i) {
+            std::filesystem::remove(cacheFile);
+            auto start = Clock::now();
+            callers[i]();
+            figures[i].cold.push_back(Milliseconds(Clock::now() - start).count());
+            start = Clock::now();
+            callers[i]();
+            figures[i].warm.push_back(Milliseconds(Clock::now() - start).count());
+        }
+    return figures;
+}
 
 bool Measure(const std::filesystem::path& folder, int files, Figures& figures) {
     const std::string cacheFile = HistoryCacheFile(folder.string());
@@ -134,6 +187,7 @@ int main(int argc, char** argv) {
         FillFolder(folder, files);
         Figures figures;
         if (!Measure(folder, files, figures)) return 1;
+        const std::vector<CallerFigures> callers = MeasureCallers(folder);
         std::filesystem::remove_all(folder);
         const double target = files <= 10000 ? 300 : 1000;
         met = met && figures.boxOpened < target;
@@ -144,6 +198,8 @@ int main(int argc, char** argv) {
         std::printf("  %-40s %8.1f\n", "reading again, from the cache", figures.cachedReading);
         std::printf("  %-40s %8.1f   target < %.0f ms\n", "History box open and filled", figures.boxOpened, target);
         std::printf("  %-40s %8.1f\n", "  of which processor time", figures.boxProcessor);
+        for (const CallerFigures& caller : callers)
+            std::printf("  %-40s %8.1f cold %8.1f warm\n", caller.what, Median(caller.cold), Median(caller.warm));
     }
     return met ? 0 : 1;
 }

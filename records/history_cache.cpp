@@ -14,9 +14,10 @@
 
 namespace {
 
-constexpr const char* Heading = "loopset history cache 1";
+constexpr const char* Heading = "loopset history cache 2";
 constexpr std::size_t LargestCache = 512u * 1024 * 1024;
-constexpr std::size_t FieldsOfAFile = 19;
+// What was read of the file, then the checksum of the line up to it.
+constexpr std::size_t FieldsOfAFile = 20;
 
 std::string Hex(std::uint64_t value) {
     char text[17];
@@ -87,7 +88,14 @@ std::string FolderKey(const std::string& folder) {
     return Utf8Of(absolute.lexically_normal());
 }
 
+// The checksum of a file's line before its last field: a field changed but still well formed (a
+// hand edit, a damaged disk) no longer matches it.
+std::string LineChecksum(std::string_view fields) { return Hex(TextFingerprint(fields)); }
+
 bool FileOf(std::string_view line, KeptConfiguration& kept, FileStamp& stamp) {
+    const auto checked = line.rfind('\t');
+    if (checked == std::string_view::npos || line.substr(checked + 1) != LineChecksum(line.substr(0, checked)))
+        return false;
     std::string_view fields[FieldsOfAFile];
     std::size_t start = 0;
     for (std::size_t i = 0; i < FieldsOfAFile; ++i) {
@@ -100,7 +108,7 @@ bool FileOf(std::string_view line, KeptConfiguration& kept, FileStamp& stamp) {
         &kept.fileName,     nullptr,         nullptr,          nullptr,          nullptr,
         &kept.event,        &kept.utcTime,   &kept.localTime,  &kept.port,       &kept.device,
         &kept.lead,         &kept.program,   &kept.note,       &kept.detectorName, &kept.visitNote,
-        &kept.technician,   &kept.sourceFile, &kept.computer,  nullptr};
+        &kept.technician,   &kept.sourceFile, &kept.computer,  nullptr,          nullptr};
     for (std::size_t i = 0; i < FieldsOfAFile; ++i)
         if (texts[i] && !Unescaped(fields[i], *texts[i])) return false;
     const std::string_view modified = fields[2];
@@ -151,16 +159,20 @@ std::string CacheText(const std::string& folder, const std::vector<KeptConfigura
     AppendField(text, FolderKey(folder));
     text += '\n';
     std::size_t count = 0;
+    std::string line;
     for (std::size_t i = 0; i < kept.size(); ++i) {
         const KeptConfiguration& file = kept[i];
         if (!file.readable) continue;
         const FileStamp stamp = i < stamps.size() ? stamps[i] : FileStamp{};
+        line.clear();
         for (const std::string& field :
              {file.fileName, std::to_string(stamp.size), std::to_string(stamp.modified), Hex(file.fingerprint),
               ImageHex(file.image), file.event, file.utcTime, file.localTime, file.port, file.device, file.lead,
               file.program, file.note, file.detectorName, file.visitNote, file.technician, file.sourceFile,
               file.computer, std::string(file.practice ? "1" : "0")})
-            AppendField(text, field);
+            AppendField(line, field);
+        AppendField(line, LineChecksum(line));
+        text += line;
         text += '\n';
         ++count;
     }

@@ -3,7 +3,9 @@
 // opened: an office folder of many thousand records opens quickly. The files stay the truth: a
 // remembered file that is gone is forgotten, a file put there by hand is read again when its size
 // or time changed, only readable files are remembered, and a cache that is missing, of another
-// version or damaged is built anew. Never a database on the shared folder itself.
+// version or damaged is built anew. Each file's entry carries a checksum, so that an entry changed
+// but still well formed (a hand edit, a damaged disk) is read from its file again and the cache
+// written anew. Never a database on the shared folder itself.
 #pragma once
 
 #include <cstdint>

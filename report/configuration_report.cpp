@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "detector_naming.h"
+#include "history_cache.h"
 #include "level_entry.h"
 #include "practice_port.h"
 #include "presence_duration.h"
@@ -485,7 +486,8 @@ bool ReportOfFile(const std::string& path, ConfigurationReport& report, std::str
     const KeptConfiguration* earlier = nullptr;
     std::vector<KeptConfiguration> folder;
     std::string unread;
-    if (!kept.event.empty() && ReadHistory(file.absolutePath().toStdString(), folder, unread)) {
+    const std::string history = file.absolutePath().toStdString();
+    if (!kept.event.empty() && ReadHistory(history, folder, unread, {HistoryCacheFile(history)})) {
         // A sync tool's copy is listed under its original's name: the same text, the same moment.
         const auto self = std::find_if(folder.begin(), folder.end(), [&](const KeptConfiguration& listed) {
             return listed.fileName == kept.fileName || (listed.fingerprint == kept.fingerprint && listed.utcTime == kept.utcTime &&

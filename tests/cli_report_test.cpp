@@ -12,6 +12,7 @@
 
 #include "configuration_history.h"
 #include "detector_sim.h"
+#include "history_cache.h"
 #include "temporary_folder.h"
 #include "user_name.h"
 
@@ -264,8 +265,11 @@ TEST_F(Names, TheReportHoldsEveryValueOfItsFileAndTheChangesInBothEditions) {
     };
     for (const EditionWords& edition : editions) {
         const auto pdf = folder / "report.pdf";
+        std::filesystem::remove(HistoryCacheFile(history.string()));
         const Ran made = Cli("report " + (history / ReportedName).string() + " -o " + pdf.string() + edition.option);
         ASSERT_EQ(made.status, 0) << made.err;
+        EXPECT_TRUE(std::filesystem::exists(HistoryCacheFile(history.string())))
+            << "the record before is found through the history's cache";
         const Ran text = Shell("pdftotext -layout -enc UTF-8 " + pdf.string() + " -");
         ASSERT_EQ(text.status, 0) << "pdftotext (poppler-utils, installed by scripts/setup): " << text.err;
         const std::vector<std::string> lines = PdfLines(text.out);

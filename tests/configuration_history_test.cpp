@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <set>
 #include <tuple>
@@ -456,6 +457,65 @@ TEST(HistoryCacheText, EveryFieldComesBackWhateverItHolds) {
     };
     EXPECT_TRUE(fields(back[0]) == fields(file));
     EXPECT_EQ(stamps[0], (FileStamp{12, -5}));
+}
+
+// A field of the cache changed but still well formed (a hand edit, a damaged disk): the listing
+// shows what the file holds, only that file is opened, and the cache is repaired.
+TEST_F(History, ACacheEntryChangedButWellFormedIsReadFromItsFile) {
+    const std::string kept = (folder / "kept").string(), cacheFile = (folder / "history.cache").string();
+    ConfigurationHistory history(kept, "test", "k3f9a2");
+    std::string error;
+    for (int minute = 0; minute < 2; ++minute) {
+        HistoryRecord record = Record(HistoryEvent::Loaded, ImageWith(34, minute), "COM33", Noon + minute * 1min);
+        record.detectorName = "J12";
+        ASSERT_TRUE(history.Keep(record, error)) << error;
+    }
+    std::size_t opened = 0;
+    const auto read = [&] {
+        std::vector<KeptConfiguration> files;
+        HistoryReading reading{cacheFile, [&](std::size_t, std::size_t total) { opened = total; }};
+        opened = 0;
+        EXPECT_TRUE(ReadHistory(kept, files, error, reading)) << error;
+        return files;
+    };
+    const auto summary = [](const std::vector<KeptConfiguration>& files) {
+        std::vector<std::string> lines;
+        for (const auto& f : files)
+            lines.push_back(f.fileName + "|" + f.detectorName + "|" + f.event + "|" + f.image + "|" +
+                            std::to_string(f.practice) + "|" + std::to_string(f.fingerprint));
+        return lines;
+    };
+    const auto truth = summary(read());
+    const std::string whole = FileText(cacheFile);
+    // The first file's line (after the heading and the folder) with one field replaced.
+    const auto altered = [&](std::size_t field, const std::function<std::string(const std::string&)>& change) {
+        const std::size_t start = whole.find('\n', whole.find('\n') + 1) + 1;
+        std::size_t from = start;
+        for (std::size_t i = 0; i < field; ++i) from = whole.find('\t', from) + 1;
+        const std::size_t to = whole.find_first_of("\t\n", from);
+        std::string text = whole;
+        text.replace(from, to - from, change(whole.substr(from, to - from)));
+        return text;
+    };
+    const struct {
+        const char* what;
+        std::size_t field;
+        std::function<std::string(const std::string&)> change;
+    } cases[] = {
+        {"the detector's name", 13, [](const std::string&) { return "XYZ"; }},
+        {"a byte of the image", 4, [](const std::string& hex) { return (hex[0] == '0' ? "1" : "0") + hex.substr(1); }},
+        {"the event", 5, [](const std::string&) { return "programmed, verified"; }},
+        {"practice", 18, [](const std::string& flag) { return flag == "0" ? "1" : "0"; }},
+        {"the file's fingerprint", 3, [](const std::string&) { return "0123456789abcdef"; }},
+    };
+    for (const auto& c : cases) {
+        const std::string damaged = altered(c.field, c.change);
+        ASSERT_NE(damaged, whole) << c.what;
+        WriteText(cacheFile, damaged);
+        EXPECT_EQ(summary(read()), truth) << c.what;
+        EXPECT_EQ(opened, 1u) << c.what << ": only the file whose entry is damaged is opened";
+        EXPECT_EQ(FileText(cacheFile), whole) << c.what << ": the cache is repaired";
+    }
 }
 
 #ifndef _WIN32

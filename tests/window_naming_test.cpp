@@ -14,10 +14,13 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include <filesystem>
+
 #include "configuration_history.h"
 #include "configuration_image.h"
 #include "detector_name_dialog.h"
 #include "failure_explanation.h"
+#include "history_cache.h"
 #include "history_dialog.h"
 #include "history_folder.h"
 #include "practice_port.h"
@@ -84,6 +87,8 @@ private:
     QTemporaryDir folder_;
     OwnSettings settings_;
     QString History() const { return folder_.filePath(QStringLiteral("kept")); }
+    // What the history's cache remembers of the folder: made only by a reading through it.
+    std::string HistoryCache() const { return HistoryCacheFile(History().toStdString()); }
 
 private slots:
     void initTestCase() {
@@ -135,7 +140,9 @@ private slots:
         QCOMPARE(next.visitNote, "");
         QCOMPARE(next.technician, "Ana Čović");
 
-        // Given again: the names used before are offered, newest first; the technician is remembered.
+        // Given again: the names used before are offered, newest first, read through the history's
+        // cache; the technician is remembered.
+        std::filesystem::remove(HistoryCache());
         bool seen = false;
         WhenShown<DetectorNameDialog>(this, [](DetectorNameDialog& dialog) {
             QCOMPARE(dialog.NameBox()->count(), 1);
@@ -147,6 +154,7 @@ private slots:
         }, &seen);
         w->detectorNameAction->trigger();
         QVERIFY(seen);
+        QVERIFY(std::filesystem::exists(HistoryCache()));
         QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
         QCOMPARE(Kept(History()).front().detectorName, "Junction 12 / loop 3");
         QCOMPARE(answerer.boxes.size(), size_t(4));  // the two connections' boxes, nothing else
@@ -287,8 +295,10 @@ private slots:
         w->ShowLevels(levels);
         const QString pdf = folder_.filePath(QStringLiteral("window.pdf"));
         const FileDialogAnswer saving(pdf);
+        std::filesystem::remove(HistoryCache());
         QApplication::setActiveWindow(w.get());
         QTest::keyClick(w.get(), Qt::Key_P, Qt::ControlModifier);
+        QVERIFY2(std::filesystem::exists(HistoryCache()), "the record before is found through the history's cache");
         const QStringList lines = PdfLines(pdf);
         const QString all = lines.join('\n');
         QVERIFY2(lines.contains("Konfiguracija detektora: Čvor 7"), qPrintable(all));

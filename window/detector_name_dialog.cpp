@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "history_cache.h"
 #include "user_name.h"
 #include "window_settings.h"
 
@@ -91,7 +92,8 @@ void DetectorNameDialog::accept() {
 bool AskDetectorName(QWidget* parent, const QString& historyFolder, VisitNaming& naming) {
     std::vector<KeptConfiguration> kept;
     std::string unread;  // a history that cannot be read offers no names; the dialog still works
-    ReadHistory(historyFolder.toStdString(), kept, unread);
+    const std::string folder = historyFolder.toStdString();
+    ReadHistory(folder, kept, unread, {HistoryCacheFile(folder)});
     DetectorNameDialog dialog(naming, NamesUsedBefore(kept), parent);
     if (dialog.exec() != QDialog::Accepted) return false;
     naming = dialog.Naming();

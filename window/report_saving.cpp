@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 
 #include "detector_naming.h"
+#include "history_cache.h"
 #include "look.h"
 #include "whole_file.h"
 #include "window_history.h"
@@ -55,7 +56,8 @@ ConfigurationReport ReportOfWindowLevels(const LevelSet& levels, const WindowHis
     SetTime(report, QDateTime::currentDateTime());
     std::vector<KeptConfiguration> kept;
     std::string unread;  // without a history there is nothing to compare with
-    ReadHistory(history.Folder().toStdString(), kept, unread);
+    const std::string folder = history.Folder().toStdString();
+    ReadHistory(folder, kept, unread, {HistoryCacheFile(folder)});
     SetEarlier(report, NewestOfDetector(kept, {report.detectorName, report.port, report.device, false}));
     return report;
 }
