@@ -41,6 +41,7 @@
 #include "main.h"
 #include "page_shots.h"
 #include "practice_port.h"
+#include "unprogrammed_edits.h"
 #include "window_settings.h"
 
 namespace {
@@ -138,11 +139,16 @@ bool SaveFailureBoxes(TfrmMain& window, const QString& prefix) {
     ExchangeFailure lost = silent;
     lost.reason = FailureReason::ImageByteNotWritten;
     lost.imageBytesSent = 18;
+    lost.earlierImageKept = true;  // as when the detector was read just before "P"
     lost.systemCode = EIO;
     lost.systemText = "Input/output error";
     lost.unitText = "error writing to serial port: 5 (Input/output error)";
-    return SaveBox(QMessageBox::NoIcon, prefix + QStringLiteral("-failure-line-lost.png"),
-                   [&] { ShowSerialUnitBox(&window, lost.unitText, lost); }, true) && ok;
+    ok = SaveBox(QMessageBox::NoIcon, prefix + QStringLiteral("-failure-line-lost.png"),
+                 [&] { ShowSerialUnitBox(&window, lost.unitText, lost); }, true) && ok;
+    // Closing with edits the history cannot keep (a history folder on a stick that was pulled).
+    return SaveBox(QMessageBox::Warning, prefix + QStringLiteral("-edits-not-kept.png"), [&] {
+        AskAboutUnkeptEdits(&window, QStringLiteral("/media/ana/STICK/loopset/history: cannot be made: No such file or directory"));
+    }) && ok;
 }
 
 // A file opened while disconnected: the pages are there to look at and edit.
