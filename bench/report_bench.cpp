@@ -17,6 +17,7 @@
 #include "configuration_history.h"
 #include "configuration_image.h"
 #include "configuration_report.h"
+#include "own_history.h"
 #include "whole_file.h"
 
 namespace {
@@ -30,7 +31,8 @@ double Median(std::vector<double> values) {
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// A morning at one named detector: 20 records, each with one value changed; the newest path.
+// A morning at one named detector: 20 records, each with one value changed; the newest path
+// (empty when they could not be kept).
 std::string KeepRecords(const std::filesystem::path& folder) {
     ConfigurationHistory history(folder.string(), "report_bench");
     const auto start = std::chrono::system_clock::time_point(std::chrono::seconds(1797238680));
@@ -44,9 +46,18 @@ std::string KeepRecords(const std::filesystem::path& folder) {
         record.detectorName = "Junction 12 / loop 3";
         record.technician = "Ana Čović";
         record.time = start + std::chrono::minutes(i);
-        history.Keep(record, error);
+        if (!history.Keep(record, error)) {
+            std::fprintf(stderr, "report_bench: %s\n", error.c_str());
+            return {};
+        }
     }
-    return (folder / HistoryFileName(record, 1)).string();
+    // Kept names carry the computer's id: the newest is the one the listing puts first.
+    std::vector<KeptConfiguration> kept;
+    if (!ReadHistory(folder.string(), kept, error) || kept.size() != 20) {
+        std::fprintf(stderr, "report_bench: the 20 records are not all there: %s\n", error.c_str());
+        return {};
+    }
+    return kept.front().path;
 }
 
 double TimeOf(const std::function<void()>& work) {
@@ -60,9 +71,11 @@ double TimeOf(const std::function<void()>& work) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    const auto folder = std::filesystem::temp_directory_path() / ("loopset-report-bench-" + std::to_string(getpid()));
+    const OwnHistoryFolder ownHistory("report-bench");
+    const auto folder = ownHistory.Folder() / "records";
     const std::string kept = KeepRecords(folder);
-    const std::string output = (folder.parent_path() / (folder.filename().string() + ".pdf")).string();
+    if (kept.empty()) return 1;
+    const std::string output = (ownHistory.Folder() / "report.pdf").string();
     bool failed = false;
     const auto writeReport = [&] {
         ConfigurationReport report;
@@ -74,6 +87,7 @@ int main(int argc, char** argv) {
         }
     };
     const double first = TimeOf(writeReport);
+    if (failed) return 1;  // a report that failed is no measure of one written
     std::vector<double> whole, layout;
     ConfigurationReport report;
     std::string error;
@@ -85,7 +99,5 @@ int main(int argc, char** argv) {
     std::printf("report of one configuration, written whole: first %.1f ms (fonts loaded), median %.1f ms of 30 "
                 "(target 200 ms)\n", first, Median(whole));
     std::printf("its PDF laid out alone: median %.1f ms of 30\n", Median(layout));
-    std::filesystem::remove_all(folder);
-    std::filesystem::remove(output);
     return failed ? 1 : 0;
 }
