@@ -28,6 +28,13 @@ struct Ran {
 
 class Names : public TemporaryFolderTest {
 protected:
+    // What the tool keeps, and what it and this test remember of a history (the cache), stay in
+    // the case's folder whoever runs the test, with or without ctest's environment.
+    void SetUp() override {
+        TemporaryFolderTest::SetUp();
+        setenv("LOOPSET_HISTORY_DIR", (folder / "own-history").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (folder / "cache").c_str(), 1);
+    }
     // Runs a shell command; standard output and error are kept.
     Ran Shell(const std::string& command) {
         const auto out = folder / "out", err = folder / "err";
