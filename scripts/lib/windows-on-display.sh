@@ -16,3 +16,13 @@ window_process() {
   { xprop -id "$1" _NET_WM_PID 2>/dev/null || true; } |
     awk -F' = ' '/_NET_WM_PID/ { print $2 }'
 }
+
+# window_gone REGEX: waits up to ten seconds until no window matches; fails when one is still
+# there, so that the next program's check cannot take the last one's window for its own.
+window_gone() {
+  for _ in $(seq 50); do
+    [ -n "$(window_matching "$1")" ] || return 0
+    sleep 0.2
+  done
+  return 1
+}
