@@ -5,11 +5,14 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+
+#include <filesystem>
 
 #include "configuration_file.h"
 #include "configuration_files.h"
@@ -433,6 +436,27 @@ private slots:
             QVERIFY2(kept.front().port == (c.connected ? rig.sim.LinePath() : std::string()), kept.front().port.c_str());
             QVERIFY2(QString::fromStdString(kept.front().fileName).contains(c.connected ? "-edited-" : "-edited-no-port"),
                      kept.front().fileName.c_str());
+        }
+    }
+
+    // A port given by a link (a by-id path) is recorded as the device it led to when connected,
+    // also in the records kept after the link went away with an unplugged adapter.
+    void aLinkedPortKeepsItsDeviceAfterTheLinkIsGone() {
+        QTemporaryDir lines;
+        const std::string device = QFileInfo(lines.filePath(QStringLiteral("ttyUSB7"))).absoluteFilePath().toStdString();
+        const std::string link = lines.filePath(QStringLiteral("usb-adapter-if00-port0")).toStdString();
+        QVERIFY(QFile(QString::fromStdString(device)).open(QIODevice::WriteOnly));
+        std::filesystem::create_symlink(device, link);
+        WindowHistory history(nullptr, "test");
+        history.SetPort(link);
+        QVERIFY(history.Record(RecordOf(HistoryEvent::Loaded, FactoryImage(), {})));
+        std::filesystem::remove(link);
+        QVERIFY(history.Record(RecordOf(HistoryEvent::ProgrammingFailed, FactoryImage(), {})));
+        const auto kept = Kept(History());
+        QCOMPARE(kept.size(), size_t(2));
+        for (const KeptConfiguration& file : kept) {
+            QCOMPARE(file.port, link);
+            QCOMPARE(file.device, device);
         }
     }
 

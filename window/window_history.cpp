@@ -28,7 +28,8 @@ void WindowHistory::SetPort(const std::string& portName) {
 bool WindowHistory::Keep(const HistoryRecord& record, const std::string& portName, std::string& error) {
     HistoryRecord onPort = record;
     onPort.port = portName;
-    onPort.device = RecordedDeviceOfPortName(portName).toStdString();
+    // The device the port led to when it was opened: a link to it may be gone by now.
+    onPort.device = portName == port_ ? device_ : RecordedDeviceOfPortName(portName).toStdString();
     onPort.practice = IsPracticePortName(portName);
     AddNaming(visit_, onPort);
     if (record.event == HistoryEvent::Programmed || record.event == HistoryEvent::ProgrammingFailed ||
