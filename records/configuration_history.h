@@ -144,5 +144,9 @@ struct HistoryReading {
 bool ReadHistory(const std::string& folder, std::vector<KeptConfiguration>& kept, std::string& error,
                  const HistoryReading& reading = {});
 
+// Whether two listed files are one record: a kept file and a sync tool's copy of it (the same
+// text, whatever the names).
+bool SameKeptRecord(const KeptConfiguration& a, const KeptConfiguration& b);
+
 // Whether a kept configuration belongs to the port (by the port's text or its device).
 bool KeptOnPort(const KeptConfiguration& kept, const std::string& port);

@@ -141,6 +141,12 @@ std::string HistoryCacheFile(const std::string& folder) {
     return Utf8Of(PathOf(UserCacheFolder()) / "loopset" / "history-cache" / (digest + ".cache"));
 }
 
+HistoryReading CachedReading(const std::string& folder) {
+    HistoryReading reading;
+    reading.cacheFile = HistoryCacheFile(folder);
+    return reading;
+}
+
 bool IsKeptFileName(const std::string& fileName) {
     // 2026-12-14T160422.123Z-...
     constexpr std::string_view pattern = "dddd-dd-ddTdddddd.dddZ-";

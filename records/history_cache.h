@@ -19,6 +19,8 @@
 
 // The cache file of a history folder: UserCacheFolder()/loopset/history-cache/<folder's digest>.
 std::string HistoryCacheFile(const std::string& folder);
+// Reading `folder` through its cache file, without progress.
+HistoryReading CachedReading(const std::string& folder);
 
 // Whether a file name is one the history gives its files (they never change).
 bool IsKeptFileName(const std::string& fileName);

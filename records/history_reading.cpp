@@ -247,14 +247,6 @@ void SortNewestFirst(std::vector<KeptConfiguration>& kept, const std::vector<Fil
     Rearrange(kept, order);
 }
 
-bool SameRecord(const KeptConfiguration& a, const KeptConfiguration& b) {
-    const auto fields = [](const KeptConfiguration& k) {
-        return std::tie(k.image, k.event, k.utcTime, k.localTime, k.port, k.device, k.lead, k.program, k.note,
-                        k.detectorName, k.visitNote, k.technician, k.sourceFile, k.computer, k.practice);
-    };
-    return fields(a) == fields(b);
-}
-
 // A sync tool's copy of a kept file (the same text under a longer name: "x (conflicted copy
 // 2026-12-14).loopset", "x-DESKTOP-AB12.loopset") is listed once, under the shortest name.
 void ListCopiesOnce(std::vector<KeptConfiguration>& kept) {
@@ -274,7 +266,8 @@ void ListCopiesOnce(std::vector<KeptConfiguration>& kept) {
         for (std::size_t i = first + 1; i < next; ++i)
             if (better(byText[i].second, stays)) stays = byText[i].second;
         for (std::size_t i = first; i < next; ++i)
-            if (byText[i].second != stays && SameRecord(kept[byText[i].second], kept[stays])) copy[byText[i].second] = true;
+            if (byText[i].second != stays && SameKeptRecord(kept[byText[i].second], kept[stays]))
+                copy[byText[i].second] = true;
     }
     std::size_t at = 0;
     for (std::size_t i = 0; i < kept.size(); ++i) {
@@ -339,6 +332,14 @@ void ReadAll(const std::vector<FolderEntry>& entries, const std::vector<std::siz
 }
 
 }  // namespace
+
+bool SameKeptRecord(const KeptConfiguration& a, const KeptConfiguration& b) {
+    const auto fields = [](const KeptConfiguration& k) {
+        return std::tie(k.fingerprint, k.image, k.event, k.utcTime, k.localTime, k.port, k.device, k.lead, k.program,
+                        k.note, k.detectorName, k.visitNote, k.technician, k.sourceFile, k.computer, k.practice);
+    };
+    return fields(a) == fields(b);
+}
 
 bool ReadHistory(const std::string& folder, std::vector<KeptConfiguration>& kept, std::string& error,
                  const HistoryReading& reading) {

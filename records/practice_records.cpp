@@ -23,9 +23,7 @@ bool AddPracticeRecords(const std::string& folder, std::vector<KeptConfiguration
     const std::string practiceFolder = PracticeHistoryFolder();
     if (SameFolder(practiceFolder, folder)) return true;
     std::vector<KeptConfiguration> practice;
-    HistoryReading reading;
-    reading.cacheFile = HistoryCacheFile(practiceFolder);
-    if (!ReadHistory(practiceFolder, practice, error, reading)) return false;
+    if (!ReadHistory(practiceFolder, practice, error, CachedReading(practiceFolder))) return false;
     std::erase_if(practice, [](const KeptConfiguration& file) { return !file.practice; });
     if (practice.empty()) return true;
     std::vector<KeptConfiguration> merged;

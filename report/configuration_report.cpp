@@ -487,11 +487,10 @@ bool ReportOfFile(const std::string& path, ConfigurationReport& report, std::str
     std::vector<KeptConfiguration> folder;
     std::string unread;
     const std::string history = file.absolutePath().toStdString();
-    if (!kept.event.empty() && ReadHistory(history, folder, unread, {HistoryCacheFile(history)})) {
-        // A sync tool's copy is listed under its original's name: the same text, the same moment.
+    if (!kept.event.empty() && ReadHistory(history, folder, unread, CachedReading(history))) {
+        // A sync tool's copy is listed under its original's name: find the record, not the name.
         const auto self = std::find_if(folder.begin(), folder.end(), [&](const KeptConfiguration& listed) {
-            return listed.fileName == kept.fileName || (listed.fingerprint == kept.fingerprint && listed.utcTime == kept.utcTime &&
-                                                        listed.image == kept.image && listed.event == kept.event);
+            return listed.fileName == kept.fileName || SameKeptRecord(listed, kept);
         });
         if (self != folder.end())
             earlier = NewestOfDetector(folder, IdentityOf(kept), static_cast<std::size_t>(self - folder.begin()) + 1);

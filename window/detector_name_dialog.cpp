@@ -93,7 +93,7 @@ bool AskDetectorName(QWidget* parent, const QString& historyFolder, VisitNaming&
     std::vector<KeptConfiguration> kept;
     std::string unread;  // a history that cannot be read offers no names; the dialog still works
     const std::string folder = historyFolder.toStdString();
-    ReadHistory(folder, kept, unread, {HistoryCacheFile(folder)});
+    ReadHistory(folder, kept, unread, CachedReading(folder));
     DetectorNameDialog dialog(naming, NamesUsedBefore(kept), parent);
     if (dialog.exec() != QDialog::Accepted) return false;
     naming = dialog.Naming();

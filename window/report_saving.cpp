@@ -57,7 +57,7 @@ ConfigurationReport ReportOfWindowLevels(const LevelSet& levels, const WindowHis
     std::vector<KeptConfiguration> kept;
     std::string unread;  // without a history there is nothing to compare with
     const std::string folder = history.Folder().toStdString();
-    ReadHistory(folder, kept, unread, {HistoryCacheFile(folder)});
+    ReadHistory(folder, kept, unread, CachedReading(folder));
     SetEarlier(report, NewestOfDetector(kept, {report.detectorName, report.port, report.device, false}));
     return report;
 }
