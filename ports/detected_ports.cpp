@@ -84,6 +84,7 @@ QString DeviceOfPortName(const std::string& portName) {
 }
 
 QString RecordedDeviceOfPortName(const std::string& portName) {
+    if (portName.empty()) return {};  // edits made away from a detector: no port, no device
 #ifdef _WIN32
     return DeviceOfPortName(portName);  // COM names are no paths
 #else

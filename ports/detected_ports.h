@@ -55,7 +55,7 @@ QString DeviceOfPortName(const std::string& portName);
 bool IsPracticeText(const QString& text);
 // The device a port name opens with its links resolved (/dev/serial/by-id/... and a link of the
 // user's own give /dev/ttyUSB0): what the history records, so that one adapter's records group
-// together whatever path reached it.
+// together whatever path reached it; empty for no port.
 QString RecordedDeviceOfPortName(const std::string& portName);
 
 // The port name for a port text as the window's box, its tool tip and the command line take it,

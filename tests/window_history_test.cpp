@@ -440,7 +440,8 @@ private slots:
     }
 
     // A port given by a link (a by-id path) is recorded as the device it led to when connected,
-    // also in the records kept after the link went away with an unplugged adapter.
+    // also in the records kept after the link went away with an unplugged adapter; a record of
+    // no port names no device.
     void aLinkedPortKeepsItsDeviceAfterTheLinkIsGone() {
         QTemporaryDir lines;
         const std::string device = QFileInfo(lines.filePath(QStringLiteral("ttyUSB7"))).absoluteFilePath().toStdString();
@@ -458,6 +459,13 @@ private slots:
             QCOMPARE(file.port, link);
             QCOMPARE(file.device, device);
         }
+        // Edits kept at closing after a Disconnect belong to no port, and so to no device.
+        std::string error;
+        QVERIFY(history.Keep(RecordOf(HistoryEvent::Edited, FactoryImage(), {}), {}, error));
+        const KeptConfiguration edited = Kept(History()).front();
+        QCOMPARE(edited.event, "edited, not programmed");
+        QVERIFY2(edited.port.empty(), edited.port.c_str());
+        QVERIFY2(edited.device.empty(), edited.device.c_str());
     }
 
     void theNewBoxesSpeakTheLocalEdition() {
