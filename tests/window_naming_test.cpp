@@ -310,6 +310,29 @@ private slots:
         QCOMPARE(answerer.boxes.size(), size_t(2));
     }
 
+    // Ctrl+P on the practice detector compares with its own records, which are practice ones.
+    void theWindowsReportOnThePracticeDetectorShowsTheChangesSinceItsLoad() {
+        BoxAnswerer answerer;
+        auto w = ShownWindow();
+        w->txtCOMPORT->setText(QStringLiteral("practice"));
+        QTest::mouseClick(w->btnConnDisconn, Qt::LeftButton);
+        QCOMPARE(State(*w), Connected);
+        QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
+        QCOMPARE(Kept(History()).size(), size_t(1));
+        LevelSet levels = w->Levels();
+        const std::string before = levels.sensitivity[3];
+        levels.sensitivity[3] = "<70><35>";
+        w->ShowLevels(levels);
+        const QString pdf = folder_.filePath(QStringLiteral("practice.pdf"));
+        const FileDialogAnswer saving(pdf);
+        QApplication::setActiveWindow(w.get());
+        QTest::keyClick(w.get(), Qt::Key_P, Qt::ControlModifier);
+        const QStringList lines = PdfLines(pdf);
+        const QString change = QStringLiteral("sensitivity 4 %1 <70><35>").arg(QString::fromStdString(before));
+        QVERIFY2(lines.contains(change), qPrintable(change + " not in:\n" + lines.join('\n')));
+        QTest::mouseClick(w->btnConnDisconn, Qt::LeftButton);
+    }
+
     // The records keep the practice detector's device in English; a failure's details say it in
     // the edition's words, as the report does.
     void thePracticeDetectorsDeviceInTheLocalEditionsWords() {

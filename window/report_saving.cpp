@@ -9,7 +9,9 @@
 
 #include "detector_naming.h"
 #include "history_cache.h"
+#include "history_folder.h"
 #include "look.h"
+#include "practice_port.h"
 #include "whole_file.h"
 #include "window_history.h"
 #include "window_settings.h"
@@ -56,9 +58,11 @@ ConfigurationReport ReportOfWindowLevels(const LevelSet& levels, const WindowHis
     SetTime(report, QDateTime::currentDateTime());
     std::vector<KeptConfiguration> kept;
     std::string unread;  // without a history there is nothing to compare with
-    const std::string folder = history.Folder().toStdString();
+    // The practice detector's records are practice ones, kept where FolderForRecord puts them.
+    const bool practice = connected && IsPracticePortName(history.Port());
+    const std::string folder = FolderForRecord(practice, history.Folder().toStdString());
     ReadHistory(folder, kept, unread, CachedReading(folder));
-    SetEarlier(report, NewestOfDetector(kept, {report.detectorName, report.port, report.device, false}));
+    SetEarlier(report, NewestOfDetector(kept, {report.detectorName, report.port, report.device, practice}));
     return report;
 }
 
