@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "configuration_file.h"
@@ -462,10 +463,13 @@ private slots:
         // Edits kept at closing after a Disconnect belong to no port, and so to no device.
         std::string error;
         QVERIFY(history.Keep(RecordOf(HistoryEvent::Edited, FactoryImage(), {}), {}, error));
-        const KeptConfiguration edited = Kept(History()).front();
-        QCOMPARE(edited.event, "edited, not programmed");
-        QVERIFY2(edited.port.empty(), edited.port.c_str());
-        QVERIFY2(edited.device.empty(), edited.device.c_str());
+        // Kept within the same millisecond as the others, maybe: found by its event, not its place.
+        const auto all = Kept(History());
+        const auto edited = std::find_if(all.begin(), all.end(),
+                                         [](const KeptConfiguration& file) { return file.event == "edited, not programmed"; });
+        QVERIFY(all.size() == 3 && edited != all.end());
+        QVERIFY2(edited->port.empty(), edited->port.c_str());
+        QVERIFY2(edited->device.empty(), edited->device.c_str());
     }
 
     void theNewBoxesSpeakTheLocalEdition() {
