@@ -43,6 +43,9 @@ bool PracticeDetector::Open() {
 }
 
 void PracticeDetector::Close() {
+    // An image the line closed on halfway is not stored; the next reset drops it.
+    if (dialogue_.TakingImage() && !lineLost_)
+        log_.push_back({PracticeLogEntry::Kind::ImageBroken, {}, true, dialogue_.ImageBytesTaken()});
     open_ = false;
     resetDue_.reset();
     line_.clear();
@@ -63,7 +66,23 @@ void PracticeDetector::ResetWhenDue(Clock::time_point time) {
     Send(dialogue_.Reset(), due);
 }
 
+void PracticeDetector::Note(const DetectorDialogue::Answer& answer) {
+    using Kind = PracticeLogEntry::Kind;
+    switch (answer.step) {
+        case DetectorDialogue::Step::Reset: log_.push_back({Kind::Reset, {}}); break;
+        case DetectorDialogue::Step::ImageSent: {
+            const std::string sent = answer.Text().substr(std::string(PracticeReplyLead).size(), ImageSize);
+            log_.push_back({Kind::ImageSent, sent, sent.size() == ImageSize});
+            break;
+        }
+        case DetectorDialogue::Step::ProgramStarted: log_.push_back({Kind::ProgramStarted, {}}); break;
+        case DetectorDialogue::Step::ImageStored: log_.push_back({Kind::ImageStored, dialogue_.Image()}); break;
+        default: break;
+    }
+}
+
 void PracticeDetector::Send(const DetectorDialogue::Answer& answer, Clock::time_point time) {
+    Note(answer);
     Clock::time_point at = std::max(time, lineFree_);
     for (const char character : answer.Text()) {
         at += CharacterTime;
@@ -81,6 +100,7 @@ bool PracticeDetector::Write(const std::string& text) {
             dialogue_.ImageBytesTaken() == ImageBytesBeforeLineLost) {
             lineLost_ = true;
             line_.clear();
+            log_.push_back({PracticeLogEntry::Kind::ImageBroken, {}, true, dialogue_.ImageBytesTaken()});
             return false;
         }
         arrives += CharacterTime;

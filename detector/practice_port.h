@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "configuration_image.h"
 #include "detector_dialogue.h"
@@ -23,6 +24,22 @@ bool IsPracticePortName(const std::string& portName);
 inline constexpr const char* PracticeDeviceName = "the built-in practice detector";
 // The five characters it sends before its image: a practice reply is never taken for a real one.
 inline constexpr const char* PracticeReplyLead = "PRAC:";
+
+// What the practice detector did, as its own log keeps it: what a trainer (or a test) holds the
+// program's records and boxes against.
+struct PracticeLogEntry {
+    enum class Kind {
+        Reset,           // it restarted after the reset request
+        ImageSent,       // it answered "R" with its image (`image`: what it sent of it)
+        ProgramStarted,  // it answered "P" with PROG(36)>
+        ImageStored,     // it took a whole image and stores `image`
+        ImageBroken,     // its line failed or closed after `imageBytes` bytes of an image
+    };
+    Kind kind = Kind::Reset;
+    std::string image;
+    bool whole = true;           // ImageSent: the whole reply went out
+    std::size_t imageBytes = 0;  // ImageBroken: the bytes of the image it had taken
+};
 
 // What the practice detector can be told to do wrong, for training.
 struct PracticeFaults {
@@ -65,6 +82,11 @@ public:
     void SetImage(const std::string& image) { dialogue_.SetImage(image); }
     const PracticeFaults& Faults() const { return faults_; }
     void SetFaults(const PracticeFaults& faults) { faults_ = faults; }
+    // Everything it did since it was made or the log was cleared, oldest first.
+    const std::vector<PracticeLogEntry>& Log() const { return log_; }
+    void ClearLog() { log_.clear(); }
+    // The clock its line runs by (a trainer's or a test's own time).
+    void SetClock(Now now) { now_ = std::move(now); }
 
 private:
     struct Arriving {
@@ -78,6 +100,7 @@ private:
     void ResetWhenDue(Clock::time_point time);
     // Puts the answer on the line from `time` on, after what is still on its way.
     void Send(const DetectorDialogue::Answer& answer, Clock::time_point time);
+    void Note(const DetectorDialogue::Answer& answer);
 
     Now now_;
     DetectorDialogue dialogue_;
@@ -88,6 +111,7 @@ private:
     std::optional<Clock::time_point> resetDue_;
     std::deque<Arriving> line_;
     Clock::time_point lineFree_{};
+    std::vector<PracticeLogEntry> log_;
 };
 
 // The practice detector as a port: its failures are the serial unit's, with the codes and texts

@@ -40,6 +40,8 @@ public:
     bool exchangeRunning() const { return exchangesRunning_ > 0; }
     // Where the port menu, the tool tip and the open failure's text find the ports.
     void SetPortLister(PortLister lister) { portLister_ = std::move(lister); }
+    // How the exchanges' waits sleep (a test's own clock can stand in for the real one).
+    void SetExchangeSleeper(DetectorSession::Sleeper sleeper) { session_.SetSleeper(sleeper); }
     // Where the open failure's box finds why the port did not open.
     using FailureExplainer = std::function<OpenFailureFacts(const std::string& portName, const PortLister&)>;
     void SetFailureExplainer(FailureExplainer explainer) { explainFailure_ = std::move(explainer); }
