@@ -244,8 +244,8 @@ DetectorResult ProgramOne(const QString& portText, const std::string& image, boo
             Print(stderr, "Programmed and verified: the detector holds the file's 36 bytes.\n");
             return {Done, Programmed::Verified, outcome.lead, {}};
         case ReadBack::Failed:
-            Fail("programmed, but the configuration could not be read back to verify it. " +
-                 line.ReadBackFailure(outcome));
+            Fail("the configuration was sent, but it could not be read back: what the detector holds is unknown. " +
+                 line.ReadBackFailure(outcome) + " Read it with loopset-cli read before you leave the detector.");
             return {DeviceFailure, Programmed::NotReadBack, outcome.lead, outcome.readBackProblem};
         case ReadBack::Differs: break;
     }
@@ -273,12 +273,12 @@ bool NextDetectorWanted() {
 std::string SeriesWords(const DetectorResult& result) {
     switch (result.programmed) {
         case Programmed::Verified: return "programmed and verified";
-        case Programmed::HoldsOtherValues: return "programmed, the detector holds other values";
+        case Programmed::HoldsOtherValues: return "sent, the detector holds other values";
         case Programmed::Failed: return "failed";
         case Programmed::NotReadBack: break;
     }
-    if (result.readBackProblem.empty()) return "programmed, not read back";
-    return "programmed, could not be read back (" + result.readBackProblem + ")";
+    if (result.readBackProblem.empty()) return "sent, not read back";
+    return "sent, could not be read back (" + result.readBackProblem + ")";
 }
 
 int ProgramSeries(const QString& portText, const std::string& image, bool verify, LineOptions options) {
@@ -303,7 +303,7 @@ int ProgramSeries(const QString& portText, const std::string& image, bool verify
               notReadBack = count[static_cast<int>(Programmed::NotReadBack)],
               otherValues = count[static_cast<int>(Programmed::HoldsOtherValues)],
               failed = count[static_cast<int>(Programmed::Failed)];
-    Print(stderr, "%d programmed (%d verified, %d holding other values, %d not read back), %d failed.\n",
+    Print(stderr, "%d sent (%d verified, %d holding other values, %d not read back), %d failed.\n",
                  verified + notReadBack + otherValues, verified, otherValues, notReadBack, failed);
     return status;
 }

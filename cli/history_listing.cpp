@@ -51,10 +51,14 @@ std::string Unquoted(const std::string& text) {
     return text;
 }
 
-// "yes" or "no" for a programmed image, empty for anything else.
+// "yes" or "no" for an image that went to a detector, empty for anything else.
 std::string VerifiedOf(const KeptConfiguration& kept) {
-    if (!kept.event.starts_with("programmed")) return {};
-    return kept.event == EventWords(HistoryEvent::Programmed, ReadBack::Verified) ? "yes" : "no";
+    switch (VerificationOf(kept.event)) {
+        case Verification::Yes: return "yes";
+        case Verification::No: return "no";
+        case Verification::NotApplicable: break;
+    }
+    return {};
 }
 
 std::string CsvField(const std::string& text) {

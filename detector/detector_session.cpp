@@ -71,8 +71,13 @@ ExchangeFailure DetectorSession::FailureInProgress() const {
     return Describe(writingImage_ ? FailureReason::ImageByteNotWritten : FailureReason::LineFailed);
 }
 
+void DetectorSession::FailureAboutToShow() const {
+    if (witness_) witness_(FailureInProgress());
+}
+
 void DetectorSession::Fail(FailureReason reason, const std::string& received, unsigned long connection) {
     lastFailure_ = Describe(reason, received);
+    if (witness_) witness_(*lastFailure_);
     window_.ShowFailure(*lastFailure_);
     if (StillOpen(connection)) Disconnect();
 }

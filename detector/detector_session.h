@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -40,6 +41,15 @@ public:
     void Disconnect();
 
     bool Connected() const { return comHandle_ != InvalidCommHandle; }
+    // The bytes of the image the last Program sent (36 when all went out).
+    std::size_t ImageBytesSent() const { return imageBytesSent_; }
+    // Told of a failure of the running exchange just before its box is shown, so that what the
+    // exchange did by then can be kept first (a closed lid or a flat battery then loses nothing).
+    using FailureWitness = std::function<void(const ExchangeFailure&)>;
+    void SetFailureWitness(FailureWitness witness) { witness_ = std::move(witness); }
+    // For the serial unit's own box, which its reporter shows from inside a write: the reporter
+    // tells the session first.
+    void FailureAboutToShow() const;
     // What made the last exchange or image read fail, in particular; nothing when it ended well
     // (or was stopped by a Disconnect).
     const std::optional<ExchangeFailure>& LastFailure() const { return lastFailure_; }
@@ -94,4 +104,5 @@ private:
     bool earlierImageKept_ = false;
     unsigned long connection_ = 0;  // counts opens and closes
     Sleeper sleep_;
+    FailureWitness witness_;
 };

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr std::size_t LargestFile = 64 * 1024;
 
 std::vector<ImageField> MakeLevelFields() {
     std::vector<ImageField> fields;
@@ -238,7 +237,7 @@ bool ParseConfiguration(const std::string& text, const std::string& fileName, st
 
 bool ReadConfigurationFile(const std::string& path, std::string& image, std::string& error) {
     std::string text;
-    return ReadWholeFile(path, LargestFile, text, error) && ParseConfiguration(text, path, image, error);
+    return ReadWholeFile(path, LargestConfigurationFile, text, error) && ParseConfiguration(text, path, image, error);
 }
 
 bool WriteConfigurationFile(const std::string& path, const std::string& text, std::string& error) {

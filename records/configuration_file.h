@@ -14,6 +14,9 @@
 
 inline constexpr int ConfigurationFileVersion = 1;
 inline constexpr const char* ConfigurationFileExtension = ".loopset";
+// No configuration, history record or file given to the program is longer: a larger file is
+// refused unread (a wrong file chosen, a disk image).
+inline constexpr std::size_t LargestConfigurationFile = 64 * 1024;
 
 // One entry of the image as the file names it: "filtering 2" holds 4 bytes from offset 5.
 struct ImageField {

@@ -1,5 +1,6 @@
 #include "configuration_history.h"
 
+#include <atomic>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -80,7 +81,8 @@ std::chrono::system_clock::time_point Stamped(std::chrono::system_clock::time_po
     return time == std::chrono::system_clock::time_point{} ? std::chrono::system_clock::now() : time;
 }
 
-const char* EventKeyword(HistoryEvent event) {
+const char* EventKeyword(HistoryEvent event, ReadBack readBack) {
+    if (event == HistoryEvent::Programmed && readBack != ReadBack::Verified) return "sent";
     switch (event) {
         case HistoryEvent::Loaded: return "loaded";
         case HistoryEvent::Compared: return "compared";
@@ -171,13 +173,41 @@ std::string EventWords(HistoryEvent event, ReadBack readBack) {
         case HistoryEvent::Edited: return "edited, not programmed";
         case HistoryEvent::Programmed: break;
     }
+    // Only a read-back that matched shows that the detector took the image: without one, the
+    // program knows only that every byte went out.
     switch (readBack) {
-        case ReadBack::NotAsked: return "programmed, not read back";
+        case ReadBack::NotAsked: return "sent, not read back";
         case ReadBack::Verified: return "programmed, verified";
-        case ReadBack::Differs: return "programmed, the detector holds other values";
-        case ReadBack::Failed: return "programmed, could not be read back";
+        case ReadBack::Differs: return "sent, the detector holds other values";
+        case ReadBack::Failed: return "sent, could not be read back";
     }
-    return "programmed";
+    return "sent";
+}
+
+RecordedEvent EventOfWords(const std::string& words) {
+    static const std::map<std::string, RecordedEvent> known = [] {
+        std::map<std::string, RecordedEvent> table;
+        for (const HistoryEvent event : {HistoryEvent::Loaded, HistoryEvent::Compared, HistoryEvent::BeforeProgramming,
+                                         HistoryEvent::ProgrammingFailed, HistoryEvent::Edited})
+            table[EventWords(event, ReadBack::NotAsked)] = {true, event, ReadBack::NotAsked};
+        for (const ReadBack readBack : {ReadBack::NotAsked, ReadBack::Verified, ReadBack::Differs, ReadBack::Failed})
+            table[EventWords(HistoryEvent::Programmed, readBack)] = {true, HistoryEvent::Programmed, readBack};
+        // The words of earlier versions, which said "programmed" for every image sent.
+        table["programmed, not read back"] = {true, HistoryEvent::Programmed, ReadBack::NotAsked};
+        table["programmed, the detector holds other values"] = {true, HistoryEvent::Programmed, ReadBack::Differs};
+        table["programmed, could not be read back"] = {true, HistoryEvent::Programmed, ReadBack::Failed};
+        return table;
+    }();
+    const auto found = known.find(words);
+    return found == known.end() ? RecordedEvent{} : found->second;
+}
+
+Verification VerificationOf(const std::string& eventWords) {
+    const RecordedEvent recorded = EventOfWords(eventWords);
+    if (!recorded.known) return Verification::NotApplicable;
+    if (recorded.event == HistoryEvent::ProgrammingFailed) return Verification::No;
+    if (recorded.event != HistoryEvent::Programmed) return Verification::NotApplicable;
+    return recorded.readBack == ReadBack::Verified ? Verification::Yes : Verification::No;
 }
 
 std::string HistoryFileText(const HistoryRecord& record, const std::string& program) {
@@ -207,8 +237,9 @@ std::string HistoryFileText(const HistoryRecord& record, const std::string& prog
 std::string HistoryFileName(const HistoryRecord& record, int attempt) {
     const Moment moment = MomentOf(Stamped(record.time));
     std::string name = Formatted(CalendarOf(moment.seconds, false), "%Y-%m-%dT%H%M%S") +
-                       Milliseconds(moment.milliseconds) + "Z-" + EventKeyword(record.event) + "-" +
-                       PortInName(record.port);
+                       Milliseconds(moment.milliseconds) + "Z-";
+    if (record.sequence > 0) name.append(std::to_string(record.sequence)).append("-");
+    name.append(EventKeyword(record.event, record.readBack)).append("-").append(PortInName(record.port));
     std::string computer;
     for (const char c : record.computer)
         if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) computer += c;
@@ -222,7 +253,9 @@ ConfigurationHistory::ConfigurationHistory(std::string folder, std::string progr
       computer_(computer.empty() ? ComputerId() : std::move(computer)) {}
 
 bool ConfigurationHistory::Keep(HistoryRecord record, std::string& error) {
+    static std::atomic<unsigned long long> kept{0};
     record.time = Stamped(record.time);
+    if (record.sequence == 0) record.sequence = ++kept;
     if (record.computer.empty()) record.computer = computer_;
     std::error_code made;
     std::filesystem::create_directories(PathOf(folder_), made);

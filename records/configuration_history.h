@@ -18,9 +18,11 @@
 // "technician:", "visit note:", "note:" (the program's own remarks) and "practice:" (a record of
 // the built-in practice detector);
 //
-// named 2026-12-14T160422.123Z-programmed-COM33-k3f9a2.loopset, the last part the computer's short
-// id, so that the computers whose records a sync tool or a share brings into one folder never
-// choose the same name. Nothing in the folder is ever replaced or deleted by the program.
+// named 2026-12-14T160422.123Z-17-programmed-COM33-k3f9a2.loopset: the number after the time is
+// the order the program kept it in (records of one millisecond are listed in that order), the
+// last part the computer's short id, so that the computers whose records a sync tool or a share
+// brings into one folder never choose the same name. Nothing in the folder is ever replaced or
+// deleted by the program.
 #pragma once
 
 #include <chrono>
@@ -35,8 +37,9 @@ enum class HistoryEvent {
     Loaded,              // Load, or loopset-cli read
     Compared,            // read to compare it with the window's levels
     BeforeProgramming,   // the detector's image read just before Program sent "P"
-    Programmed,          // every image byte went out
-    ProgrammingFailed,   // Program stopped on the way: the detector may hold part of the image
+    Programmed,          // every image byte went out (programmed only when a read-back matched)
+    ProgrammingFailed,   // Program stopped after some of the image's bytes went out: the detector
+                         // may hold part of the image
     Edited,              // levels changed in the window but neither programmed nor saved when
                          // it closed
 };
@@ -63,6 +66,9 @@ struct HistoryRecord {
     bool practice = false;     // the built-in practice detector, not a real one
     std::string computer;      // the short id of the computer that kept it (ComputerId())
     std::chrono::system_clock::time_point time{};  // now, when left at the epoch
+    // The order this program kept its records in, in their names: records of one millisecond
+    // are listed in the order they were kept. Numbered when kept, when left at 0.
+    unsigned long long sequence = 0;
 };
 
 // A record of what happened to `image`, with the lead text the detector sent before it; the front
@@ -70,8 +76,24 @@ struct HistoryRecord {
 HistoryRecord RecordOf(HistoryEvent event, const std::string& image, const std::string& lead,
                        ReadBack readBack = ReadBack::NotAsked, const std::string& note = {});
 
-// The event's words as files, lists and the command line show them ("programmed, verified").
+// The event's words as files, lists and the command line show them: "programmed, verified" only
+// after a read-back that matched; an image that went out without one was "sent".
 std::string EventWords(HistoryEvent event, ReadBack readBack);
+
+// What a record's words say happened (the words of earlier versions too); not known for a file
+// put there by hand or words of no version.
+struct RecordedEvent {
+    bool known = false;
+    HistoryEvent event = HistoryEvent::Loaded;
+    ReadBack readBack = ReadBack::NotAsked;
+};
+RecordedEvent EventOfWords(const std::string& words);
+
+// Whether a record shows the detector verified to hold its image, as every view says it: yes only
+// after a read-back that matched, no for every other image that went to a detector (whole or in
+// part), and nothing to say for any other record.
+enum class Verification { NotApplicable, Yes, No };
+Verification VerificationOf(const std::string& eventWords);
 
 // The file's text and its name for a record kept at `time` by `program` ("config 1.0, English
 // edition"); `attempt` > 1 adds "-2", "-3" for records kept in the same millisecond.
@@ -117,9 +139,11 @@ struct KeptConfiguration {
     std::string computer;
     bool practice = false;
     std::uint64_t fingerprint = 0;  // of the file's whole text: a copy has the same
-    // The entries in which it differs from the kept image before it of the same detector (by its
-    // name; without one, by its line: the port or its device); false in `hasEarlier` when there
-    // is none.
+    // When it was kept, in milliseconds since 1970: its heading's time, else its name's, else when
+    // the file was last written (a file put there by hand).
+    long long keptAt = 0;
+    // The entries in which it differs from the kept image before it of the same detector
+    // (DetectorKey); false in `hasEarlier` when there is none.
     bool hasEarlier = false;
     std::vector<std::string> changedKeys;
 };
@@ -143,6 +167,10 @@ struct HistoryReading {
 // folder cannot be listed (a folder that does not exist yet is an empty history).
 bool ReadHistory(const std::string& folder, std::vector<KeptConfiguration>& kept, std::string& error,
                  const HistoryReading& reading = {});
+
+// Whether `a` was kept after `b`: by when each was kept, then (in one millisecond) by the order
+// the computer kept them in, which its names carry. The order of every listing, newest first.
+bool KeptLater(const KeptConfiguration& a, const KeptConfiguration& b);
 
 // Whether two listed files are one record: a kept file and a sync tool's copy of it (the same
 // text, whatever the names).

@@ -147,15 +147,41 @@ DetectorIdentity IdentityOf(const KeptConfiguration& kept) {
     return {kept.detectorName, kept.port, kept.device, kept.practice};
 }
 
+namespace {
+
+std::string World(const DetectorIdentity& detector) { return detector.practice ? "practice " : "real "; }
+
+std::string NameKey(const DetectorIdentity& detector) {
+    return detector.name.empty() ? std::string() : World(detector) + "name " + detector.name;
+}
+
+std::string LineKey(const DetectorIdentity& detector) {
+    const std::string& line = detector.device.empty() ? detector.port : detector.device;
+    return line.empty() ? std::string() : World(detector) + "line " + line;
+}
+
+}  // namespace
+
+std::string DetectorKey(const DetectorIdentity& detector) {
+    return detector.name.empty() ? LineKey(detector) : NameKey(detector);
+}
+
+std::vector<std::string> KeysFoundBy(const DetectorIdentity& detector) {
+    std::vector<std::string> keys;
+    for (std::string key : {NameKey(detector), LineKey(detector)})
+        if (!key.empty()) keys.push_back(std::move(key));
+    return keys;
+}
+
 const KeptConfiguration* NewestOfDetector(const std::vector<KeptConfiguration>& newestFirst,
                                           const DetectorIdentity& detector, std::size_t from) {
-    const std::string line = detector.device.empty() ? detector.port : detector.device;
+    const std::string wanted = DetectorKey(detector);
+    if (wanted.empty()) return nullptr;
     for (std::size_t i = from; i < newestFirst.size(); ++i) {
         const KeptConfiguration& kept = newestFirst[i];
-        if (!kept.readable || kept.practice != detector.practice) continue;
-        const bool same = detector.name.empty() ? !line.empty() && (kept.device.empty() ? kept.port : kept.device) == line
-                                                : kept.detectorName == detector.name;
-        if (same) return &kept;
+        if (!kept.readable) continue;
+        const std::vector<std::string> keys = KeysFoundBy(IdentityOf(kept));
+        if (std::find(keys.begin(), keys.end(), wanted) != keys.end()) return &kept;
     }
     return nullptr;
 }

@@ -52,8 +52,7 @@ std::vector<std::string> NamingComments(const VisitNaming& naming);
 // The detector names of the kept configurations, each once, newest first.
 std::vector<std::string> NamesUsedBefore(const std::vector<KeptConfiguration>& newestFirst);
 
-// Which detector a configuration is of: by its name when it has one, else by the port it passed
-// on, as the history compares them.
+// Which detector a configuration is of, as it names it.
 struct DetectorIdentity {
     std::string name;
     std::string port;
@@ -62,7 +61,18 @@ struct DetectorIdentity {
 };
 DetectorIdentity IdentityOf(const KeptConfiguration& kept);
 
+// The one test of "the same detector", for the listing's changes, the report's record before and
+// the command line alike: the record before a named detector's is the last one of that name; an
+// unnamed detector's is the last one on the line it was on (its device, else its port), named or
+// not; the practice detector's are apart from real ones. A configuration of neither name nor port
+// (a file put there by hand, edits made away from any detector) is of no known detector: it has
+// no record before, and is the record before of none.
+//   DetectorKey: the key the detector's record before is found by; empty for no known detector.
+//   KeysFoundBy: the keys a record is found by as the record before of a later one.
+std::string DetectorKey(const DetectorIdentity& detector);
+std::vector<std::string> KeysFoundBy(const DetectorIdentity& detector);
+
 // The newest readable kept configuration of that detector among `newestFirst` from `from` on;
-// null when there is none.
+// null when there is none, or when the detector is no known one.
 const KeptConfiguration* NewestOfDetector(const std::vector<KeptConfiguration>& newestFirst,
                                           const DetectorIdentity& detector, std::size_t from = 0);

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* Heading = "loopset history cache 2";
+constexpr const char* Heading = "loopset history cache 3";
 constexpr std::size_t LargestCache = 512u * 1024 * 1024;
 // What was read of the file, then the checksum of the line up to it.
 constexpr std::size_t FieldsOfAFile = 20;

@@ -1,9 +1,10 @@
-// What was read of the kept files, remembered in the user's cache folder by their names. Kept
-// files never change, so a folder read once is read again from here and only its new files are
-// opened: an office folder of many thousand records opens quickly. The files stay the truth: a
-// remembered file that is gone is forgotten, a file put there by hand is read again when its size
-// or time changed, only readable files are remembered, and a cache that is missing, of another
-// version or damaged is built anew. Each file's entry carries a checksum, so that an entry changed
+// What was read of the history's files, remembered in the user's cache folder by their names,
+// each with the size and time of the file it was read from: a folder read once is read again
+// from here and only its new and changed files are opened, so that an office folder of many
+// thousand records opens quickly. The cache is a copy, never a source: a remembered file that is
+// gone is forgotten, any file whose size or time changed (a hand fix, a sync tool's later copy, a
+// restore) is read again, only readable files are remembered, and a cache that is missing, of
+// another version or damaged is built anew. Each file's entry carries a checksum, so that an entry changed
 // but still well formed (a hand edit, a damaged disk) is read from its file again and the cache
 // written anew. Never a database on the shared folder itself.
 #pragma once
@@ -22,13 +23,13 @@ std::string HistoryCacheFile(const std::string& folder);
 // Reading `folder` through its cache file, without progress.
 HistoryReading CachedReading(const std::string& folder);
 
-// Whether a file name is one the history gives its files (they never change).
+// Whether a file name is one the history gives its files.
 bool IsKeptFileName(const std::string& fileName);
 
-// The size and time of a file put there by hand, which may change; both 0 for kept files.
+// The size and time of a file as it was read.
 struct FileStamp {
     std::uint64_t size = 0;
-    long long modified = 0;  // milliseconds since 1970
+    long long modified = 0;  // when last written, nanoseconds since 1970
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 

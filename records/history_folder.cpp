@@ -92,7 +92,9 @@ std::string HistoryFolder(const std::string& chosen) {
     return chosen.empty() ? DefaultHistoryFolder() : chosen;
 }
 
-std::string PracticeHistoryFolder() { return HistoryFolder(); }
+// The user's own folder, whichever folder the office's records go to (chosen in the window, by
+// LOOPSET_HISTORY_DIR or by --history-dir).
+std::string PracticeHistoryFolder() { return DefaultHistoryFolder(); }
 
 std::string FolderForRecord(bool practice, const std::string& folderInUse) {
     if (folderInUse.empty()) return {};

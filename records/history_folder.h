@@ -16,8 +16,9 @@ std::string DefaultHistoryFolder();
 // when not empty, else the default.
 std::string HistoryFolder(const std::string& chosen = {});
 
-// Where practice records go (those of the built-in practice detector): LOOPSET_HISTORY_DIR when
-// set, else the default folder, never a folder chosen for the office's records.
+// Where practice records go (those of the built-in practice detector): the default folder, the
+// user's own, never a folder chosen for the office's records (in the window, by
+// LOOPSET_HISTORY_DIR or on the command line).
 std::string PracticeHistoryFolder();
 
 // The folder a record is kept in: a practice record in PracticeHistoryFolder(), any other in

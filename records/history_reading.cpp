@@ -20,13 +20,13 @@
 
 #include "civil_days.h"
 #include "configuration_history.h"
+#include "detector_naming.h"
 #include "history_cache.h"
 #include "utf8_path.h"
 #include "whole_file.h"
 
 namespace {
 
-constexpr std::size_t LargestKeptFile = 64 * 1024;
 constexpr std::size_t FilesForAHelper = 200;
 constexpr auto ProgressInterval = std::chrono::milliseconds(100);
 
@@ -36,6 +36,8 @@ struct FolderEntry {
     std::string path;  // UTF-8
     std::string name;
     bool ordinary = true;
+    FileStamp stamp;        // when the listing gives it
+    bool stamped = false;
 };
 
 std::string ListingFailed(const std::string& folder, int code) {
@@ -64,8 +66,9 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, st
 
 #else
 
-// The listing of a folder of many thousand files, as the system gives it: its file types spare a
-// look at each file (only a link is followed, to what it leads to).
+// The listing of a folder of many thousand files, as the system gives it, each file with its size
+// and the time it was last written, by which a remembered file is known to be unchanged (a link
+// is followed to what it leads to).
 bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, std::string& error) {
     DIR* listing = opendir(folder.c_str());
     if (!listing) {
@@ -84,19 +87,17 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, st
         }
         const std::string_view name = entry->d_name;
         if (name.starts_with('.')) continue;
-        std::string path = prefix;
-        path += name;
-        unsigned char type = entry->d_type;
-        if (type == DT_LNK || type == DT_UNKNOWN) {
-            struct stat status {};
-            // Something that cannot be told (a link leading nowhere) is tried, and says why it fails.
-            type = stat(path.c_str(), &status) != 0 ? DT_UNKNOWN
-                   : S_ISDIR(status.st_mode)        ? DT_DIR
-                   : S_ISREG(status.st_mode)        ? DT_REG
-                                                    : DT_FIFO;
+        struct stat status {};
+        // Something that cannot be told (a link leading nowhere) is tried, and says why it fails.
+        const bool told = fstatat(dirfd(listing), entry->d_name, &status, 0) == 0;
+        if (told && S_ISDIR(status.st_mode)) continue;
+        FolderEntry listed{prefix + std::string(name), std::string(name), !told || S_ISREG(status.st_mode), {}, false};
+        if (told) {
+            listed.stamp.size = static_cast<std::uint64_t>(status.st_size);
+            listed.stamp.modified = status.st_mtim.tv_sec * 1'000'000'000LL + status.st_mtim.tv_nsec;
         }
-        if (type == DT_DIR) continue;
-        entries.push_back({std::move(path), std::string(name), type == DT_REG || type == DT_UNKNOWN});
+        listed.stamped = true;
+        entries.push_back(std::move(listed));
     }
     closedir(listing);
     if (!code) return true;
@@ -115,7 +116,7 @@ KeptConfiguration ReadKept(const FolderEntry& entry) {
         // Never opened: a FIFO would wait for a writer, a device might answer anything.
         kept.fileName = name;
         kept.problem = path + ": is not an ordinary file";
-    } else if (ReadWholeFile(path, LargestKeptFile, text, problem)) {
+    } else if (ReadWholeFile(path, LargestConfigurationFile, text, problem)) {
         kept = KeptConfigurationFromText(text, name);
     } else {
         kept.fileName = name;
@@ -148,9 +149,9 @@ std::optional<long long> MillisecondsOf(std::string_view text, std::string_view 
     return ((days * 24 + hour) * 60 + minute) * 60000LL + second * 1000LL + millisecond;
 }
 
-// The size and time of a file put there by hand (kept files never change: nothing to look at).
+// The size and time of a file, as the listing gave them or as the system tells them now.
 FileStamp StampOf(const FolderEntry& entry) {
-    if (IsKeptFileName(entry.name)) return {};
+    if (entry.stamped) return entry.stamp;
     std::error_code sized, timed;
     const std::filesystem::path path = PathOf(entry.path);
     const auto size = std::filesystem::file_size(path, sized);
@@ -158,7 +159,7 @@ FileStamp StampOf(const FolderEntry& entry) {
     FileStamp stamp;
     if (!sized) stamp.size = size;
     if (!timed)
-        stamp.modified = std::chrono::duration_cast<std::chrono::milliseconds>(
+        stamp.modified = std::chrono::duration_cast<std::chrono::nanoseconds>(
                              std::chrono::file_clock::to_sys(written).time_since_epoch())
                              .count();
     return stamp;
@@ -169,7 +170,7 @@ FileStamp StampOf(const FolderEntry& entry) {
 long long KeptAt(const KeptConfiguration& kept, const FileStamp& stamp) {
     if (const auto heading = MillisecondsOf(kept.utcTime, "dddd-dd-dd dd:dd:dd.ddd")) return *heading;
     if (const auto named = MillisecondsOf(kept.fileName, "dddd-dd-ddTdd|dd|dd.dddZ")) return *named;
-    return stamp.modified;
+    return stamp.modified / 1'000'000;
 }
 
 // Names compared with their runs of digits as numbers: "...-2" before "...-10".
@@ -203,19 +204,6 @@ std::string_view Stem(std::string_view fileName) {
     return dot == std::string_view::npos || dot == 0 ? fileName : fileName.substr(0, dot);
 }
 
-// Whether a file kept at `timeA` and named `nameA` is newer than one kept at `timeB` named `nameB`:
-// by the time, then by the name with the attempt number as a number.
-bool Newer(long long timeA, std::string_view nameA, long long timeB, std::string_view nameB) {
-    if (timeA != timeB) return timeA > timeB;
-    const std::string_view stemA = Stem(nameA), stemB = Stem(nameB);
-    // Stems equal but for leading zeros ("site01", "site1") tie naturally: then the names as
-    // they are decide, so that the order stays one order.
-    if (NaturallyBefore(stemB, stemA)) return true;
-    if (NaturallyBefore(stemA, stemB)) return false;
-    if (stemA != stemB) return stemB < stemA;
-    return nameB < nameA;
-}
-
 // Puts `items` in the order of `order` (order[k] is the index of the item that goes to k) by
 // swaps along the permutation's cycles: no second copy of a large list.
 template <typename Item>
@@ -232,18 +220,12 @@ void Rearrange(std::vector<Item>& items, std::vector<std::size_t> order) {
     }
 }
 
-// Newest first: by when each was kept (its heading, else its name, else its stamp), then by name.
-// The files stay in the order they were read in (the folder's, which the cache follows) until
-// here: reading them in time order would jump about the cache.
-void SortNewestFirst(std::vector<KeptConfiguration>& kept, const std::vector<FileStamp>& stamps) {
-    std::vector<long long> times(kept.size());
-    for (std::size_t i = 0; i < kept.size(); ++i) times[i] = KeptAt(kept[i], stamps[i]);
-    const auto newer = [&](std::size_t a, std::size_t b) {
-        return Newer(times[a], kept[a].fileName, times[b], kept[b].fileName);
-    };
+// Newest first. The files stay in the order they were read in (the folder's, which the cache
+// follows) until here: reading them in time order would jump about the cache.
+void SortNewestFirst(std::vector<KeptConfiguration>& kept) {
     std::vector<std::size_t> order(kept.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), newer);
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return KeptLater(kept[a], kept[b]); });
     Rearrange(kept, order);
 }
 
@@ -279,24 +261,18 @@ void ListCopiesOnce(std::vector<KeptConfiguration>& kept) {
 }
 
 // For each readable file, the entries in which it differs from the one kept before it of the
-// same detector (`kept` is newest first).
+// same detector (`kept` is newest first); a file of no known detector is compared with none.
 void MarkChanges(std::vector<KeptConfiguration>& kept) {
-    // The same detector as NewestOfDetector has it: a named one by its name, an unnamed one by
-    // its line; the practice detector apart from real ones.
-    using Key = std::pair<bool, std::string>;
-    std::map<Key, const KeptConfiguration*> lastOfName, lastOnLine;
+    std::map<std::string, const KeptConfiguration*> lastOf;
     for (auto newer = kept.rbegin(); newer != kept.rend(); ++newer) {
         KeptConfiguration& file = *newer;
         if (!file.readable) continue;
-        const Key line{file.practice, file.device.empty() ? file.port : file.device};
-        const Key name{file.practice, file.detectorName};
-        const auto& last = file.detectorName.empty() ? lastOnLine : lastOfName;
-        if (const auto earlier = last.find(file.detectorName.empty() ? line : name); earlier != last.end()) {
+        const DetectorIdentity detector = IdentityOf(file);
+        if (const auto earlier = lastOf.find(DetectorKey(detector)); earlier != lastOf.end()) {
             file.hasEarlier = true;
             file.changedKeys = ChangedEntries(earlier->second->image, file.image);
         }
-        lastOnLine[line] = &file;
-        if (!file.detectorName.empty()) lastOfName[name] = &file;
+        for (const std::string& key : KeysFoundBy(detector)) lastOf[key] = &file;
     }
 }
 
@@ -360,10 +336,22 @@ bool ReadHistory(const std::string& folder, std::vector<KeptConfiguration>& kept
     }
     ReadAll(entries, toOpen, kept, reading);
     cache.Update(kept, stamps);
-    SortNewestFirst(kept, stamps);
+    for (std::size_t i = 0; i < kept.size(); ++i) kept[i].keptAt = KeptAt(kept[i], stamps[i]);
+    SortNewestFirst(kept);
     ListCopiesOnce(kept);
     MarkChanges(kept);
     return true;
+}
+
+bool KeptLater(const KeptConfiguration& a, const KeptConfiguration& b) {
+    if (a.keptAt != b.keptAt) return a.keptAt > b.keptAt;
+    // Kept in one millisecond: the order a computer kept them in, by the number its names carry
+    // after the time, then the names as they are, so that the order stays one order.
+    const std::string_view stemA = Stem(a.fileName), stemB = Stem(b.fileName);
+    if (NaturallyBefore(stemB, stemA)) return true;
+    if (NaturallyBefore(stemA, stemB)) return false;
+    if (stemA != stemB) return stemB < stemA;
+    return b.fileName < a.fileName;
 }
 
 bool KeptOnPort(const KeptConfiguration& kept, const std::string& port) {

@@ -28,11 +28,10 @@ bool AddPracticeRecords(const std::string& folder, std::vector<KeptConfiguration
     if (practice.empty()) return true;
     std::vector<KeptConfiguration> merged;
     merged.reserve(kept.size() + practice.size());
-    // Both lists are newest first; the times ("2026-12-14 16:04:22.123") sort as text.
+    // Both lists are newest first, in the one order of every listing.
     std::merge(std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()),
                std::make_move_iterator(practice.begin()), std::make_move_iterator(practice.end()),
-               std::back_inserter(merged),
-               [](const KeptConfiguration& a, const KeptConfiguration& b) { return a.utcTime > b.utcTime; });
+               std::back_inserter(merged), KeptLater);
     kept = std::move(merged);
     return true;
 }

@@ -62,12 +62,12 @@ QString EventText(const ConfigurationReport& report) {
 
 QString VerifiedText(const ConfigurationReport& report) {
     const bool history = report.origin == ConfigurationReport::Origin::History;
-    if (history && report.event == EventWords(HistoryEvent::ProgrammingFailed, ReadBack::NotAsked))
+    const Verification verification = history ? VerificationOf(report.event) : Verification::NotApplicable;
+    if (verification == Verification::NotApplicable) return Text("does not apply: nothing was programmed");
+    if (verification == Verification::Yes) return Text("yes: the detector was read back and holds what was programmed");
+    if (EventOfWords(report.event).event == HistoryEvent::ProgrammingFailed)
         return Text("no: programming stopped on the way; the detector may hold part of the new configuration");
-    if (!history || !report.event.starts_with("programmed")) return Text("does not apply: nothing was programmed");
-    return report.event == EventWords(HistoryEvent::Programmed, ReadBack::Verified)
-               ? Text("yes: the detector was read back and holds what was programmed")
-               : Text("no");
+    return Text("no: the configuration was sent, but no read-back showed what the detector holds");
 }
 
 int ActiveLevel(const LevelSet& levels) {

@@ -34,6 +34,8 @@ protected:
         TemporaryFolderTest::SetUp();
         setenv("LOOPSET_HISTORY_DIR", (folder / "own-history").c_str(), 1);
         setenv("XDG_CACHE_HOME", (folder / "cache").c_str(), 1);
+        setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+        setenv("HOME", (folder / "home").c_str(), 1);
     }
     // Runs a shell command; standard output and error are kept.
     Ran Shell(const std::string& command) {

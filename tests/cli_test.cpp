@@ -72,14 +72,21 @@ protected:
     }
     // Runs the tool with standard input from `input` and standard output to `output` (a file
     // in the test's folder when empty).
+    // The environment of a tool run: English words, and folders of the case's own.
+    std::string OwnFolders() const {
+        return "LC_ALL=C LOOPSET_HISTORY_DIR=" + (folder / "history").string() + " XDG_CACHE_HOME=" +
+               (folder / "cache").string() + " XDG_DATA_HOME=" + (folder / "data").string() +
+               " XDG_CONFIG_HOME=" + (folder / "config").string() + " HOME=" + (folder / "home").string();
+    }
+    // Where the practice detector's records go: the user's own folder, never an office's.
+    std::filesystem::path PracticeFolder() const { return folder / "data" / "loopset" / "history"; }
     CliRun Cli(const std::string& arguments, const std::string& input = "/dev/null", std::string output = "") {
         const auto out = folder / "out", err = folder / "err";
         if (output.empty()) output = out.string();
         std::filesystem::remove(out);
-        // The system's words in English whatever the user's language, and a history and cache
-        // of the test's own.
-        const std::string environment = "LC_ALL=C LOOPSET_HISTORY_DIR=" + (folder / "history").string() +
-                                        " XDG_CACHE_HOME=" + (folder / "cache").string() + " ";
+        // The system's words in English whatever the user's language, and a history, a cache and
+        // a home (where practice records go) of the test's own.
+        const std::string environment = OwnFolders() + " ";
         const std::string command = (feeder.empty() ? "" : feeder + " | ") + environment + std::string(LOOPSET_CLI) +
                                     " " + arguments + " >" + output + " 2>" + err.string() +
                                     (feeder.empty() ? " <" + input : "");
@@ -503,8 +510,8 @@ TEST_F(CommandLine, ASeriesProgramsOneDetectorAfterAnotherUntilTheUserStops) {
 // The practice detector inside the tool: no line, no simulator; it resets by itself a second after
 // the reset request and keeps what is programmed until the command ends.
 TEST_F(CommandLine, ThePracticeDetectorReadsWritesVerifiesAndIsKeptAsPractice) {
-    // Practice records go to the case's own history (LOOPSET_HISTORY_DIR), never into a folder
-    // given with --history-dir, which may be an office's.
+    // Practice records go to the user's own folder, never into a folder given with --history-dir
+    // or LOOPSET_HISTORY_DIR, which may be an office's.
     const std::string office = " --history-dir " + (folder / "office").string();
     const CliRun read = Cli("read --no-prompt" + office + " practice -o " + (folder / "read.loopset").string());
     EXPECT_EQ(read.status, 0) << read.err;
@@ -520,7 +527,8 @@ TEST_F(CommandLine, ThePracticeDetectorReadsWritesVerifiesAndIsKeptAsPractice) {
     std::vector<KeptConfiguration> kept;
     std::string error;
     EXPECT_FALSE(std::filesystem::exists(folder / "office")) << "nothing of practice in the office's folder";
-    ASSERT_TRUE(ReadHistory((folder / "history").string(), kept, error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(folder / "history")) << "nor in the folder of LOOPSET_HISTORY_DIR";
+    ASSERT_TRUE(ReadHistory(PracticeFolder().string(), kept, error)) << error;
     ASSERT_EQ(kept.size(), 3u);
     for (const KeptConfiguration& record : kept) {
         EXPECT_TRUE(record.practice) << record.fileName;
@@ -580,8 +588,7 @@ TEST_F(CommandLine, EachPracticeFaultEndsAsOnARealLine) {
 TEST_F(CommandLine, ASeriesOnATerminalAsksForEnterOnceADetector) {
     if (std::system("script --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script program to give the tool a terminal";
     StartDetector();
-    const std::string tool = "LC_ALL=C LOOPSET_HISTORY_DIR=" + (folder / "history").string() + " XDG_CACHE_HOME=" +
-                             (folder / "cache").string() + " " + LOOPSET_CLI + " write --series " + sim->LinePath() +
+    const std::string tool = OwnFolders() + " " + LOOPSET_CLI + " write --series " + sim->LinePath() +
                              " " + File("site.loopset", FactoryImage());
     // Enter, Enter, q: and one q more, which a second question for the second detector would take.
     const std::string typed = "{ printf '\\n'; " + AnswersAfterEachClosing({"\\n", "q\\nq\\n"}) + "; }";
@@ -641,21 +648,21 @@ TEST_F(CommandLine, ASeriesCountsEachDetectorAsWhatHappenedToIt) {
     tool.join();
 
     EXPECT_EQ(run.status, 3) << run.err;
-    EXPECT_NE(run.err.find("loopset-cli: programmed, but the configuration could not be read back to verify it. "
-                           "The detector sent nothing within 5 seconds after the read command."),
+    EXPECT_NE(run.err.find("loopset-cli: the configuration was sent, but it could not be read back: what the detector "
+                           "holds is unknown. The detector sent nothing within 5 seconds after the read command."),
               std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("  1. programmed and verified (lead text \"CFG: \")\n"
                            "  2. failed (lead text \"\")\n"
-                           "  3. programmed, could not be read back (no complete reply) (lead text \"\")\n"
-                           "2 programmed (1 verified, 0 holding other values, 1 not read back), 1 failed.\n"),
+                           "  3. sent, could not be read back (no complete reply) (lead text \"\")\n"
+                           "2 sent (1 verified, 0 holding other values, 1 not read back), 1 failed.\n"),
               std::string::npos)
         << run.err;
     EXPECT_EQ(sim->Image(), image) << "the third detector was programmed";
 
     const auto rows = Lines(Cli("history --csv").out);
     ASSERT_EQ(rows.size(), 1u + 3u) << "the first detector's before and after, and the third's programmed";
-    EXPECT_EQ(CsvFields(rows[1])[2], "programmed, could not be read back");
+    EXPECT_EQ(CsvFields(rows[1])[2], "sent, could not be read back");
     EXPECT_EQ(CsvFields(rows[1])[6], "no");
     EXPECT_EQ(CsvFields(rows[1])[8],
               "the detector's image before programming could not be read (no complete reply); it could not be read "
@@ -683,8 +690,8 @@ TEST_F(CommandLine, APortReachedThroughALinkIsKeptAsItsDevice) {
 // Records of named detectors, an unnamed one, and the practice detector's, as the window and
 // `read|write --name` keep them.
 TEST_F(CommandLine, TheHistoryByDetectorNameAndThePracticeDetectorApart) {
-    ConfigurationHistory history((folder / "history").string(), "test");
     const auto keep = [&](const std::string& name, const std::string& port, bool practice, int minute) {
+        ConfigurationHistory history((practice ? PracticeFolder() : folder / "history").string(), "test");
         HistoryRecord record = RecordOf(HistoryEvent::Programmed, FactoryImage(), "CFG: ", ReadBack::Verified);
         record.detectorName = name;
         record.port = port;

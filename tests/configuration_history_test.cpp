@@ -52,6 +52,9 @@ HistoryRecord Record(HistoryEvent event, const std::string& image, const std::st
     record.device = port == "COM33" ? "/dev/ttyUSB0" : port;
     record.lead = "\r\nOK>";
     record.time = time;
+    // As the first record a program keeps: records of one moment from programs that each kept
+    // their first then share one name.
+    record.sequence = 1;
     return record;
 }
 
@@ -82,7 +85,7 @@ TEST_F(History, KeptFilesReadBackNewestFirstWithWhatTheyRecorded) {
     EXPECT_EQ(newest.lead, "\"\\x0D\\x0AOK>\"");
     EXPECT_EQ(newest.program, "loopset-cli 1.0");
     EXPECT_EQ(newest.note, "line one\\x0Aline two") << "a note stays on its line";
-    EXPECT_EQ(newest.fileName, "2026-12-14T120002.000Z-programmed-COM33-k3f9a2.loopset");
+    EXPECT_EQ(newest.fileName, "2026-12-14T120002.000Z-1-programmed-COM33-k3f9a2.loopset");
     EXPECT_EQ(newest.computer, "k3f9a2");
     // Changes count against the last image kept on the same port, not against the other port's.
     EXPECT_TRUE(newest.hasEarlier);
@@ -115,7 +118,7 @@ TEST_F(History, WhoWhereAndWhyReadBackEachOnItsOwnLine) {
     ASSERT_EQ(kept.size(), 2u);
     const KeptConfiguration& older = kept[1];
     EXPECT_EQ(older.event, "edited, not programmed");
-    EXPECT_EQ(older.fileName, "2026-12-14T120000.000Z-edited-COM33-k3f9a2.loopset");
+    EXPECT_EQ(older.fileName, "2026-12-14T120000.000Z-1-edited-COM33-k3f9a2.loopset");
     EXPECT_EQ(older.detectorName, "Junction 12 / loop 3");
     EXPECT_EQ(older.visitNote, "trouble call 4411\\x0A# history: programmed, verified");
     EXPECT_EQ(older.technician, "Ana Čović");
@@ -140,9 +143,9 @@ TEST_F(History, RecordsOfTheSameMomentNeverReplaceEachOther) {
     for (const auto& file : kept) values.push_back(static_cast<unsigned char>(file.image[35]));
     std::sort(values.begin(), values.end());
     EXPECT_EQ(values, (std::vector<int>{1, 2, 3}));
-    EXPECT_TRUE(std::filesystem::exists(folder / "2026-12-14T120000.000Z-before-programming-COM33-k3f9a2-3.loopset"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "2026-12-14T120000.000Z-1-before-programming-COM33-k3f9a2-3.loopset"));
 
-    const std::string taken = (folder / "2026-12-14T120000.000Z-before-programming-COM33-k3f9a2.loopset").string();
+    const std::string taken = (folder / "2026-12-14T120000.000Z-1-before-programming-COM33-k3f9a2.loopset").string();
     const std::string before = FileText(taken);
     EXPECT_EQ(CreateFileWhole(taken, "other", error), NewFile::NameTaken);
     EXPECT_EQ(FileText(taken), before);
@@ -326,15 +329,15 @@ TEST_F(History, TwoComputersKeepingInTheSameMillisecondNeverChooseTheSameName) {
     ASSERT_TRUE(ReadHistory(folder.string(), kept, error)) << error;
     ASSERT_EQ(kept.size(), 2u) << "two records, not one file and a copy";
     std::set<std::string> names = {kept[0].fileName, kept[1].fileName};
-    EXPECT_EQ(names, (std::set<std::string>{"2026-12-14T120000.000Z-loaded-COM5-" + idA + ".loopset",
-                                            "2026-12-14T120000.000Z-loaded-COM5-" + idB + ".loopset"}));
+    EXPECT_EQ(names, (std::set<std::string>{"2026-12-14T120000.000Z-1-loaded-COM5-" + idA + ".loopset",
+                                            "2026-12-14T120000.000Z-1-loaded-COM5-" + idB + ".loopset"}));
 }
 
 TEST_F(History, ASyncToolsCopyOfAKeptFileIsListedOnce) {
     ConfigurationHistory history(folder.string(), "test", "k3f9a2");
     std::string error;
     ASSERT_TRUE(history.Keep(Record(HistoryEvent::Loaded, ImageWith(0, 2), "COM33", Noon), error)) << error;
-    const std::string stem = "2026-12-14T120000.000Z-loaded-COM33-k3f9a2", text = FileText(folder / (stem + ".loopset"));
+    const std::string stem = "2026-12-14T120000.000Z-1-loaded-COM33-k3f9a2", text = FileText(folder / (stem + ".loopset"));
     WriteText(folder / (stem + " (conflicted copy 2026-12-14).loopset"), text);
     WriteText(folder / (stem + "-DESKTOP-AB12.loopset"), text);
     WriteText(folder / (stem + ".sync-conflict-20261214-120501-ABCDEFG.loopset"), text);

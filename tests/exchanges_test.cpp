@@ -602,7 +602,7 @@ TEST_F(Exchanges, CarefulProgrammingWhenTheDetectorHoldsOtherValuesOrCannotBeRea
         session.Disconnect();
     }
     {
-        SCOPED_TRACE("no PROG(36)>: kept as failed, no read-back");
+        SCOPED_TRACE("no PROG(36)>: no byte of the image went out, so nothing is recorded as programmed or failed");
         DetectorSimOptions options;
         options.ignoredCommands = "P";
         StartDetector(options);
@@ -611,8 +611,10 @@ TEST_F(Exchanges, CarefulProgrammingWhenTheDetectorHoldsOtherValuesOrCannotBeRea
         KeptRecords kept;
         const ProgrammingOutcome outcome = ProgramCarefully(session, true, kept);
         EXPECT_FALSE(outcome.programmed);
-        ASSERT_EQ(kept.records.size(), 2u);
-        EXPECT_EQ(kept.records[1].event, HistoryEvent::ProgrammingFailed);
+        EXPECT_EQ(outcome.bytesSent, 0u);
+        EXPECT_FALSE(outcome.imageKept);
+        ASSERT_EQ(kept.records.size(), 1u);
+        EXPECT_EQ(kept.records[0].event, HistoryEvent::BeforeProgramming);
         EXPECT_EQ(sim->CommandsReceived(), "SRP");
         EXPECT_FALSE(session.Connected());
     }

@@ -85,9 +85,10 @@ TEST(HistoryFolder, PracticeRecordsNeverGoIntoAChosenOfficeFolder) {
         EXPECT_EQ(FolderForRecord(true, local), local);
         EXPECT_EQ(FolderForRecord(true, ""), "") << "keeping turned off keeps no practice either";
     }
+    // An office folder given by the environment is an office folder too.
     const EnvironmentVariable set(HistoryFolderVariable, "/tmp/kept");
-    EXPECT_EQ(FolderForRecord(true, "/tmp/kept"), "/tmp/kept");
-    EXPECT_EQ(PracticeHistoryFolder(), "/tmp/kept");
+    EXPECT_EQ(FolderForRecord(true, "/tmp/kept"), local);
+    EXPECT_EQ(PracticeHistoryFolder(), local);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -171,6 +172,7 @@ private:
     void CheckKeptFilesUnchanged();
     void CheckNothingLost(const std::string& windowBefore, bool replacing);
     void CheckWindowState();
+    void NoteSavedFile();
 
     unsigned seed_;
     int steps_;
@@ -180,6 +182,7 @@ private:
     std::unique_ptr<Environment> home_, data_, config_, cache_, office_;
     std::unique_ptr<TfrmMain> w_;
     QTimer modalPoll_;
+    QWidget* answering_ = nullptr;  // the modal window whose answer is on its way
     QStringList done_;
     QString failure_;
     int step_ = 0;
@@ -419,10 +422,20 @@ QString Walk::InterruptExchange() {
 
 void Walk::AnswerModal() {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible()) return;
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) return AnswerBox(*box);
-    if (auto* dialog = qobject_cast<QFileDialog*>(modal)) return AnswerFileDialog(*dialog);
-    if (auto* history = qobject_cast<HistoryDialog*>(modal)) return AnswerHistory(*history);
+    if (!modal || !modal->isVisible() || modal == answering_) return;
+    // Answered from the event loop, not from inside this poll: what the answer starts (an
+    // exchange, another box) runs as it does for a technician, with this poll going on.
+    answering_ = modal;
+    QPointer<QWidget> guarded(modal);
+    QMetaObject::invokeMethod(
+        modal,
+        [this, guarded] {
+            if (!guarded || !guarded->isVisible()) return;
+            if (auto* box = qobject_cast<QMessageBox*>(guarded.data())) return AnswerBox(*box);
+            if (auto* dialog = qobject_cast<QFileDialog*>(guarded.data())) return AnswerFileDialog(*dialog);
+            if (auto* history = qobject_cast<HistoryDialog*>(guarded.data())) return AnswerHistory(*history);
+        },
+        Qt::QueuedConnection);
 }
 
 void Walk::AnswerBox(QMessageBox& box) {
@@ -437,6 +450,7 @@ void Walk::AnswerBox(QMessageBox& box) {
         const bool presets = box.text().contains(QStringLiteral("preset"));
         button = box.button(presets && !answerPresetsYes_ ? QMessageBox::No : QMessageBox::Yes);
     }
+    answering_ = nullptr;
     if (button) button->click();
     else box.done(QMessageBox::Ok);
 }
@@ -454,6 +468,7 @@ void Walk::AnswerFileDialog(QFileDialog& dialog) {
     QTest::keyClick(typed, Qt::Key_Return);
     // A name the dialog does not take (a folder that is not there) leaves it open: cancel it.
     if (dialog.isVisible() && QApplication::activeModalWidget() == &dialog) dialog.reject();
+    answering_ = nullptr;
 }
 
 void Walk::AnswerHistory(HistoryDialog& dialog) {
@@ -464,6 +479,7 @@ void Walk::AnswerHistory(HistoryDialog& dialog) {
         for (QPushButton* button : dialog.findChildren<QPushButton*>())
             if (button->text() == QStringLiteral("&Open") && button->isEnabled()) button->click();
     }
+    answering_ = nullptr;
     dialog.reject();
 }
 
@@ -506,6 +522,7 @@ void Walk::CheckRecordsSoFar(const QString& when) {
 }
 
 void Walk::CheckAfterStep(const std::string& windowBefore, bool replacing, bool interrupted) {
+    NoteSavedFile();
     const std::vector<ModelRecord*> fresh = NewRecords();
     CheckClaims(fresh, windowBefore, interrupted);
     CheckBoxes();
@@ -665,15 +682,30 @@ QString Names(const std::vector<std::string>& names) {
     return list.join(QStringLiteral(", "));
 }
 
-// The same detector, as the model has it: a named one by its name, an unnamed one by the line it
-// was on (its device, else its port); the practice detector apart; a record of neither is of no
-// known detector.
-std::string DetectorOf(const KeptConfiguration& kept) {
-    if (!kept.detectorName.empty()) return std::string(kept.practice ? "p" : "r") + "name:" + kept.detectorName;
-    const std::string line = kept.device.empty() ? kept.port : kept.device;
-    if (line.empty()) return {};
-    return std::string(kept.practice ? "p" : "r") + "line:" + line;
-}
+// The same detector, as the model has it: the record before a named one is the last of its name,
+// before an unnamed one the last on its line (its device, else its port); the practice detector
+// apart. A record of neither name nor line has none, and is none's.
+struct LastOfDetectors {
+    std::map<std::string, const KeptConfiguration*> byName, byLine;
+
+    static std::string Line(const KeptConfiguration& kept) {
+        const std::string& line = kept.device.empty() ? kept.port : kept.device;
+        return line.empty() ? std::string() : (kept.practice ? "p" : "r") + line;
+    }
+    static std::string Name(const KeptConfiguration& kept) {
+        return kept.detectorName.empty() ? std::string() : (kept.practice ? "p" : "r") + kept.detectorName;
+    }
+    const KeptConfiguration* Before(const KeptConfiguration& kept) const {
+        const auto& map = kept.detectorName.empty() ? byLine : byName;
+        const std::string key = kept.detectorName.empty() ? Line(kept) : Name(kept);
+        const auto found = key.empty() ? map.end() : map.find(key);
+        return found == map.end() ? nullptr : found->second;
+    }
+    void Add(const KeptConfiguration& kept) {
+        if (!Name(kept).empty()) byName[Name(kept)] = &kept;
+        if (!Line(kept).empty()) byLine[Line(kept)] = &kept;
+    }
+};
 
 void Walk::CheckListing(const QString& folder, const std::string& which) {
     std::vector<KeptConfiguration> cached, again;
@@ -691,21 +723,20 @@ void Walk::CheckListing(const QString& folder, const std::string& which) {
                  .arg(QString::fromStdString(which), Names(listed), Names(model)));
     if (listed != readAgain) Fail(QStringLiteral("the %1 listing differs from its files read again").arg(QString::fromStdString(which)));
     // Each shows the file's own content, and its changes since the record before of its detector.
-    std::map<std::string, const KeptConfiguration*> lastOf;
+    LastOfDetectors last;
     for (auto kept = cached.rbegin(); kept != cached.rend(); ++kept) {
         const auto record = records_.find(which + "/" + kept->fileName);
         if (record == records_.end()) continue;
         const KeptConfiguration own = KeptConfigurationFromText(record->second.text, kept->fileName);
         if (kept->image != own.image || kept->event != own.event)
             Fail(QStringLiteral("%1 is listed with other content than its file's").arg(QString::fromStdString(kept->fileName)));
-        const std::string detector = DetectorOf(own);
-        const KeptConfiguration* earlier = detector.empty() ? nullptr : lastOf[detector];
+        const KeptConfiguration* earlier = last.Before(*kept);
         if (kept->hasEarlier != (earlier != nullptr) ||
             (earlier && kept->changedKeys != ChangedEntries(earlier->image, kept->image)))
             Fail(QStringLiteral("%1: listed with %2 changes since %3")
                      .arg(QString::fromStdString(kept->fileName), kept->hasEarlier ? Names(kept->changedKeys) : "no record before",
                           earlier ? QString::fromStdString(earlier->fileName) : QStringLiteral("no record of its detector")));
-        if (!detector.empty()) lastOf[detector] = &*kept;
+        last.Add(*kept);
     }
 }
 
@@ -727,6 +758,8 @@ void Walk::CheckNothingLost(const std::string& windowBefore, bool replacing) {
     for (const QString& folder : {Office(), PracticeFolder(), Files()})
         for (const auto& [name, text] : FilesIn(folder))
             if (ImageOfText(text) == windowBefore) return;
+    for (const auto& [path, image] : saved_)
+        if (ImageOfText(FileText(path)) == windowBefore) return;
     Fail(QStringLiteral("the window's levels before this step are in no file:\n") +
          QString::fromStdString(FormatConfiguration(windowBefore, "")));
 }
@@ -735,6 +768,9 @@ void Walk::CheckWindowState() {
     const QString state = State(*w_);
     const QString fileOpen = QStringLiteral("Connect 1 com:1/1 pages:1 load:0 program:0 exit:1");
     if (state != Disconnected && state != Connected && state != fileOpen) Fail(QStringLiteral("the window is in no state of its own: ") + state);
+}
+
+void Walk::NoteSavedFile() {
     // What Save wrote is the walk's to remember.
     if (actionName_ == "save" && !saveTarget_.isEmpty()) {
         const std::string path = saveTarget_.toStdString();

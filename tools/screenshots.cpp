@@ -147,7 +147,8 @@ bool SaveFailureBoxes(TfrmMain& window, const QString& prefix) {
                  [&] { ShowSerialUnitBox(&window, lost.unitText, lost); }, true) && ok;
     // Closing with edits the history cannot keep (a history folder on a stick that was pulled).
     return SaveBox(QMessageBox::Warning, prefix + QStringLiteral("-edits-not-kept.png"), [&] {
-        AskAboutUnkeptEdits(&window, QStringLiteral("/media/ana/STICK/loopset/history: cannot be made: No such file or directory"));
+        AskAboutUnkeptEdits(&window, QStringLiteral("/media/ana/STICK/loopset/history: cannot be made: No such file or directory"),
+                            UnkeptEditsMoment::Closing);
     }) && ok;
 }
 

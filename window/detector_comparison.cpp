@@ -41,22 +41,30 @@ void ShowComparison(QWidget* parent, const std::vector<EntryDifference>& differe
          EntryLines(differences, Text("%1: window %2, detector %3")));
 }
 
-void ShowVerifyFailure(QWidget* parent, const std::vector<EntryDifference>& differences) {
+void ShowVerifyFailure(QWidget* parent, const std::vector<EntryDifference>& differences, const QString& earlier) {
     Show(parent, QMessageBox::Critical, Text("Error"),
-         Text("The detector holds other values than were programmed. Its configuration from before "
-              "programming is kept in the history (Ctrl+H)."),
+         Text("The detector holds other values than were programmed.") + QLatin1Char(' ') + earlier,
          EntryLines(differences, Text("%1: programmed %2, detector holds %3")));
 }
 
+QString EarlierImageText(bool kept, bool lookFailed) {
+    if (kept) return Text("Its configuration from before programming is kept in the history (Ctrl+H).");
+    if (lookFailed)
+        return Text("Its configuration from before programming could not be read, so it is not in the history.");
+    return Text("Its configuration from before programming could not be kept, so it is not in the history.");
+}
+
+void ShowEarlierNotKept(QWidget* parent, const QString& earlier) {
+    Show(parent, QMessageBox::Warning, Text("Program"), Text("The configuration went to the detector."), earlier);
+}
+
 void ShowImageReadFailure(QWidget* parent, const QString& what, const std::optional<ExchangeFailure>& failure,
-                          const std::string& problem) {
+                          const std::string& problem, const QString& more) {
     QMessageBox box(QMessageBox::Critical, Text("Error"), what, QMessageBox::Ok, parent);
-    if (failure) {
-        ExplainFailure(box, *failure);
-    } else {
-        box.setInformativeText(QString::fromStdString(problem));
-        WidenInformativeText(box);
-    }
+    const QString said = failure ? FailureInformativeText(*failure) : QString::fromStdString(problem);
+    if (failure) ExplainFailure(box, *failure);
+    box.setInformativeText(more.isEmpty() ? said : said + QStringLiteral("\n\n") + more);
+    WidenInformativeText(box);
     box.exec();
 }
 

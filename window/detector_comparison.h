@@ -16,13 +16,21 @@ class QWidget;
 // Compare's answer: the entries that differ (window first, detector second), or that none do.
 void ShowComparison(QWidget* parent, const std::vector<EntryDifference>& differences);
 
-// The read-back after Program found other values (programmed first, held second).
-void ShowVerifyFailure(QWidget* parent, const std::vector<EntryDifference>& differences);
+// The read-back after Program found other values (programmed first, held second); `earlier` says
+// where the detector's configuration from before is (EarlierImageText).
+void ShowVerifyFailure(QWidget* parent, const std::vector<EntryDifference>& differences, const QString& earlier);
 
 // The detector's image could not be read for what `what` says (Compare, or the read-back): why,
-// and what to do, from the failure when the read noted one, else the `problem` alone.
+// and what to do, from the failure when the read noted one, else the `problem` alone; `more`
+// follows them.
 void ShowImageReadFailure(QWidget* parent, const QString& what, const std::optional<ExchangeFailure>& failure,
-                          const std::string& problem);
+                          const std::string& problem, const QString& more = {});
+
+// Where the detector's configuration from before a Program is: kept in the history, or not,
+// because the look before could not read it (`lookFailed`) or the history could not keep it.
+QString EarlierImageText(bool kept, bool lookFailed);
+// A Program that needs no other box, when its look before brought nothing to the history.
+void ShowEarlierNotKept(QWidget* parent, const QString& earlier);
 
 // The question before the presets are programmed; true when the user says Yes.
 bool ConfirmProgrammingPresets(QWidget* parent);

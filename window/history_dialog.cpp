@@ -25,13 +25,14 @@
 #include "detector_naming.h"
 #include "entry_words.h"
 #include "history_cache.h"
+#include "kept_files.h"
 #include "practice_records.h"
 #include "report_saving.h"
+#include "save_proposal.h"
 #include "whole_file.h"
 
 namespace {
 
-constexpr std::size_t LargestCopy = 64 * 1024;
 
 QString Text(const char* source) { return QCoreApplication::translate("HistoryDialog", source); }
 
@@ -282,7 +283,7 @@ void HistoryDialog::ShowDifferences() {
 void HistoryDialog::OpenSelected() {
     const KeptConfiguration* kept = Selected();
     if (!kept || !kept->readable) return;
-    hooks_.openImage(kept->image);
+    if (!hooks_.openImage(kept->image)) return;
     if (hooks_.openedFrom) hooks_.openedFrom(kept->fileName);
     ShowDifferences();
 }
@@ -290,11 +291,12 @@ void HistoryDialog::OpenSelected() {
 void HistoryDialog::SaveSelectedAs() {
     const KeptConfiguration* kept = Selected();
     if (!kept || !kept->readable) return;
-    const QString path = AskSaveConfigurationPath(this, FromUtf8(kept->fileName));
-    if (path.isEmpty()) return;
+    const std::vector<std::string> folders = HistoryFolders(hooks_.folder().toStdString());
+    const QString path = AskSaveConfigurationPath(this, FromUtf8(kept->fileName), UsersOwnFolder(StartFolder(), folders));
+    if (path.isEmpty() || !MayWrite(this, path, folders, Text("The copy could not be saved."))) return;
     std::string text, error;
     // The copy is the kept file itself, its comments on where it came from included.
-    if (ReadWholeFile(kept->path, LargestCopy, text, error) && WriteConfigurationFile(path.toStdString(), text, error)) return;
+    if (ReadWholeFile(kept->path, LargestConfigurationFile, text, error) && WriteConfigurationFile(path.toStdString(), text, error)) return;
     QMessageBox box(QMessageBox::Critical, Text("History"), Text("The copy could not be saved."), QMessageBox::Ok, this);
     box.setInformativeText(FromUtf8(error));
     box.exec();

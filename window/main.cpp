@@ -31,6 +31,7 @@
 #include "presence_duration.h"
 #include "unprogrammed_edits.h"
 #include "report_saving.h"
+#include "save_proposal.h"
 #include "window_history.h"
 
 #ifndef LOOPSET_MAKER_ADDRESS
@@ -111,7 +112,11 @@ TfrmMain::TfrmMain(Edition edition, QWidget* parent) : QWidget(parent), edition_
     SetUpConfigurationActions();
     SetUpHistoryActions();
     SetUpVisitActions();
-    SetCommReporter([this](const std::string& text) { ShowSerialUnitBox(this, text, session_.FailureInProgress()); });
+    SetCommReporter([this](const std::string& text) {
+        // What the exchange did by now is kept before its box is up.
+        session_.FailureAboutToShow();
+        ShowSerialUnitBox(this, text, session_.FailureInProgress());
+    });
     FormCreate();
     edits_ = std::make_unique<UnprogrammedEdits>(EncodeImage(Levels()));
     // A session that ends closes no window: what was edited is kept as it asks to save.
@@ -144,7 +149,7 @@ void TfrmMain::SetUpHistoryActions() {
 void TfrmMain::ShowHistory() {
     HistoryDialogHooks hooks;
     hooks.windowImage = [this] { return EncodeImage(Levels()); };
-    hooks.openImage = [this](const std::string& image) { ShowOpenedLevels(image, {}); };
+    hooks.openImage = [this](const std::string& image) { return ReplaceLevels(image, {}); };
     hooks.folder = [this] { return history_->Folder(); };
     hooks.chooseFolder = [this](const QString& folder) { history_->ChooseFolder(folder); };
     hooks.openedFrom = [this](const std::string& fileName) { history_->SetSourceFile(fileName); };
@@ -199,12 +204,24 @@ void TfrmMain::CompareWithDetector() {
 }
 
 void TfrmMain::ShowProgrammingOutcome(const ProgrammingOutcome& outcome) {
+    // What went to the detector, in whole or in part, is in the history now.
+    if (outcome.imageKept) edits_->Settle(outcome.image);
+    // A failure said so in its own box; a line closed meanwhile by the user needs none.
     if (!outcome.programmed) return;
-    edits_->Settle(outcome.image);
-    if (outcome.readBack == ReadBack::Differs) ShowVerifyFailure(this, outcome.differences);
-    if (outcome.readBack == ReadBack::Failed)
-        ShowImageReadFailure(this, tr("The configuration was programmed, but it could not be read back to verify it."),
-                             session_.LastFailure(), outcome.readBackProblem);
+    const QString earlier = EarlierImageText(outcome.earlierKept, !outcome.earlierProblem.empty());
+    switch (outcome.readBack) {
+        case ReadBack::Differs: return ShowVerifyFailure(this, outcome.differences, earlier);
+        case ReadBack::Failed:
+            return ShowImageReadFailure(
+                this, tr("The configuration was sent, but it could not be read back: what the detector holds now is unknown."),
+                session_.LastFailure(), outcome.readBackProblem,
+                tr("Before you leave the detector, read it with Compare with detector (Ctrl+D) or Load.") +
+                    (outcome.earlierKept ? QString() : QLatin1Char(' ') + earlier));
+        case ReadBack::Verified:
+        case ReadBack::NotAsked:
+            if (!outcome.earlierKept) ShowEarlierNotKept(this, earlier);
+            return;
+    }
 }
 
 void TfrmMain::EnableExchangeActions() {
@@ -371,6 +388,7 @@ bool TfrmMain::SaveConfigurationAs() {
 }
 
 bool TfrmMain::SaveConfigurationTo(const QString& path) {
+    if (!MayWrite(this, path, history_->Folders(), tr("The configuration could not be saved."))) return false;
     std::string error;
     std::vector<std::string> comments = {SavedComment()};
     for (const std::string& naming : NamingComments(history_->Visit())) comments.push_back(naming);
@@ -392,8 +410,7 @@ bool TfrmMain::OpenConfigurationFile(const QString& path) {
         return false;
     }
     RememberFolderOf(path);
-    ShowOpenedLevels(image, QFileInfo(path).absoluteFilePath());
-    return true;
+    return ReplaceLevels(image, QFileInfo(path).absoluteFilePath());
 }
 
 void TfrmMain::ShowOpenedLevels(const std::string& image, const QString& path) {
@@ -407,10 +424,10 @@ void TfrmMain::ShowOpenedLevels(const std::string& image, const QString& path) {
 }
 
 QString TfrmMain::ProposedFileName() const {
-    return filePath_.isEmpty() ? DatedFileName(ConnectedPortName()) : QFileInfo(filePath_).fileName();
+    return ProposeSave(filePath_, ConnectedPortName(), history_->Folders()).fileName;
 }
 
-QString TfrmMain::ProposedFolder() const { return filePath_.isEmpty() ? QString() : QFileInfo(filePath_).absolutePath(); }
+QString TfrmMain::ProposedFolder() const { return ProposeSave(filePath_, ConnectedPortName(), history_->Folders()).folder; }
 
 std::string TfrmMain::ConnectedPortName() const { return session_.Connected() ? connectingPortName_ : std::string(); }
 
@@ -423,26 +440,29 @@ void TfrmMain::ShowFileError(const QString& what, const std::string& reason) {
 }
 
 bool TfrmMain::KeepUnprogrammedEdits(std::string& error) {
-    // Edits belong to the port the window is connected to (Exit's own Disconnect aside); made
-    // away from a detector, to none.
-    const std::string port = session_.Connected() ? connectingPortName_ : portAtExit_;
     try {
-        return edits_->KeepIfEdited(EncodeImage(Levels()), port, *history_, error);
+        return edits_->KeepIfEdited(EncodeImage(Levels()), *history_, error);
     } catch (const EntryConversionError&) {
         // An entry that is no number cannot be kept; the window says so when it is programmed.
         return true;
     }
 }
 
-bool TfrmMain::EditsKeptOrLetGo() {
+bool TfrmMain::EditsKeptOrLetGo(UnkeptEditsMoment moment) {
     std::string error;
     if (KeepUnprogrammedEdits(error)) return true;
-    switch (AskAboutUnkeptEdits(this, QString::fromStdString(error))) {
+    switch (AskAboutUnkeptEdits(this, QString::fromStdString(error), moment)) {
         case UnkeptEditsChoice::Save: return SaveConfigurationAs();
-        case UnkeptEditsChoice::CloseWithoutThem: return true;
+        case UnkeptEditsChoice::GoOnWithoutThem: return true;
         case UnkeptEditsChoice::Cancel: break;
     }
     return false;
+}
+
+bool TfrmMain::ReplaceLevels(const std::string& image, const QString& path) {
+    if (!EditsKeptOrLetGo(UnkeptEditsMoment::Replacing)) return false;
+    ShowOpenedLevels(image, path);
+    return true;
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
@@ -497,6 +517,7 @@ void TfrmMain::RunExchange(Exchange exchange) {
 void TfrmMain::btnConnDisconnClick() {
     if (session_.Connected()) {
         Disconnect();
+        edits_->SetPort({});
         // The next detector is another one: its name and the visit's note are given anew, once
         // an exchange that runs now has kept its records.
         visitEnding_ = true;
@@ -508,10 +529,15 @@ void TfrmMain::btnConnDisconnClick() {
     history_->SetPort(connectingPortName_);
     // Pages opened for a file while disconnected wait, as the window does while it connects.
     EnableControl(ExchangeControl::Pages, false);
-    RunExchange([&] { session_.ConnectExchange(connectingPortName_); });
+    RunExchange([&] {
+        session_.ConnectExchange(connectingPortName_);
+        if (session_.Connected()) edits_->SetPort(connectingPortName_);
+    });
 }
 
 void TfrmMain::btnUcitajClick() {
+    // The detector's levels replace the window's: edits go to the history first.
+    if (!EditsKeptOrLetGo(UnkeptEditsMoment::Replacing)) return;
     RunExchange([&] {
         if (!session_.LoadExchange()) return;
         levelsOrigin_ = LevelsOrigin::Detector;
@@ -531,7 +557,6 @@ void TfrmMain::btnSnimiClick() {
 }
 
 void TfrmMain::btnCloseClick() {
-    portAtExit_ = ConnectedPortName();
     Disconnect();
     close();
 }
@@ -546,9 +571,9 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         return;
     }
     closePending_ = false;
-    const bool closing = EditsKeptOrLetGo();
+    const bool closing = EditsKeptOrLetGo(UnkeptEditsMoment::Closing);
     // Kept open, the window is disconnected: what is edited from now on belongs to no port.
-    portAtExit_.clear();
+    if (!closing) edits_->SetPort({});
     if (closing) event->accept();
     else event->ignore();
 }

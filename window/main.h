@@ -24,6 +24,7 @@ class QMenu;
 class QSlider;
 class UnprogrammedEdits;
 class WindowHistory;
+enum class UnkeptEditsMoment;
 
 enum class Edition { English, Local };
 
@@ -59,10 +60,10 @@ public:
     // fault in a box and changes nothing. While disconnected, the pages are then enabled for
     // viewing and editing.
     bool OpenConfigurationFile(const QString& path);
-    // The name Save proposes: the file last opened or saved, else one from the date and the port
-    // connected to (the date alone while disconnected).
+    // The name and folder Save proposes (save_proposal.h): the file last opened or saved, unless
+    // it is a kept record; else one from the date and the port connected to (the date alone
+    // while disconnected), in the user's own folder.
     QString ProposedFileName() const;
-    // The folder Save proposes: the file's last opened or saved; empty for levels of no file.
     QString ProposedFolder() const;
     // Save configuration... (Ctrl+S) and Open configuration... (Ctrl+O).
     QAction* saveConfigurationAction = nullptr;
@@ -142,12 +143,15 @@ private:
     void ShowFileError(const QString& what, const std::string& reason);
     // The levels came from a file at `path` (or a kept one: no path): shown, and settled as opened.
     void ShowOpenedLevels(const std::string& image, const QString& path);
-    // Edits neither programmed nor saved go to the history when the window closes, showing
-    // nothing; false with the history's reason when they could not be kept.
+    // Edits neither programmed nor saved go to the history, showing nothing; false with the
+    // history's reason when they could not be kept.
     bool KeepUnprogrammedEdits(std::string& error);
-    // Before closing: the edits are kept, or the user saves them, or closes without them; false
-    // when the window is to stay open.
-    bool EditsKeptOrLetGo();
+    // Before closing, and before anything replaces the levels: the edits are kept, or the user
+    // saves them, or goes on without them; false when the window is to stay as it is.
+    bool EditsKeptOrLetGo(UnkeptEditsMoment moment);
+    // The one way levels from a file or a kept record replace the window's: edits are kept
+    // first; false when the user chose to keep them in the window.
+    bool ReplaceLevels(const std::string& image, const QString& path);
     // The port the window is connected to; empty while disconnected.
     std::string ConnectedPortName() const;
     void ConnectSlider(QSlider* slider, void (TfrmMain::*handler)());
@@ -177,8 +181,6 @@ private:
     std::unique_ptr<WindowHistory> history_;
     std::unique_ptr<UnprogrammedEdits> edits_;
     QString filePath_;  // of the file the levels were last opened from or saved to
-    // The port Exit disconnected from, for the edits kept as the window closes.
-    std::string portAtExit_;
     LevelsOrigin levelsOrigin_ = LevelsOrigin::Presets;
     int exchangesRunning_ = 0;
     bool closePending_ = false;

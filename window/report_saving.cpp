@@ -12,6 +12,7 @@
 #include "history_folder.h"
 #include "look.h"
 #include "practice_port.h"
+#include "save_proposal.h"
 #include "whole_file.h"
 #include "window_history.h"
 #include "window_settings.h"
@@ -69,6 +70,7 @@ ConfigurationReport ReportOfWindowLevels(const LevelSet& levels, const WindowHis
 bool SaveReport(QWidget* parent, const ConfigurationReport& report, const QString& maker) {
     const QString path = AskReportPath(parent, ReportFileName(report));
     if (path.isEmpty()) return false;
+    if (!MayWrite(parent, path, WindowHistoryFolders(), Text("The report could not be saved."))) return false;
     const QByteArray pdf = ReportPdf(report, maker);
     std::string error;
     if (ReplaceFileWhole(path.toStdString(), pdf.toStdString(), error)) return true;

@@ -8,10 +8,9 @@
 #include "look.h"
 #include "window_history.h"
 
-bool UnprogrammedEdits::KeepIfEdited(const std::string& image, const std::string& portName, WindowHistory& history,
-                                     std::string& error) {
+bool UnprogrammedEdits::KeepIfEdited(const std::string& image, WindowHistory& history, std::string& error) {
     if (!Differ(image)) return true;
-    if (!history.Keep(RecordOf(HistoryEvent::Edited, image, {}), portName, error)) return false;
+    if (!history.Keep(RecordOf(HistoryEvent::Edited, image, {}), port_, error)) return false;
     Settle(image);
     return true;
 }
@@ -22,15 +21,21 @@ QString Text(const char* source) { return QCoreApplication::translate("Unprogram
 
 }  // namespace
 
-UnkeptEditsChoice AskAboutUnkeptEdits(QWidget* window, const QString& reason) {
+UnkeptEditsChoice AskAboutUnkeptEdits(QWidget* window, const QString& reason, UnkeptEditsMoment moment) {
+    const bool closing = moment == UnkeptEditsMoment::Closing;
     QMessageBox box(QMessageBox::Warning, Text("History"),
-                    Text("The edited levels could not be kept in the history: closing now loses them."),
+                    closing ? Text("The edited levels could not be kept in the history: closing now loses them.")
+                            : Text("The edited levels could not be kept in the history: what replaces them now "
+                                   "loses them."),
                     QMessageBox::NoButton, window);
     box.setInformativeText(reason + QStringLiteral("\n\n") +
-                           Text("Save them to a file first, or close without them. Cancel keeps the window "
-                                "open."));
+                           (closing ? Text("Save them to a file first, or close without them. Cancel keeps the "
+                                           "window open.")
+                                    : Text("Save them to a file first, or go on without them. Cancel keeps them in "
+                                           "the window.")));
     QPushButton* save = box.addButton(Text("&Save..."), QMessageBox::AcceptRole);
-    QPushButton* close = box.addButton(Text("Close &without them"), QMessageBox::DestructiveRole);
+    QPushButton* close = box.addButton(closing ? Text("Close &without them") : Text("Go on &without them"),
+                                       QMessageBox::DestructiveRole);
     // The edition's word: the toolkit's own buttons speak English.
     QPushButton* cancel = box.addButton(Text("Cancel"), QMessageBox::RejectRole);
     box.setDefaultButton(save);
@@ -38,6 +43,6 @@ UnkeptEditsChoice AskAboutUnkeptEdits(QWidget* window, const QString& reason) {
     WidenInformativeText(box);
     box.exec();
     if (box.clickedButton() == save) return UnkeptEditsChoice::Save;
-    if (box.clickedButton() == close) return UnkeptEditsChoice::CloseWithoutThem;
+    if (box.clickedButton() == close) return UnkeptEditsChoice::GoOnWithoutThem;
     return UnkeptEditsChoice::Cancel;
 }

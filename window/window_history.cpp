@@ -5,6 +5,7 @@
 
 #include "detected_ports.h"
 #include "history_folder.h"
+#include "kept_files.h"
 #include "look.h"
 #include "practice_port.h"
 #include "window_settings.h"
@@ -54,9 +55,13 @@ bool WindowHistory::Record(const HistoryRecord& record) {
     return false;
 }
 
-QString WindowHistory::Folder() const {
+QString WindowHistoryFolder() {
     return QString::fromStdString(HistoryFolder(WindowSettings().value(FolderKey).toString().toStdString()));
 }
+
+std::vector<std::string> WindowHistoryFolders() { return HistoryFolders(WindowHistoryFolder().toStdString()); }
+
+QString WindowHistory::Folder() const { return WindowHistoryFolder(); }
 
 void WindowHistory::ChooseFolder(const QString& folder) {
     WindowSettings().setValue(FolderKey, folder);

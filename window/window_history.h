@@ -5,11 +5,17 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 #include "careful_programming.h"
 #include "detector_naming.h"
 
 class QWidget;
+
+// The history folder in use: LOOPSET_HISTORY_DIR, else the one chosen in the window, else the
+// default; and every folder whose files are records (that one, the user's own, the practice one).
+QString WindowHistoryFolder();
+std::vector<std::string> WindowHistoryFolders();
 
 class WindowHistory : public ExchangeRecorder {
 public:
@@ -38,6 +44,8 @@ public:
 
     // The folder in use: LOOPSET_HISTORY_DIR, else the one chosen in the window, else the default.
     QString Folder() const;
+    // Every folder whose files are records: the window never writes into them.
+    std::vector<std::string> Folders() const { return WindowHistoryFolders(); }
     void ChooseFolder(const QString& folder);
 
     static bool ReadBackWanted();
