@@ -30,10 +30,13 @@ set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 400)
 set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
 
 add_executable(serial_wine_tests serial_wine_test.cpp)
+loopset_test_program(serial_wine_tests)
 target_link_libraries(serial_wine_tests PRIVATE loopset_serial GTest::gtest_main)
 add_executable(whole_file_wine_tests whole_file_wine_test.cpp)
+loopset_test_program(whole_file_wine_tests)
 target_link_libraries(whole_file_wine_tests PRIVATE loopset_records GTest::gtest_main)
 add_executable(exchange_wine_tests exchanges_wine_test.cpp)
+loopset_test_program(exchange_wine_tests)
 target_link_libraries(exchange_wine_tests PRIVATE loopset_records GTest::gtest_main)
 set(wine_ports
   LOOPSET_WINE_DETECTOR_PORT="COM10"
@@ -64,6 +67,7 @@ set(window_environment "WINEPREFIX=${wine_prefix}" "WINEDEBUG=-all" "WINEDLLOVER
   "QT_QPA_PLATFORM=windows" ${qt_environment})
 
 add_executable(window_wine_tests window_wine_test.cpp)
+loopset_test_program(window_wine_tests)
 set_target_properties(window_wine_tests PROPERTIES AUTOMOC ON)
 target_link_libraries(window_wine_tests PRIVATE loopset_window loopset_local_texts Qt6::Test)
 target_compile_definitions(window_wine_tests PRIVATE ${wine_ports} LOOPSET_WINE_HANGUP_PORT="COM16")
@@ -83,6 +87,7 @@ set_tests_properties(window_wine_tests wine_editions_start wine_command_line win
 # The practice detector in the real window, the same test as on Linux: no COM port and no
 # simulator, only Wine's prefix.
 add_executable(practice_window_tests practice_window_test.cpp)
+loopset_test_program(practice_window_tests)
 set_target_properties(practice_window_tests PROPERTIES AUTOMOC ON)
 target_link_libraries(practice_window_tests PRIVATE loopset_window loopset_local_texts Qt6::Test)
 add_test(NAME practice_window_tests COMMAND practice_window_tests)
