@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <set>
@@ -22,6 +23,11 @@
 #include <cstring>
 
 #include "system_faults.h"
+#else
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
 #endif
 
 #include "computer_id.h"
@@ -56,6 +62,29 @@ HistoryRecord Record(HistoryEvent event, const std::string& image, const std::st
 }
 
 using History = TemporaryFolderTest;
+
+// What tells this computer apart, looked up here where the system keeps it: the machine id
+// (systemd's or D-Bus's file, Windows' MachineGuid), else the computer's name.
+std::string ThisComputersMachineId() {
+#ifdef _WIN32
+    wchar_t guid[64] = {};
+    DWORD size = sizeof guid;
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Cryptography", L"MachineGuid",
+                     RRF_RT_REG_SZ | RRF_SUBKEY_WOW6464KEY, nullptr, guid, &size) == ERROR_SUCCESS && guid[0])
+        return std::string(guid, guid + wcslen(guid));
+    wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD length = MAX_COMPUTERNAME_LENGTH + 1;
+    return GetComputerNameW(name, &length) ? std::string(name, name + length) : std::string();
+#else
+    for (const char* file : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+        std::string id;
+        std::getline(std::ifstream(file), id);
+        if (!id.empty()) return id;
+    }
+    char name[256] = {};
+    return gethostname(name, sizeof name - 1) == 0 ? name : "";
+#endif
+}
 
 TEST_F(History, KeptFilesReadBackNewestFirstWithWhatTheyRecorded) {
     ConfigurationHistory history((folder / "kept").string(), "loopset-cli 1.0", "k3f9a2");
@@ -316,7 +345,10 @@ TEST_F(History, TwoComputersKeepingInTheSameMillisecondNeverChooseTheSameName) {
         EXPECT_EQ(id.size(), 6u) << id;
         EXPECT_EQ(id.find_first_not_of("0123456789abcdefghjkmnpqrstvwxyz"), std::string::npos) << id;
     }
-    EXPECT_EQ(ComputerId(), ComputerId());
+    // The same every time on this computer: made from its machine id, not made up or remembered.
+    const std::string machine = ThisComputersMachineId();
+    ASSERT_FALSE(machine.empty()) << "this computer has neither a machine id nor a name";
+    EXPECT_EQ(ComputerId(), ComputerIdOf(machine)) << "machine id " << machine;
     std::string error;
     for (const std::string& id : {idA, idB})
         ASSERT_TRUE(ConfigurationHistory(folder.string(), "test", id)
