@@ -14,7 +14,6 @@
 #include "detector_sim.h"
 #include "history_cache.h"
 #include "temporary_folder.h"
-#include "user_name.h"
 
 namespace {
 
@@ -50,6 +49,22 @@ protected:
         sim->Start();
     }
     std::string History() const { return (folder / "kept").string(); }
+    // The user's own name as the system's user database gives it, looked up with getent: the
+    // full name (the first field of the entry's comment), else the login name.
+    std::string UsersNameInTheUserDatabase() {
+        const Ran entry = Shell("getent passwd \"$(id -u)\"");
+        if (entry.status != 0) {
+            const char* login = std::getenv("USER");
+            return login ? login : "";
+        }
+        std::vector<std::string> fields;
+        std::istringstream line(entry.out.substr(0, entry.out.find('\n')));
+        for (std::string field; std::getline(line, field, ':');) fields.push_back(field);
+        std::string full = fields.size() > 4 ? fields[4].substr(0, fields[4].find(',')) : "";
+        full.erase(0, full.find_first_not_of(" \t"));
+        full.erase(full.find_last_not_of(" \t") + 1);
+        return full.empty() && !fields.empty() ? fields[0] : full;
+    }
     std::vector<KeptConfiguration> Kept() const {
         std::vector<KeptConfiguration> kept;
         std::string error;
@@ -92,7 +107,7 @@ TEST_F(Names, ANameNoteAndTechnicianGoIntoEveryRecordOfTheRunAndNoFurther) {
     EXPECT_EQ(next.event, "loaded");
     EXPECT_EQ(next.detectorName, "");
     EXPECT_EQ(next.visitNote, "");
-    EXPECT_EQ(next.technician, UsersOwnName()) << "the user's own name by default";
+    EXPECT_EQ(next.technician, UsersNameInTheUserDatabase()) << "the user's own name by default";
 }
 
 TEST_F(Names, ANameThatIsNotOneShortLineIsRefusedBeforeTheDetectorIsTouched) {
