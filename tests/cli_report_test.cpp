@@ -364,6 +364,7 @@ struct RecordReport {
     std::vector<std::string> absent;
     std::string header;  // the header's two lines, joined by a blank
     std::string page;    // the footer's "page 1 of 1"
+    bool nameShortened = false;  // too long for the footer: elided in the middle
 };
 
 TEST_F(Names, TheReportOfEachKindOfRecordSaysWhatItIsWithItsHeaderAndFooterWhole) {
@@ -413,9 +414,10 @@ TEST_F(Names, TheReportOfEachKindOfRecordSaysWhatItIsWithItsHeaderAndFooterWhole
          "Detector configuration: Junction 12 / loop 3" + english,
          "page 1 of 1"},
         {"the longest names", {{longFile, longRecord}}, longFile, "", {"Port " + longPort}, {},
-         "Detector configuration: " + longName + Replaced(english, "Ana Čović", longTechnician), "page 1 of 1"},
+         "Detector configuration: " + longName + Replaced(english, "Ana Čović", longTechnician), "page 1 of 1", true},
         {"the longest names, local edition", {{longFile, longRecord}}, longFile, " --local", {}, {},
-         "Konfiguracija detektora: " + longName + Replaced(local, "Ana Čović", longTechnician), "stranica 1 od 1"},
+         "Konfiguracija detektora: " + longName + Replaced(local, "Ana Čović", longTechnician), "stranica 1 od 1",
+         true},
     };
     int number = 0;
     for (const RecordReport& c : cases) {
@@ -459,10 +461,14 @@ TEST_F(Names, TheReportOfEachKindOfRecordSaysWhatItIsWithItsHeaderAndFooterWhole
             (i < firstPageWord ? name : page) += (i == 0 || i == firstPageWord ? "" : " ") + footer[i].text;
         EXPECT_EQ(page, c.page);
         EXPECT_LT(footer[firstPageWord - 1].right, footer[firstPageWord].left) << "the name runs into the page's number";
-        if (name != c.reported) {
+        if (c.nameShortened) {
+            EXPECT_NE(name, c.reported) << "too long to fit whole";
             EXPECT_NE(name.find("…"), std::string::npos) << name;
+            ASSERT_GE(name.size(), 44u) << name;
             EXPECT_EQ(name.substr(0, 24), c.reported.substr(0, 24)) << name;
             EXPECT_EQ(name.substr(name.size() - 20), c.reported.substr(c.reported.size() - 20)) << name;
+        } else {
+            EXPECT_EQ(name, c.reported) << "short enough to stay whole";
         }
     }
 }
