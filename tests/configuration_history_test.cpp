@@ -453,6 +453,54 @@ TEST_F(History, WhatWasReadIsRememberedAndTheFilesStayTheTruth) {
     }
 }
 
+// A file put there by hand is read again when its size alone or its time alone changed: saved
+// again with other values of the same length, or with its time put back (as a copy tool does).
+TEST_F(History, AHandPlacedFileIsReadAgainWhenOnlyItsSizeOrOnlyItsTimeChanged) {
+    const std::string kept = (folder / "kept").string(), cacheFile = (folder / "history.cache").string();
+    std::string error;
+    ASSERT_TRUE(ConfigurationHistory(kept, "test", "k3f9a2").Keep(Record(HistoryEvent::Loaded, ImageWith(34, 1), "COM33", Noon), error))
+        << error;
+    const auto handPlaced = folder / "kept" / "site.loopset";
+    ASSERT_FALSE(IsKeptFileName(handPlaced.filename().string()));
+    WriteText(handPlaced, FormatConfiguration(ImageWith(34, 70), "by hand"));
+    std::filesystem::last_write_time(handPlaced, std::chrono::file_clock::from_sys(Noon));
+    std::size_t opened = 0;
+    const auto read = [&] {
+        std::vector<KeptConfiguration> files;
+        HistoryReading reading{cacheFile, [&](std::size_t, std::size_t total) { opened = total; }};
+        opened = 0;
+        EXPECT_TRUE(ReadHistory(kept, files, error, reading)) << error;
+        return files;
+    };
+    read();
+    read();
+    ASSERT_EQ(opened, 0u) << "both files are remembered";
+
+    const struct {
+        const char* what;
+        int value;  // of the image's byte 34
+        Clock::time_point time;
+        bool newSize, newTime;
+    } cases[] = {
+        {"same size, new time", 71, Noon + 1h, false, true},
+        {"same time, new size", 100, Noon + 1h, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto sizeBefore = std::filesystem::file_size(handPlaced);
+        const auto timeBefore = std::filesystem::last_write_time(handPlaced);
+        WriteText(handPlaced, FormatConfiguration(ImageWith(34, c.value), "by hand"));
+        std::filesystem::last_write_time(handPlaced, std::chrono::file_clock::from_sys(c.time));
+        ASSERT_EQ(std::filesystem::file_size(handPlaced) != sizeBefore, c.newSize);
+        ASSERT_EQ(std::filesystem::last_write_time(handPlaced) != timeBefore, c.newTime);
+        const auto files = read();
+        EXPECT_EQ(opened, 1u) << "the changed file, and only it, is opened";
+        const auto site = std::find_if(files.begin(), files.end(), [](const KeptConfiguration& f) { return f.fileName == "site.loopset"; });
+        ASSERT_NE(site, files.end());
+        EXPECT_EQ(static_cast<unsigned char>(site->image[34]), c.value) << "what the file holds now";
+    }
+}
+
 TEST(HistoryCacheText, EveryFieldComesBackWhateverItHolds) {
     KeptConfiguration file;
     file.fileName = "odd\tname\\with\nbreaks.loopset";
