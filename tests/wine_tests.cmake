@@ -8,8 +8,10 @@ endif()
 
 set(wine_prefix ${CMAKE_BINARY_DIR}/wineprefix)
 set(wine_state ${CMAKE_BINARY_DIR}/wine-state)
-set(wine_environment
-  "WINEPREFIX=${wine_prefix}" "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml=" "DISPLAY=")
+# Wine's menu builder stays off: it would write menu entries, file associations and their
+# folders into the user's own home (~/.config/menus, ~/.local/share), whatever the prefix.
+set(wine_overrides "WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=")
+set(wine_environment "WINEPREFIX=${wine_prefix}" "WINEDEBUG=-all" "${wine_overrides}" "DISPLAY=")
 set(detector_image "03504B0804111309042D280B061E190F08C89696006440402020101008080404027F96FF")
 
 # COM15 to COM17 hang up half-way through the image they are programmed with, once each: for
@@ -63,7 +65,7 @@ get_filename_component(qt_prefix "${Qt6_DIR}/../../.." ABSOLUTE)
 string(REPLACE "/" "\\" qt_windows_prefix "Z:${qt_prefix}")
 set(qt_environment "WINEPATH=${qt_windows_prefix}\\bin" "QT_PLUGIN_PATH=${qt_windows_prefix}\\plugins")
 # The window tests draw on the display ctest runs under (scripts/test-windows starts Xvfb).
-set(window_environment "WINEPREFIX=${wine_prefix}" "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml="
+set(window_environment "WINEPREFIX=${wine_prefix}" "WINEDEBUG=-all" "${wine_overrides}"
   "QT_QPA_PLATFORM=windows" ${qt_environment})
 
 add_executable(window_wine_tests window_wine_test.cpp)
