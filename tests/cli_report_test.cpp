@@ -14,7 +14,6 @@
 #include "detector_sim.h"
 #include "history_cache.h"
 #include "temporary_folder.h"
-#include "user_name.h"
 
 namespace {
 
@@ -52,6 +51,22 @@ protected:
         sim->Start();
     }
     std::string History() const { return (folder / "kept").string(); }
+    // The user's own name as the system's user database gives it, looked up with getent: the
+    // full name (the first field of the entry's comment), else the login name.
+    std::string UsersNameInTheUserDatabase() {
+        const Ran entry = Shell("getent passwd \"$(id -u)\"");
+        if (entry.status != 0) {
+            const char* login = std::getenv("USER");
+            return login ? login : "";
+        }
+        std::vector<std::string> fields;
+        std::istringstream line(entry.out.substr(0, entry.out.find('\n')));
+        for (std::string field; std::getline(line, field, ':');) fields.push_back(field);
+        std::string full = fields.size() > 4 ? fields[4].substr(0, fields[4].find(',')) : "";
+        full.erase(0, full.find_first_not_of(" \t"));
+        full.erase(full.find_last_not_of(" \t") + 1);
+        return full.empty() && !fields.empty() ? fields[0] : full;
+    }
     std::vector<KeptConfiguration> Kept() const {
         std::vector<KeptConfiguration> kept;
         std::string error;
@@ -94,7 +109,7 @@ TEST_F(Names, ANameNoteAndTechnicianGoIntoEveryRecordOfTheRunAndNoFurther) {
     EXPECT_EQ(next.event, "loaded");
     EXPECT_EQ(next.detectorName, "");
     EXPECT_EQ(next.visitNote, "");
-    EXPECT_EQ(next.technician, UsersOwnName()) << "the user's own name by default";
+    EXPECT_EQ(next.technician, UsersNameInTheUserDatabase()) << "the user's own name by default";
 }
 
 TEST_F(Names, ANameThatIsNotOneShortLineIsRefusedBeforeTheDetectorIsTouched) {
@@ -351,6 +366,7 @@ struct RecordReport {
     std::vector<std::string> absent;
     std::string header;  // the header's two lines, joined by a blank
     std::string page;    // the footer's "page 1 of 1"
+    bool nameShortened = false;  // too long for the footer: elided in the middle
 };
 
 TEST_F(Names, TheReportOfEachKindOfRecordSaysWhatItIsWithItsHeaderAndFooterWhole) {
@@ -400,9 +416,10 @@ TEST_F(Names, TheReportOfEachKindOfRecordSaysWhatItIsWithItsHeaderAndFooterWhole
          "Detector configuration: Junction 12 / loop 3" + english,
          "page 1 of 1"},
         {"the longest names", {{longFile, longRecord}}, longFile, "", {"Port " + longPort}, {},
-         "Detector configuration: " + longName + Replaced(english, "Ana Čović", longTechnician), "page 1 of 1"},
+         "Detector configuration: " + longName + Replaced(english, "Ana Čović", longTechnician), "page 1 of 1", true},
         {"the longest names, local edition", {{longFile, longRecord}}, longFile, " --local", {}, {},
-         "Konfiguracija detektora: " + longName + Replaced(local, "Ana Čović", longTechnician), "stranica 1 od 1"},
+         "Konfiguracija detektora: " + longName + Replaced(local, "Ana Čović", longTechnician), "stranica 1 od 1",
+         true},
     };
     int number = 0;
     for (const RecordReport& c : cases) {
@@ -446,10 +463,14 @@ TEST_F(Names, TheReportOfEachKindOfRecordSaysWhatItIsWithItsHeaderAndFooterWhole
             (i < firstPageWord ? name : page) += (i == 0 || i == firstPageWord ? "" : " ") + footer[i].text;
         EXPECT_EQ(page, c.page);
         EXPECT_LT(footer[firstPageWord - 1].right, footer[firstPageWord].left) << "the name runs into the page's number";
-        if (name != c.reported) {
+        if (c.nameShortened) {
+            EXPECT_NE(name, c.reported) << "too long to fit whole";
             EXPECT_NE(name.find("…"), std::string::npos) << name;
+            ASSERT_GE(name.size(), 44u) << name;
             EXPECT_EQ(name.substr(0, 24), c.reported.substr(0, 24)) << name;
             EXPECT_EQ(name.substr(name.size() - 20), c.reported.substr(c.reported.size() - 20)) << name;
+        } else {
+            EXPECT_EQ(name, c.reported) << "short enough to stay whole";
         }
     }
 }

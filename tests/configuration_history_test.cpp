@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <set>
@@ -22,6 +23,11 @@
 #include <cstring>
 
 #include "system_faults.h"
+#else
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
 #endif
 
 #include "computer_id.h"
@@ -59,6 +65,29 @@ HistoryRecord Record(HistoryEvent event, const std::string& image, const std::st
 }
 
 using History = TemporaryFolderTest;
+
+// What tells this computer apart, looked up here where the system keeps it: the machine id
+// (systemd's or D-Bus's file, Windows' MachineGuid), else the computer's name.
+std::string ThisComputersMachineId() {
+#ifdef _WIN32
+    wchar_t guid[64] = {};
+    DWORD size = sizeof guid;
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Cryptography", L"MachineGuid",
+                     RRF_RT_REG_SZ | RRF_SUBKEY_WOW6464KEY, nullptr, guid, &size) == ERROR_SUCCESS && guid[0])
+        return std::string(guid, guid + wcslen(guid));
+    wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD length = MAX_COMPUTERNAME_LENGTH + 1;
+    return GetComputerNameW(name, &length) ? std::string(name, name + length) : std::string();
+#else
+    for (const char* file : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+        std::string id;
+        std::getline(std::ifstream(file), id);
+        if (!id.empty()) return id;
+    }
+    char name[256] = {};
+    return gethostname(name, sizeof name - 1) == 0 ? name : "";
+#endif
+}
 
 TEST_F(History, KeptFilesReadBackNewestFirstWithWhatTheyRecorded) {
     ConfigurationHistory history((folder / "kept").string(), "loopset-cli 1.0", "k3f9a2");
@@ -319,7 +348,10 @@ TEST_F(History, TwoComputersKeepingInTheSameMillisecondNeverChooseTheSameName) {
         EXPECT_EQ(id.size(), 6u) << id;
         EXPECT_EQ(id.find_first_not_of("0123456789abcdefghjkmnpqrstvwxyz"), std::string::npos) << id;
     }
-    EXPECT_EQ(ComputerId(), ComputerId());
+    // The same every time on this computer: made from its machine id, not made up or remembered.
+    const std::string machine = ThisComputersMachineId();
+    ASSERT_FALSE(machine.empty()) << "this computer has neither a machine id nor a name";
+    EXPECT_EQ(ComputerId(), ComputerIdOf(machine)) << "machine id " << machine;
     std::string error;
     for (const std::string& id : {idA, idB})
         ASSERT_TRUE(ConfigurationHistory(folder.string(), "test", id)
@@ -421,6 +453,54 @@ TEST_F(History, WhatWasReadIsRememberedAndTheFilesStayTheTruth) {
         EXPECT_EQ(rebuilt.Files(), 4u);
         read(after);
         EXPECT_TRUE(after.told.empty()) << "the cache was built anew";
+    }
+}
+
+// A file put there by hand is read again when its size alone or its time alone changed: saved
+// again with other values of the same length, or with its time put back (as a copy tool does).
+TEST_F(History, AHandPlacedFileIsReadAgainWhenOnlyItsSizeOrOnlyItsTimeChanged) {
+    const std::string kept = (folder / "kept").string(), cacheFile = (folder / "history.cache").string();
+    std::string error;
+    ASSERT_TRUE(ConfigurationHistory(kept, "test", "k3f9a2").Keep(Record(HistoryEvent::Loaded, ImageWith(34, 1), "COM33", Noon), error))
+        << error;
+    const auto handPlaced = folder / "kept" / "site.loopset";
+    ASSERT_FALSE(IsKeptFileName(handPlaced.filename().string()));
+    WriteText(handPlaced, FormatConfiguration(ImageWith(34, 70), "by hand"));
+    std::filesystem::last_write_time(handPlaced, std::chrono::file_clock::from_sys(Noon));
+    std::size_t opened = 0;
+    const auto read = [&] {
+        std::vector<KeptConfiguration> files;
+        HistoryReading reading{cacheFile, [&](std::size_t, std::size_t total) { opened = total; }};
+        opened = 0;
+        EXPECT_TRUE(ReadHistory(kept, files, error, reading)) << error;
+        return files;
+    };
+    read();
+    read();
+    ASSERT_EQ(opened, 0u) << "both files are remembered";
+
+    const struct {
+        const char* what;
+        int value;  // of the image's byte 34
+        Clock::time_point time;
+        bool newSize, newTime;
+    } cases[] = {
+        {"same size, new time", 71, Noon + 1h, false, true},
+        {"same time, new size", 100, Noon + 1h, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto sizeBefore = std::filesystem::file_size(handPlaced);
+        const auto timeBefore = std::filesystem::last_write_time(handPlaced);
+        WriteText(handPlaced, FormatConfiguration(ImageWith(34, c.value), "by hand"));
+        std::filesystem::last_write_time(handPlaced, std::chrono::file_clock::from_sys(c.time));
+        ASSERT_EQ(std::filesystem::file_size(handPlaced) != sizeBefore, c.newSize);
+        ASSERT_EQ(std::filesystem::last_write_time(handPlaced) != timeBefore, c.newTime);
+        const auto files = read();
+        EXPECT_EQ(opened, 1u) << "the changed file, and only it, is opened";
+        const auto site = std::find_if(files.begin(), files.end(), [](const KeptConfiguration& f) { return f.fileName == "site.loopset"; });
+        ASSERT_NE(site, files.end());
+        EXPECT_EQ(static_cast<unsigned char>(site->image[34]), c.value) << "what the file holds now";
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -658,6 +659,11 @@ TEST_F(Exchanges, CarefulProgrammingWhenTheLineIsLostOrTheUserDisconnects) {
         SCOPED_TRACE("Disconnect during the read before P: nothing is programmed, nothing kept");
         StartDetector();
         Connect();
+        // Once the detector has seen the line closed, nothing sent before can still reach it.
+        const auto lineClosed = std::make_shared<std::atomic<bool>>(false);
+        sim->SetReporter([lineClosed](const std::string& line) {
+            if (line == "line closed") *lineClosed = true;
+        });
         int passes = 0;
         window.onEvents = [&] {
             if (++passes == 2) session.Disconnect();
@@ -668,7 +674,10 @@ TEST_F(Exchanges, CarefulProgrammingWhenTheLineIsLostOrTheUserDisconnects) {
         EXPECT_EQ(passes, 2);
         EXPECT_FALSE(outcome.programmed);
         EXPECT_TRUE(kept.records.empty());
-        std::this_thread::sleep_for(50ms);
+        for (const auto until = std::chrono::steady_clock::now() + 10s;
+             !*lineClosed && std::chrono::steady_clock::now() < until;)
+            std::this_thread::sleep_for(1ms);
+        ASSERT_TRUE(*lineClosed) << "the detector never saw the line closed";
         EXPECT_EQ(sim->CommandsReceived(), "SR");
         EXPECT_FALSE(port.usedAfterClose);
         EXPECT_FALSE(session.Connected());

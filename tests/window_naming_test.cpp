@@ -159,9 +159,20 @@ private slots:
         QCOMPARE(Kept(History()).front().detectorName, "Junction 12 / loop 3");
         QCOMPARE(answerer.boxes.size(), size_t(4));  // the two connections' boxes, nothing else
 
-        // Disconnect pressed while Program sends: what it keeps on the way out is of this visit.
-        QTimer::singleShot(60, w.get(), [&w] { QTest::mouseClick(w->btnConnDisconn, Qt::LeftButton); });
+        // Disconnect pressed while Program sends, as soon as the detector has taken an image byte:
+        // what it keeps on the way out is of this visit.
+        const std::size_t imageBytesBefore = sim.ImageBytesReceived().size();
+        bool pressed = false;
+        QTimer whileSending;
+        connect(&whileSending, &QTimer::timeout, this, [&] {
+            if (pressed || sim.ImageBytesReceived().size() == imageBytesBefore) return;
+            pressed = true;
+            QTest::mouseClick(w->btnConnDisconn, Qt::LeftButton);
+        });
+        whileSending.start(1);
         QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
+        whileSending.stop();
+        QVERIFY2(pressed, "Program ended before the detector took an image byte");
         QCOMPARE(State(*w), Disconnected);
         QCOMPARE(Kept(History()).front().event, "programming failed");
         QCOMPARE(Kept(History()).front().detectorName, "Junction 12 / loop 3");

@@ -8,8 +8,10 @@ endif()
 
 set(wine_prefix ${CMAKE_BINARY_DIR}/wineprefix)
 set(wine_state ${CMAKE_BINARY_DIR}/wine-state)
-set(wine_environment
-  "WINEPREFIX=${wine_prefix}" "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml=" "DISPLAY=")
+# Wine's menu builder stays off: it would write menu entries, file associations and their
+# folders into the user's own home (~/.config/menus, ~/.local/share), whatever the prefix.
+set(wine_overrides "WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=")
+set(wine_environment "WINEPREFIX=${wine_prefix}" "WINEDEBUG=-all" "${wine_overrides}" "DISPLAY=")
 set(detector_image "03504B0804111309042D280B061E190F08C89696006440402020101008080404027F96FF")
 
 # COM15 to COM17 hang up half-way through the image they are programmed with, once each: for
@@ -30,10 +32,13 @@ set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 400)
 set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
 
 add_executable(serial_wine_tests serial_wine_test.cpp)
+loopset_test_program(serial_wine_tests)
 target_link_libraries(serial_wine_tests PRIVATE loopset_serial GTest::gtest_main)
 add_executable(whole_file_wine_tests whole_file_wine_test.cpp)
+loopset_test_program(whole_file_wine_tests)
 target_link_libraries(whole_file_wine_tests PRIVATE loopset_records GTest::gtest_main)
 add_executable(exchange_wine_tests exchanges_wine_test.cpp)
+loopset_test_program(exchange_wine_tests)
 target_link_libraries(exchange_wine_tests PRIVATE loopset_records GTest::gtest_main)
 set(wine_ports
   LOOPSET_WINE_DETECTOR_PORT="COM10"
@@ -60,10 +65,11 @@ get_filename_component(qt_prefix "${Qt6_DIR}/../../.." ABSOLUTE)
 string(REPLACE "/" "\\" qt_windows_prefix "Z:${qt_prefix}")
 set(qt_environment "WINEPATH=${qt_windows_prefix}\\bin" "QT_PLUGIN_PATH=${qt_windows_prefix}\\plugins")
 # The window tests draw on the display ctest runs under (scripts/test-windows starts Xvfb).
-set(window_environment "WINEPREFIX=${wine_prefix}" "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml="
+set(window_environment "WINEPREFIX=${wine_prefix}" "WINEDEBUG=-all" "${wine_overrides}"
   "QT_QPA_PLATFORM=windows" ${qt_environment})
 
 add_executable(window_wine_tests window_wine_test.cpp)
+loopset_test_program(window_wine_tests)
 set_target_properties(window_wine_tests PROPERTIES AUTOMOC ON)
 target_link_libraries(window_wine_tests PRIVATE loopset_window loopset_local_texts Qt6::Test)
 target_compile_definitions(window_wine_tests PRIVATE ${wine_ports} LOOPSET_WINE_HANGUP_PORT="COM16")
@@ -83,6 +89,7 @@ set_tests_properties(window_wine_tests wine_editions_start wine_command_line win
 # The practice detector in the real window, the same test as on Linux: no COM port and no
 # simulator, only Wine's prefix.
 add_executable(practice_window_tests practice_window_test.cpp)
+loopset_test_program(practice_window_tests)
 set_target_properties(practice_window_tests PROPERTIES AUTOMOC ON)
 target_link_libraries(practice_window_tests PRIVATE loopset_window loopset_local_texts Qt6::Test)
 add_test(NAME practice_window_tests COMMAND practice_window_tests)
