@@ -18,6 +18,11 @@ inline std::string Utf8Of(const std::filesystem::path& path) {
 #endif
 }
 
+// The folder a file is in: a bare name's is the current folder.
+inline std::filesystem::path FolderOf(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
 #ifdef _WIN32
 // A text the system gives in UTF-16 (a folder, a user's name), as UTF-8.
 inline std::string Utf8OfWide(const wchar_t* text) {

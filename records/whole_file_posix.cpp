@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "utf8_path.h"
 #include "whole_file.h"
 
 namespace {
@@ -78,7 +79,7 @@ public:
     bool Run(const std::string& text) {
         int code = 0;
         if (!FollowLinks(path_, target_, code)) return Fail("its symbolic link cannot be followed", code);
-        folder_ = target_.parent_path().empty() ? std::filesystem::path(".") : target_.parent_path();
+        folder_ = FolderOf(target_);
         if (!CheckTarget() || !MakeTemporary()) return false;
         const bool written = KeepOwnership() && Write(text);
         if (!written || !Close() || !Rename()) {

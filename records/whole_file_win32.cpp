@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "utf8_path.h"
 #include "whole_file.h"
 #include "whole_file_win32.h"
 
@@ -48,7 +49,7 @@ private:
 };
 
 std::wstring TemporaryBeside(const std::wstring& target, unsigned attempt, const wchar_t* start = L".loopset-save-") {
-    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    const std::filesystem::path folder = FolderOf(target);
     const std::wstring name = start + std::to_wstring(GetCurrentProcessId()) + L"-" +
                               std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(attempt);
     return (folder / name).wstring();
@@ -121,7 +122,7 @@ std::wstring UnusedNameBeside(const std::wstring& target) {
 // The rename of a file reaches the disk with its folder. File systems that cannot flush a
 // folder (FAT, some network shares) say so, and keep nothing to flush.
 DWORD FlushFolderOf(const std::wstring& target) {
-    const std::wstring folder = std::filesystem::path(target).parent_path().wstring();
+    const std::wstring folder = FolderOf(target).wstring();
     Handle handle(CreateFileW(folder.c_str(), FILE_ADD_FILE | SYNCHRONIZE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                               FILE_FLAG_BACKUP_SEMANTICS, nullptr));
@@ -183,7 +184,7 @@ NewFile SaveWhole(const std::string& path, const std::string& text, bool replace
     Handle file(CreateTemporary(target, temporary));
     if (!file.Valid()) {
         const DWORD code = GetLastError();
-        const std::string folder = Utf8Of(std::filesystem::path(target).parent_path().wstring());
+        const std::string folder = Utf8Of(FolderOf(target).wstring());
         return fail("the folder " + folder + " does not take the new file's temporary copy", code);
     }
 

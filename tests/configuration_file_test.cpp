@@ -174,6 +174,24 @@ TEST_F(ConfigurationFileOnDisk, WritesTheWholeFileOrNothing) {
     EXPECT_EQ(image, changed);
 }
 
+// A bare name ("cvor6.loopset", as typed after -o) is a file in the current folder: it is saved,
+// replaced and created there, and that folder is the one that is flushed.
+TEST_F(ConfigurationFileOnDisk, ABareNameIsAFileInTheCurrentFolder) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    std::string savedError, replacedError, createdError;
+    const bool saved = WriteConfigurationFile("site.loopset", "old", savedError);
+    const bool replaced = WriteConfigurationFile("site.loopset", PresetFile(), replacedError);
+    const NewFile created = CreateFileWhole("kept.loopset", PresetFile(), createdError);
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(saved) << savedError;
+    EXPECT_TRUE(replaced) << replacedError;
+    EXPECT_EQ(created, NewFile::Created) << createdError;
+    EXPECT_EQ(FileText(folder / "site.loopset"), PresetFile());
+    EXPECT_EQ(FileText(folder / "kept.loopset"), PresetFile());
+    EXPECT_EQ(FilesInFolder(), 2u) << "no temporary file is left";
+}
+
 
 #ifdef _WIN32
 TEST_F(ConfigurationFileOnDisk, UnicodeNamesAndTheReadOnlyAttribute) {
