@@ -2,7 +2,11 @@
 // temporary file beside the target (made exclusively, under a name no reader takes for a
 // configuration), reaches the disk, and then takes the target's place in one step.
 //
-// Paths are UTF-8 (on Linux, the file name's bytes as they are).
+// A save succeeds once the new file is in its place, where every reader finds it; that its
+// folder then reaches the disk as well is tried, but does not decide it.
+//
+// Paths are UTF-8 (on Linux, the file name's bytes as they are); a bare name is a file in the
+// current folder.
 #pragma once
 
 #include <cstddef>

@@ -56,16 +56,14 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-// The rename itself reaches the disk only with the folder: 0, or why it did not. A folder that
-// cannot be opened for reading, or a file system that offers no sync of folders, leaves it to the
-// system.
-int SyncFolder(const std::filesystem::path& folder) {
+// The rename itself reaches the disk only with the folder. A folder that cannot be opened for
+// reading or synced (a failing disk or share, a file system that offers no sync of folders) is
+// left to the system: the file is in its place for every reader either way, and so saved.
+void SyncFolder(const std::filesystem::path& folder) {
     const int fd = open(folder.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
-    if (fd < 0) return 0;
-    int code = fsync(fd) == 0 ? 0 : errno;
+    if (fd < 0) return;
+    fsync(fd);
     close(fd);
-    if (code == EINVAL || code == ENOTSUP || code == EOPNOTSUPP) code = 0;
-    return code;
 }
 
 class Save {
@@ -86,10 +84,7 @@ public:
             unlink(temporary_.c_str());
             return false;
         }
-        if (const int code = SyncFolder(folder_)) {
-            error_ = path_ + ": written, but its folder did not reach the disk: " + SystemText(code);
-            return false;
-        }
+        SyncFolder(folder_);
         return true;
     }
 

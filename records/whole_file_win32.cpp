@@ -119,19 +119,14 @@ std::wstring UnusedNameBeside(const std::wstring& target) {
     return name;
 }
 
-// The rename of a file reaches the disk with its folder. File systems that cannot flush a
-// folder (FAT, some network shares) say so, and keep nothing to flush.
-DWORD FlushFolderOf(const std::wstring& target) {
-    const std::wstring folder = FolderOf(target).wstring();
-    Handle handle(CreateFileW(folder.c_str(), FILE_ADD_FILE | SYNCHRONIZE,
+// The rename of a file reaches the disk with its folder. A folder that cannot be flushed (FAT,
+// some network shares, a failing disk) is left to the system: the file is in its place for every
+// reader either way, and so saved.
+void FlushFolderOf(const std::wstring& target) {
+    Handle handle(CreateFileW(FolderOf(target).c_str(), FILE_ADD_FILE | SYNCHRONIZE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                               FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    DWORD code = ERROR_SUCCESS;
-    if (!handle.Valid() || !FlushFileBuffers(handle.get())) code = GetLastError();
-    if (code == ERROR_INVALID_FUNCTION || code == ERROR_NOT_SUPPORTED || code == ERROR_INVALID_PARAMETER ||
-        code == ERROR_ACCESS_DENIED)
-        return ERROR_SUCCESS;
-    return code;
+    if (handle.Valid()) FlushFileBuffers(handle.get());
 }
 
 // What became of the two files when ReplaceFileW failed. Usually the old file is still in its
@@ -223,11 +218,7 @@ NewFile SaveWhole(const std::string& path, const std::string& text, bool replace
         if (!replace && (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS)) return taken();
         return fail("the new file cannot be put in place", code);
     }
-    if (const DWORD flush = FlushFolderOf(target); flush != ERROR_SUCCESS) {
-        error = path + ": is in place, but may not survive a power cut: its folder did not reach the disk: " +
-                SystemText(flush);
-        return NewFile::Failed;
-    }
+    FlushFolderOf(target);
     return NewFile::Created;
 }
 
