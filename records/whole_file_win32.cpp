@@ -10,11 +10,6 @@
 
 namespace {
 
-// Paths come as UTF-8: letters outside the ANSI code page ("Čakovec.loopset") stay intact.
-std::wstring Wide(const std::string& path) {
-    return std::filesystem::path(std::u8string(path.begin(), path.end())).wstring();
-}
-
 std::string SystemText(DWORD code) {
     wchar_t* buffer = nullptr;
     const DWORD length = FormatMessageW(
@@ -25,8 +20,7 @@ std::string SystemText(DWORD code) {
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' || text.back() == L'.'))
         text.pop_back();
     if (text.empty()) return "error " + std::to_string(code);
-    const std::u8string utf8 = std::filesystem::path(text).u8string();
-    return std::string(utf8.begin(), utf8.end());
+    return Utf8OfWide(text.c_str());
 }
 
 class Handle {
@@ -73,7 +67,7 @@ bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& text
         error = path + ": " + what;
         return false;
     };
-    const std::wstring wide = Wide(path);
+    const std::wstring wide = PathOf(path).wstring();
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return fail("is a folder, not a file");
@@ -97,11 +91,6 @@ bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& text
 namespace {
 
 ReplaceCall replaceCall = ReplaceFileW;
-
-std::string Utf8Of(const std::wstring& path) {
-    const std::u8string utf8 = std::filesystem::path(path).u8string();
-    return std::string(utf8.begin(), utf8.end());
-}
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
@@ -167,7 +156,7 @@ NewFile SaveWhole(const std::string& path, const std::string& text, bool replace
         fail("a file of that name exists", 0);
         return NewFile::NameTaken;
     };
-    const std::wstring target = Wide(path);
+    const std::wstring target = PathOf(path).wstring();
     const DWORD attributes = GetFileAttributesW(target.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists && !replace) return taken();
@@ -179,7 +168,7 @@ NewFile SaveWhole(const std::string& path, const std::string& text, bool replace
     Handle file(CreateTemporary(target, temporary));
     if (!file.Valid()) {
         const DWORD code = GetLastError();
-        const std::string folder = Utf8Of(FolderOf(target).wstring());
+        const std::string folder = Utf8Of(FolderOf(target));
         return fail("the folder " + folder + " does not take the new file's temporary copy", code);
     }
 

@@ -10,17 +10,11 @@
 #include "configuration_history.h"
 #include "configuration_image.h"
 #include "temporary_folder.h"
+#include "utf8_path.h"
 #include "whole_file.h"
 #include "whole_file_win32.h"
 
 namespace {
-
-std::string Utf8(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
-std::filesystem::path PathOf(const std::string& utf8) { return std::u8string(utf8.begin(), utf8.end()); }
 
 // A name outside the ANSI code page, as the local edition's users write them.
 const std::string FileName = "Čakovec.loopset";
@@ -46,7 +40,7 @@ protected:
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(Utf8(entry.path().filename()));
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(Utf8Of(entry.path().filename()));
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -94,13 +88,13 @@ TEST_F(WholeFileOnWindows, AFailedReplacementLeavesAWholeFileUnderTheName) {
         SetReplaceCall(FailingReplace);
 
         std::string error;
-        EXPECT_EQ(ReplaceFileWhole(Utf8(file), "new", error), c.saved) << error;
+        EXPECT_EQ(ReplaceFileWhole(Utf8Of(file), "new", error), c.saved) << error;
         EXPECT_EQ(FileText(file), c.underTheName);
         if (c.saved) {
             EXPECT_EQ(Names(), std::vector<std::string>{FileName});
             continue;
         }
-        EXPECT_EQ(error.rfind(Utf8(file) + ": cannot be saved: " + c.message, 0), 0u) << error;
+        EXPECT_EQ(error.rfind(Utf8Of(file) + ": cannot be saved: " + c.message, 0), 0u) << error;
         if (heldOpen != INVALID_HANDLE_VALUE) CloseHandle(heldOpen);
         heldOpen = INVALID_HANDLE_VALUE;
         const std::vector<std::string> names = Names();
@@ -110,7 +104,7 @@ TEST_F(WholeFileOnWindows, AFailedReplacementLeavesAWholeFileUnderTheName) {
         }
         ASSERT_EQ(names.size(), 2u);
         const std::filesystem::path kept = folder / PathOf(names[0] == FileName ? names[1] : names[0]);
-        EXPECT_NE(error.find("the old one is kept as " + Utf8(kept)), std::string::npos) << error;
+        EXPECT_NE(error.find("the old one is kept as " + Utf8Of(kept)), std::string::npos) << error;
         EXPECT_EQ(FileText(kept), "old");
     }
 }
@@ -118,21 +112,21 @@ TEST_F(WholeFileOnWindows, AFailedReplacementLeavesAWholeFileUnderTheName) {
 TEST_F(WholeFileOnWindows, ANewFileThatCannotTakeItsNameSaysSo) {
     const std::filesystem::path file = folder / "site?.loopset";
     std::string error;
-    EXPECT_EQ(CreateFileWhole(Utf8(file), "new", error), NewFile::Failed);
+    EXPECT_EQ(CreateFileWhole(Utf8Of(file), "new", error), NewFile::Failed);
     EXPECT_NE(error.find(": cannot be saved: the new file cannot be put in place: "), std::string::npos) << error;
     EXPECT_EQ(error.find("old file"), std::string::npos) << "there is no old file: " << error;
     EXPECT_EQ(FilesInFolder(), 0u) << "the temporary copy is gone";
 
     error.clear();
-    EXPECT_TRUE(ReplaceFileWhole(Utf8(folder / "replaced.loopset"), "first", error)) << error;
-    EXPECT_TRUE(ReplaceFileWhole(Utf8(folder / "replaced.loopset"), "second", error)) << error;
+    EXPECT_TRUE(ReplaceFileWhole(Utf8Of(folder / "replaced.loopset"), "first", error)) << error;
+    EXPECT_TRUE(ReplaceFileWhole(Utf8Of(folder / "replaced.loopset"), "second", error)) << error;
     EXPECT_EQ(FileText(folder / "replaced.loopset"), "second");
     EXPECT_EQ(FilesInFolder(), 1u) << "the old file does not stay beside the new one";
 }
 
 // A history folder whose name holds letters outside the ANSI code page, made by the history.
 TEST_F(WholeFileOnWindows, AHistoryFolderWithANonAsciiName) {
-    const std::string history = Utf8(folder / PathOf("Čvor loš") / "history");
+    const std::string history = Utf8Of(folder / PathOf("Čvor loš") / "history");
     ConfigurationHistory keeper(history, "core_tests");
     HistoryRecord record = RecordOf(HistoryEvent::Loaded, EncodeImage(PresetLevels()), "\r\nOK>");
     record.port = "COM14";
