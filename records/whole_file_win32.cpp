@@ -20,7 +20,7 @@ std::string SystemText(DWORD code) {
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' || text.back() == L'.'))
         text.pop_back();
     if (text.empty()) return "error " + std::to_string(code);
-    return Utf8OfWide(text.c_str());
+    return Utf8OfWide(text);
 }
 
 class Handle {

@@ -1,6 +1,7 @@
 // The Windows file layer under Wine: a save whose replacement fails on the way leaves a whole
 // file under the name and says where the other one is; a new file that cannot take its name says
-// so; names outside the ANSI code page, for saved files and the history's folder.
+// so; names outside the ANSI code page, for saved files and the history's folder; names that are
+// not text.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -142,6 +143,36 @@ TEST_F(WholeFileOnWindows, AHistoryFolderWithANonAsciiName) {
         EXPECT_EQ(file.image, EncodeImage(PresetLevels()));
         EXPECT_EQ(file.port, "COM14");
         EXPECT_TRUE(std::filesystem::exists(PathOf(file.path))) << file.path;
+    }
+}
+
+// Windows names are UTF-16 that need not be text: half of a surrogate pair may stand alone.
+// Such a name has no UTF-8 spelling; it becomes U+FFFD there, never an exception.
+TEST(Utf8OfWindowsNames, HalfASurrogatePairBecomesAReplacementCharacter) {
+    const std::string replacement = "\xEF\xBF\xBD";
+    const struct {
+        std::wstring name;
+        std::string utf8;
+        bool text;
+    } cases[] = {
+        {L"site.loopset", "site.loopset", true},
+        {L"\x010C" L"akovec", "\xC4\x8C" "akovec", true},
+        {L"\x00E9\x20AC", "\xC3\xA9\xE2\x82\xAC", true},
+        {L"\xD83D\xDE97", "\xF0\x9F\x9A\x97", true},  // a pair: one character outside the first plane
+        {L"a\xD800" L"b", "a" + replacement + "b", false},
+        {L"a\xDC00", "a" + replacement, false},
+        {L"\xDE97\xD83D", replacement + replacement, false},  // the halves in the wrong order
+        {L"end\xD83D", "end" + replacement, false},
+        {L"", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        EXPECT_EQ(Utf8OfWide(c.name), c.utf8);
+        EXPECT_EQ(Utf8Of(std::filesystem::path(c.name)), c.utf8);
+        EXPECT_EQ(IsTextName(c.name), c.text);
+        if (!c.text) continue;
+        const std::u8string library = std::filesystem::path(c.name).u8string();
+        EXPECT_EQ(std::string(library.begin(), library.end()), c.utf8) << "as the standard library spells it";
     }
 }
 
