@@ -6,7 +6,9 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "configuration_history.h"
 #include "configuration_image.h"
@@ -21,20 +23,48 @@ namespace {
 const std::string FileName = "Čakovec.loopset";
 
 // What the stand-in for ReplaceFileW does before it fails with its code.
-std::function<void(const wchar_t* replaced, const wchar_t* backup)> beforeFailing;
+std::function<void(const wchar_t* replaced, const wchar_t* replacement, const wchar_t* backup)> beforeFailing;
 DWORD failure = 0;
 HANDLE heldOpen = INVALID_HANDLE_VALUE;
 
-BOOL WINAPI FailingReplace(LPCWSTR replaced, LPCWSTR, LPCWSTR backup, DWORD, LPVOID, LPVOID) {
-    beforeFailing(replaced, backup);
+BOOL WINAPI FailingReplace(LPCWSTR replaced, LPCWSTR replacement, LPCWSTR backup, DWORD, LPVOID, LPVOID) {
+    beforeFailing(replaced, replacement, backup);
     SetLastError(failure);
     return FALSE;
+}
+
+// The stand-in that fails `failuresLeft` times (AlwaysHeld: every time) with `failure`, as while a
+// virus scanner holds a file, and then replaces.
+constexpr int AlwaysHeld = -1;
+int failuresLeft = 0;
+int replaceCalls = 0;
+
+BOOL WINAPI HeldThenReplace(LPCWSTR replaced, LPCWSTR replacement, LPCWSTR backup, DWORD flags, LPVOID exclude,
+                            LPVOID reserved) {
+    ++replaceCalls;
+    if (failuresLeft == 0) return ReplaceFileW(replaced, replacement, backup, flags, exclude, reserved);
+    if (failuresLeft > 0) --failuresLeft;
+    SetLastError(failure);
+    return FALSE;
+}
+
+// Opens a file as a virus scanner does, so that no one may rename or remove it, and lets go of
+// it a moment later on a thread of its own.
+std::thread lettingGo;
+
+void HoldForAMoment(const wchar_t* path) {
+    const HANDLE held = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    lettingGo = std::thread([held] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        CloseHandle(held);
+    });
 }
 
 class WholeFileOnWindows : public TemporaryFolderTest {
 protected:
     void TearDown() override {
         SetReplaceCall(nullptr);
+        if (lettingGo.joinable()) lettingGo.join();
         if (heldOpen != INVALID_HANDLE_VALUE) CloseHandle(heldOpen);
         heldOpen = INVALID_HANDLE_VALUE;
         TemporaryFolderTest::TearDown();
@@ -51,16 +81,29 @@ protected:
 // from its name. Whatever it did, a whole file is under the name afterwards, the message says
 // what happened and where the other file is, and nothing else is left in the folder.
 TEST_F(WholeFileOnWindows, AFailedReplacementLeavesAWholeFileUnderTheName) {
-    const auto keepOld = [](const wchar_t*, const wchar_t*) {};
-    const auto moveOldAway = [](const wchar_t* replaced, const wchar_t* backup) { MoveFileW(replaced, backup); };
-    const auto removeOld = [](const wchar_t* replaced, const wchar_t*) { DeleteFileW(replaced); };
-    const auto moveOldAwayAndHoldIt = [](const wchar_t* replaced, const wchar_t* backup) {
+    const auto keepOld = [](const wchar_t*, const wchar_t*, const wchar_t*) {};
+    const auto moveOldAway = [](const wchar_t* replaced, const wchar_t*, const wchar_t* backup) {
+        MoveFileW(replaced, backup);
+    };
+    const auto removeOld = [](const wchar_t* replaced, const wchar_t*, const wchar_t*) { DeleteFileW(replaced); };
+    const auto moveOldAwayAndHoldIt = [](const wchar_t* replaced, const wchar_t*, const wchar_t* backup) {
         MoveFileW(replaced, backup);
         heldOpen = CreateFileW(backup, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     };
+    const auto moveOldAwayAndHoldItForAMoment = [](const wchar_t* replaced, const wchar_t*, const wchar_t* backup) {
+        MoveFileW(replaced, backup);
+        HoldForAMoment(backup);
+    };
+    const auto removeOldAndHoldNew = [](const wchar_t* replaced, const wchar_t* replacement, const wchar_t*) {
+        DeleteFileW(replaced);
+        HoldForAMoment(replacement);
+    };
+    const auto replaceAllTheSame = [](const wchar_t* replaced, const wchar_t* replacement, const wchar_t* backup) {
+        ReplaceFileW(replaced, replacement, backup, 0, nullptr, nullptr);
+    };
     const struct {
         const char* what;
-        std::function<void(const wchar_t*, const wchar_t*)> replace;
+        std::function<void(const wchar_t*, const wchar_t*, const wchar_t*)> replace;
         DWORD code;
         bool saved;
         const char* underTheName;
@@ -75,8 +118,16 @@ TEST_F(WholeFileOnWindows, AFailedReplacementLeavesAWholeFileUnderTheName) {
          "old", "the old file cannot be replaced: ", false},
         {"the old file was removed, the new one not in", removeOld, ERROR_UNABLE_TO_MOVE_REPLACEMENT, true, "new", "",
          false},
+        {"the old file was moved away and held for a moment", moveOldAwayAndHoldItForAMoment,
+         ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, false, "old", "the old file cannot be replaced: ", false},
+        // The new file takes the name, as a replacement would have it; the old one, the only copy
+        // of what it held, stays where it is held.
         {"the old file was moved away and cannot come back", moveOldAwayAndHoldIt, ERROR_UNABLE_TO_MOVE_REPLACEMENT_2,
-         false, "new", "the old file could not be replaced in one step (", true},
+         true, "new", "", true},
+        {"the old file was removed, the new one held for a moment", removeOldAndHoldNew,
+         ERROR_UNABLE_TO_MOVE_REPLACEMENT, true, "new", "", false},
+        {"the new file went in, though the call failed", replaceAllTheSame, ERROR_INVALID_PARAMETER, true, "new", "",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -90,12 +141,11 @@ TEST_F(WholeFileOnWindows, AFailedReplacementLeavesAWholeFileUnderTheName) {
 
         std::string error;
         EXPECT_EQ(ReplaceFileWhole(Utf8Of(file), "new", error), c.saved) << error;
+        if (lettingGo.joinable()) lettingGo.join();
         EXPECT_EQ(FileText(file), c.underTheName);
-        if (c.saved) {
-            EXPECT_EQ(Names(), std::vector<std::string>{FileName});
-            continue;
+        if (!c.saved) {
+            EXPECT_EQ(error.rfind(Utf8Of(file) + ": cannot be saved: " + c.message, 0), 0u) << error;
         }
-        EXPECT_EQ(error.rfind(Utf8Of(file) + ": cannot be saved: " + c.message, 0), 0u) << error;
         if (heldOpen != INVALID_HANDLE_VALUE) CloseHandle(heldOpen);
         heldOpen = INVALID_HANDLE_VALUE;
         const std::vector<std::string> names = Names();
@@ -105,9 +155,63 @@ TEST_F(WholeFileOnWindows, AFailedReplacementLeavesAWholeFileUnderTheName) {
         }
         ASSERT_EQ(names.size(), 2u);
         const std::filesystem::path kept = folder / PathOf(names[0] == FileName ? names[1] : names[0]);
-        EXPECT_NE(error.find("the old one is kept as " + Utf8Of(kept)), std::string::npos) << error;
         EXPECT_EQ(FileText(kept), "old");
     }
+}
+
+// A virus scanner or the search indexer holds the old or the new file for a moment after it is
+// written: the replacement is tried again until it lets go. One held for longer than a moment,
+// or one that fails otherwise, fails the save, with the old file under the name and nothing else
+// in the folder.
+TEST_F(WholeFileOnWindows, AReplacementHeldForAMomentIsTriedAgain) {
+    const struct {
+        DWORD code;
+        int failures;
+        bool saved;
+        int calls;  // 0: more than one, as many as a moment takes
+    } cases[] = {
+        {ERROR_SHARING_VIOLATION, 3, true, 4},
+        {ERROR_ACCESS_DENIED, 3, true, 4},
+        {ERROR_LOCK_VIOLATION, 3, true, 4},
+        {ERROR_UNABLE_TO_REMOVE_REPLACED, 3, true, 4},
+        {ERROR_SHARING_VIOLATION, AlwaysHeld, false, 0},
+        {ERROR_INVALID_PARAMETER, AlwaysHeld, false, 1},
+    };
+    const std::filesystem::path file = folder / PathOf(FileName);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + " " + std::to_string(c.failures));
+        WriteText(file, "old");
+        failure = c.code;
+        failuresLeft = c.failures;
+        replaceCalls = 0;
+        SetReplaceCall(HeldThenReplace);
+        std::string error;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(ReplaceFileWhole(Utf8Of(file), "new", error), c.saved) << error;
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(FileText(file), c.saved ? "new" : "old");
+        EXPECT_EQ(Names(), std::vector<std::string>{FileName}) << "no temporary file is left";
+        if (c.calls) {
+            EXPECT_EQ(replaceCalls, c.calls);
+        } else {
+            EXPECT_GT(replaceCalls, 1);
+            EXPECT_GE(took, std::chrono::seconds(1)) << "tried again for a moment";
+            EXPECT_LT(took, std::chrono::seconds(10)) << "and then given up";
+        }
+        if (!c.saved) {
+            EXPECT_EQ(error.rfind(Utf8Of(file) + ": cannot be saved: the old file cannot be replaced: ", 0), 0u) << error;
+        }
+    }
+
+    // The system's own ReplaceFileW, while another program holds the old file.
+    SetReplaceCall(nullptr);
+    WriteText(file, "old");
+    HoldForAMoment(file.c_str());
+    std::string error;
+    EXPECT_TRUE(ReplaceFileWhole(Utf8Of(file), "new", error)) << error;
+    lettingGo.join();
+    EXPECT_EQ(FileText(file), "new");
+    EXPECT_EQ(Names(), std::vector<std::string>{FileName});
 }
 
 TEST_F(WholeFileOnWindows, ANewFileThatCannotTakeItsNameSaysSo) {
