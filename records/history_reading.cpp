@@ -30,13 +30,14 @@ namespace {
 constexpr std::size_t FilesForAHelper = 200;
 constexpr auto ProgressInterval = std::chrono::milliseconds(100);
 
-// One entry of the history's folder: a file to read, or something else (a FIFO, a device) that is
-// listed as unreadable without being opened.
+// One entry of the history's folder: a file to read, or something else (a FIFO, a device, a
+// name that is not text) that is listed as unreadable without being opened.
 struct FolderEntry {
     std::string path;  // UTF-8
     std::string name;
     bool ordinary = true;
-    FileStamp stamp;        // when the listing gives it
+    const char* whyNotOpened = "is not an ordinary file";  // when not ordinary
+    FileStamp stamp;  // when the listing gives it
     bool stamped = false;
 };
 
@@ -45,6 +46,8 @@ std::string ListingFailed(const std::string& folder, int code) {
 }
 
 #ifdef _WIN32
+
+constexpr const char* NameNotText = "its name cannot be read as text; rename it";
 
 bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, std::string& error) {
     std::error_code step;
@@ -55,6 +58,11 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, st
         if (name.starts_with(".")) continue;
         std::error_code unknown;
         if (files->is_directory(unknown)) continue;
+        // A name that is not text has no UTF-8 path to open it by: listed under its nearest spelling.
+        if (!IsTextName(files->path().filename().native())) {
+            entries.push_back({Utf8Of(files->path()), std::move(name), false, NameNotText});
+            continue;
+        }
         // Something that cannot be told is tried, and says why it fails.
         const bool ordinary = files->is_regular_file(unknown) || unknown || !files->exists(unknown);
         entries.push_back({Utf8Of(files->path()), std::move(name), ordinary});
@@ -91,7 +99,10 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, st
         // Something that cannot be told (a link leading nowhere) is tried, and says why it fails.
         const bool told = fstatat(dirfd(listing), entry->d_name, &status, 0) == 0;
         if (told && S_ISDIR(status.st_mode)) continue;
-        FolderEntry listed{prefix + std::string(name), std::string(name), !told || S_ISREG(status.st_mode), {}, false};
+        FolderEntry listed;
+        listed.path = prefix + std::string(name);
+        listed.name = name;
+        listed.ordinary = !told || S_ISREG(status.st_mode);
         if (told) {
             listed.stamp.size = static_cast<std::uint64_t>(status.st_size);
             listed.stamp.modified = status.st_mtim.tv_sec * 1'000'000'000LL + status.st_mtim.tv_nsec;
@@ -115,7 +126,7 @@ KeptConfiguration ReadKept(const FolderEntry& entry) {
     if (!entry.ordinary) {
         // Never opened: a FIFO would wait for a writer, a device might answer anything.
         kept.fileName = name;
-        kept.problem = path + ": is not an ordinary file";
+        kept.problem = path + ": " + entry.whyNotOpened;
     } else if (ReadWholeFile(path, LargestConfigurationFile, text, problem)) {
         kept = KeptConfigurationFromText(text, name);
     } else {

@@ -7,16 +7,9 @@
 #include <windows.h>
 #endif
 
+#include "utf8_path.h"
+
 namespace {
-
-std::filesystem::path PathOf(const std::string& utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string Utf8Of(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
 
 bool IsFolder(const std::filesystem::path& path) {
     std::error_code error;

@@ -2,7 +2,13 @@
 // temporary file beside the target (made exclusively, under a name no reader takes for a
 // configuration), reaches the disk, and then takes the target's place in one step.
 //
-// Paths are UTF-8 (on Linux, the file name's bytes as they are).
+// A save succeeds once the new file is in its place, where every reader finds it; that its
+// folder then reaches the disk as well is tried, but does not decide it. A save that fails
+// removes what it made, unless the message says where it is kept. On Windows a file that another
+// program (a virus scanner, the search indexer) holds for a moment is waited for, up to 2 s.
+//
+// Paths are UTF-8 (on Linux, the file name's bytes as they are); a bare name is a file in the
+// current folder.
 #pragma once
 
 #include <cstddef>

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "utf8_path.h"
 #include "whole_file.h"
 
 namespace {
@@ -55,16 +56,14 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-// The rename itself reaches the disk only with the folder: 0, or why it did not. A folder that
-// cannot be opened for reading, or a file system that offers no sync of folders, leaves it to the
-// system.
-int SyncFolder(const std::filesystem::path& folder) {
+// The rename itself reaches the disk only with the folder. A folder that cannot be opened for
+// reading or synced (a failing disk or share, a file system that offers no sync of folders) is
+// left to the system: the file is in its place for every reader either way, and so saved.
+void SyncFolder(const std::filesystem::path& folder) {
     const int fd = open(folder.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
-    if (fd < 0) return 0;
-    int code = fsync(fd) == 0 ? 0 : errno;
+    if (fd < 0) return;
+    fsync(fd);
     close(fd);
-    if (code == EINVAL || code == ENOTSUP || code == EOPNOTSUPP) code = 0;
-    return code;
 }
 
 class Save {
@@ -78,17 +77,14 @@ public:
     bool Run(const std::string& text) {
         int code = 0;
         if (!FollowLinks(path_, target_, code)) return Fail("its symbolic link cannot be followed", code);
-        folder_ = target_.parent_path().empty() ? std::filesystem::path(".") : target_.parent_path();
+        folder_ = FolderOf(target_);
         if (!CheckTarget() || !MakeTemporary()) return false;
         const bool written = KeepOwnership() && Write(text);
         if (!written || !Close() || !Rename()) {
             unlink(temporary_.c_str());
             return false;
         }
-        if (const int code = SyncFolder(folder_)) {
-            error_ = path_ + ": written, but its folder did not reach the disk: " + SystemText(code);
-            return false;
-        }
+        SyncFolder(folder_);
         return true;
     }
 

@@ -4,15 +4,11 @@
 #include <filesystem>
 #include <string>
 
+#include "utf8_path.h"
 #include "whole_file.h"
 #include "whole_file_win32.h"
 
 namespace {
-
-// Paths come as UTF-8: letters outside the ANSI code page ("Čakovec.loopset") stay intact.
-std::wstring Wide(const std::string& path) {
-    return std::filesystem::path(std::u8string(path.begin(), path.end())).wstring();
-}
 
 std::string SystemText(DWORD code) {
     wchar_t* buffer = nullptr;
@@ -24,8 +20,7 @@ std::string SystemText(DWORD code) {
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' || text.back() == L'.'))
         text.pop_back();
     if (text.empty()) return "error " + std::to_string(code);
-    const std::u8string utf8 = std::filesystem::path(text).u8string();
-    return std::string(utf8.begin(), utf8.end());
+    return Utf8OfWide(text);
 }
 
 class Handle {
@@ -48,7 +43,7 @@ private:
 };
 
 std::wstring TemporaryBeside(const std::wstring& target, unsigned attempt, const wchar_t* start = L".loopset-save-") {
-    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    const std::filesystem::path folder = FolderOf(target);
     const std::wstring name = start + std::to_wstring(GetCurrentProcessId()) + L"-" +
                               std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(attempt);
     return (folder / name).wstring();
@@ -72,7 +67,7 @@ bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& text
         error = path + ": " + what;
         return false;
     };
-    const std::wstring wide = Wide(path);
+    const std::wstring wide = PathOf(path).wstring();
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return fail("is a folder, not a file");
@@ -97,15 +92,57 @@ namespace {
 
 ReplaceCall replaceCall = ReplaceFileW;
 
-std::string Utf8Of(const std::wstring& path) {
-    const std::u8string utf8 = std::filesystem::path(path).u8string();
-    return std::string(utf8.begin(), utf8.end());
-}
+constexpr ULONGLONG HoldWaitedOut = 2000;  // milliseconds
+constexpr DWORD HoldLookedAtEvery = 50;
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+// A virus scanner or the search indexer opens a file for a moment after it is written (the new
+// one) or replaced (the old one); until it lets go, renaming or removing the file fails so.
+bool HeldByAnother(DWORD code) {
+    return code == ERROR_SHARING_VIOLATION || code == ERROR_ACCESS_DENIED || code == ERROR_LOCK_VIOLATION;
+}
+
+// Calls `step` again while it fails in a way `held` takes for a file held by another program, for
+// up to HoldWaitedOut; the last failure's code stays GetLastError's.
+template <typename Step, typename Held>
+bool TriedWhileHeld(Step step, Held held) {
+    const ULONGLONG giveUpAt = GetTickCount64() + HoldWaitedOut;
+    while (!step()) {
+        const DWORD code = GetLastError();
+        if (!held(code) || GetTickCount64() >= giveUpAt) {
+            SetLastError(code);
+            return false;
+        }
+        Sleep(HoldLookedAtEvery);
+    }
+    return true;
+}
+
 bool MoveInto(const std::wstring& from, const std::wstring& to) {
-    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+    return TriedWhileHeld([&] { return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != 0; },
+                          HeldByAnother);
+}
+
+// Removes a file of this writer's own: a new one that did not go in, an old one replaced.
+void Remove(const std::wstring& path) {
+    TriedWhileHeld([&] { return DeleteFileW(path.c_str()) != 0; }, HeldByAnother);
+}
+
+// ReplaceFileW, tried again while a file is held and both are still under their own names (as it
+// leaves them when it fails before it moved either; ERROR_UNABLE_TO_REMOVE_REPLACED is how it
+// says that the old one is held).
+bool Replace(const std::wstring& target, const std::wstring& temporary, const std::wstring& backup) {
+    const auto held = [&](DWORD code) {
+        return (HeldByAnother(code) || code == ERROR_UNABLE_TO_REMOVE_REPLACED) && Exists(target) &&
+               Exists(temporary) && !Exists(backup);
+    };
+    return TriedWhileHeld(
+        [&] {
+            return replaceCall(target.c_str(), temporary.c_str(), backup.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS,
+                               nullptr, nullptr) != 0;
+        },
+        held);
 }
 
 // A name beside the target that nothing holds yet, for the old file while it is replaced.
@@ -118,25 +155,23 @@ std::wstring UnusedNameBeside(const std::wstring& target) {
     return name;
 }
 
-// The rename of a file reaches the disk with its folder. File systems that cannot flush a
-// folder (FAT, some network shares) say so, and keep nothing to flush.
-DWORD FlushFolderOf(const std::wstring& target) {
-    const std::wstring folder = std::filesystem::path(target).parent_path().wstring();
-    Handle handle(CreateFileW(folder.c_str(), FILE_ADD_FILE | SYNCHRONIZE,
+// The rename of a file reaches the disk with its folder. A folder that cannot be flushed (FAT,
+// some network shares, a failing disk) is left to the system: the file is in its place for every
+// reader either way, and so saved.
+void FlushFolderOf(const std::wstring& target) {
+    Handle handle(CreateFileW(FolderOf(target).c_str(), FILE_ADD_FILE | SYNCHRONIZE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                               FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    DWORD code = ERROR_SUCCESS;
-    if (!handle.Valid() || !FlushFileBuffers(handle.get())) code = GetLastError();
-    if (code == ERROR_INVALID_FUNCTION || code == ERROR_NOT_SUPPORTED || code == ERROR_INVALID_PARAMETER ||
-        code == ERROR_ACCESS_DENIED)
-        return ERROR_SUCCESS;
-    return code;
+    if (handle.Valid()) FlushFileBuffers(handle.get());
 }
 
 // What became of the two files when ReplaceFileW failed. Usually the old file is still in its
 // place; but ReplaceFileW may have moved it to the backup name and then failed to move the new
-// one in (ERROR_UNABLE_TO_MOVE_REPLACEMENT(_2)), or, on some systems, removed it. One of the two
-// is put under the name, and the message says where the other is.
+// one in (ERROR_UNABLE_TO_MOVE_REPLACEMENT(_2)), on some systems removed it, or even have put the
+// new one in before it failed. The old file is put back under the name; when it cannot be, the
+// new one goes there, as a replacement would have it, and the old one is removed after it (one
+// held for longer than a moment stays, the only copy of what it held). Only when neither file
+// can take the name does the message say where each is kept.
 struct AfterFailedReplace {
     bool newInPlace = false;
     std::string problem;
@@ -145,21 +180,16 @@ struct AfterFailedReplace {
 AfterFailedReplace SettleFailedReplace(const std::wstring& target, const std::wstring& temporary,
                                        const std::wstring& backup, DWORD code) {
     const std::string why = SystemText(code);
-    const bool oldInPlace = Exists(target) || (Exists(backup) && MoveInto(backup, target));
-    if (oldInPlace) {
-        DeleteFileW(temporary.c_str());
-        DeleteFileW(backup.c_str());  // a copy some systems make before they fail
+    if (Exists(target) && !Exists(temporary)) return {true, {}};
+    if (Exists(target) || (Exists(backup) && MoveInto(backup, target))) {
+        Remove(temporary);
+        Remove(backup);  // a copy some systems make before they fail
         return {false, "the old file cannot be replaced: " + why};
     }
-    const bool oldKept = Exists(backup);
-    if (MoveInto(temporary, target)) {
-        if (!oldKept) return {true, {}};  // the old file is gone, as a replacement would have it
-        return {false, "the old file could not be replaced in one step (" + why +
-                           "): the new file is in its place, and the old one is kept as " + Utf8Of(backup)};
-    }
+    if (MoveInto(temporary, target)) return {true, {}};
     std::string problem = "the old file cannot be replaced (" + why + "), and neither file could be put back: " +
                           "the new file is kept as " + Utf8Of(temporary);
-    return {false, problem + (oldKept ? ", the old one as " + Utf8Of(backup) : ", the old one is gone")};
+    return {false, problem + (Exists(backup) ? ", the old one as " + Utf8Of(backup) : ", the old one is gone")};
 }
 
 NewFile SaveWhole(const std::string& path, const std::string& text, bool replace, std::string& error) {
@@ -171,7 +201,7 @@ NewFile SaveWhole(const std::string& path, const std::string& text, bool replace
         fail("a file of that name exists", 0);
         return NewFile::NameTaken;
     };
-    const std::wstring target = Wide(path);
+    const std::wstring target = PathOf(path).wstring();
     const DWORD attributes = GetFileAttributesW(target.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists && !replace) return taken();
@@ -183,7 +213,7 @@ NewFile SaveWhole(const std::string& path, const std::string& text, bool replace
     Handle file(CreateTemporary(target, temporary));
     if (!file.Valid()) {
         const DWORD code = GetLastError();
-        const std::string folder = Utf8Of(std::filesystem::path(target).parent_path().wstring());
+        const std::string folder = Utf8Of(FolderOf(target));
         return fail("the folder " + folder + " does not take the new file's temporary copy", code);
     }
 
@@ -196,7 +226,7 @@ NewFile SaveWhole(const std::string& path, const std::string& text, bool replace
     const bool closed = file.Close();
     if (!closed && !code) code = GetLastError();
     if (!wrote || !flushed || !closed) {
-        DeleteFileW(temporary.c_str());
+        Remove(temporary);
         return fail(!wrote ? "writing failed" : !flushed ? "the written file did not reach the disk"
                                                          : "closing the written file failed",
                     code);
@@ -206,27 +236,22 @@ NewFile SaveWhole(const std::string& path, const std::string& text, bool replace
         // ReplaceFileW keeps the old file's attributes and permissions. The old file goes to a
         // name of our own on the way, so that it can be found if the replacement fails.
         const std::wstring backup = UnusedNameBeside(target);
-        if (!replaceCall(target.c_str(), temporary.c_str(), backup.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS,
-                         nullptr, nullptr)) {
+        if (!Replace(target, temporary, backup)) {
             const AfterFailedReplace after = SettleFailedReplace(target, temporary, backup, GetLastError());
             if (!after.newInPlace) {
                 error = path + ": cannot be saved: " + after.problem;
                 return NewFile::Failed;
             }
         }
-        DeleteFileW(backup.c_str());
+        Remove(backup);
     } else if (!MoveInto(temporary, target)) {
         code = GetLastError();
-        DeleteFileW(temporary.c_str());
+        Remove(temporary);
         // Without MOVEFILE_REPLACE_EXISTING the move fails when the name was taken meanwhile.
         if (!replace && (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS)) return taken();
         return fail("the new file cannot be put in place", code);
     }
-    if (const DWORD flush = FlushFolderOf(target); flush != ERROR_SUCCESS) {
-        error = path + ": is in place, but may not survive a power cut: its folder did not reach the disk: " +
-                SystemText(flush);
-        return NewFile::Failed;
-    }
+    FlushFolderOf(target);
     return NewFile::Created;
 }
 

@@ -174,6 +174,24 @@ TEST_F(ConfigurationFileOnDisk, WritesTheWholeFileOrNothing) {
     EXPECT_EQ(image, changed);
 }
 
+// A bare name ("cvor6.loopset", as typed after -o) is a file in the current folder: it is saved,
+// replaced and created there, and that folder is the one that is flushed.
+TEST_F(ConfigurationFileOnDisk, ABareNameIsAFileInTheCurrentFolder) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    std::string savedError, replacedError, createdError;
+    const bool saved = WriteConfigurationFile("site.loopset", "old", savedError);
+    const bool replaced = WriteConfigurationFile("site.loopset", PresetFile(), replacedError);
+    const NewFile created = CreateFileWhole("kept.loopset", PresetFile(), createdError);
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(saved) << savedError;
+    EXPECT_TRUE(replaced) << replacedError;
+    EXPECT_EQ(created, NewFile::Created) << createdError;
+    EXPECT_EQ(FileText(folder / "site.loopset"), PresetFile());
+    EXPECT_EQ(FileText(folder / "kept.loopset"), PresetFile());
+    EXPECT_EQ(FilesInFolder(), 2u) << "no temporary file is left";
+}
+
 
 #ifdef _WIN32
 TEST_F(ConfigurationFileOnDisk, UnicodeNamesAndTheReadOnlyAttribute) {
@@ -286,24 +304,25 @@ TEST_F(ConfigurationFileOnDisk, AReadErrorAndAReadOnlyFolderNameTheirCause) {
     EXPECT_EQ(FileText(path), "old");
 }
 
-// The new name is in the folder only once the folder reaches the disk: a folder that cannot be
-// synced (a failing disk or share) fails the save, saying that the file was written.
-TEST_F(ConfigurationFileOnDisk, AFolderThatDoesNotReachTheDiskFailsTheSave) {
+// A file in its place is saved: every reader finds it from then on, whether or not its folder
+// then reaches the disk (a failing disk or share, or a file system that cannot sync folders).
+TEST_F(ConfigurationFileOnDisk, AFileInPlaceIsSavedThoughItsFolderDidNotReachTheDisk) {
     const auto path = folder / "site.loopset", kept = folder / "kept.loopset";
-    std::string saveError, keepError, ignored;
+    std::ofstream(path) << "old";
+    std::string saveError, keepError, unsyncedError;
     const system_faults::ClearedAtEnd cleared;
     system_faults::FailFolderSync(EIO);
     const bool saved = WriteConfigurationFile(path.string(), PresetFile(), saveError);
     const NewFile created = CreateFileWhole(kept.string(), PresetFile(), keepError);
     system_faults::FailFolderSync(EINVAL);  // a file system that cannot sync folders at all
-    const bool savedWhereNotOffered = WriteConfigurationFile(path.string(), PresetFile(), ignored);
+    const bool savedWhereNotOffered = WriteConfigurationFile(path.string(), "unsynced", unsyncedError);
     system_faults::Clear();
-    EXPECT_FALSE(saved);
-    const std::string said = ": written, but its folder did not reach the disk: " + std::string(std::strerror(EIO));
-    EXPECT_EQ(saveError, path.string() + said);
-    EXPECT_EQ(created, NewFile::Failed);
-    EXPECT_EQ(keepError, kept.string() + said);
-    EXPECT_TRUE(savedWhereNotOffered) << ignored;
+    EXPECT_TRUE(saved) << saveError;
+    EXPECT_EQ(created, NewFile::Created) << keepError;
+    EXPECT_TRUE(savedWhereNotOffered) << unsyncedError;
+    EXPECT_EQ(FileText(path), "unsynced");
+    EXPECT_EQ(FileText(kept), PresetFile());
+    EXPECT_EQ(FilesInFolder(), 2u) << "no temporary file is left";
 }
 
 // A rename that fails (a full disk, a quota) names what could not be done: a new file is not

@@ -632,6 +632,24 @@ TEST_F(History, AFifoOrADeviceInTheFolderIsListedAsUnreadableWithoutWaitingForIt
     }
 }
 
+// A record in its place is kept, though its folder did not reach the disk afterwards.
+TEST_F(History, ARecordInPlaceIsKeptThoughItsFolderDidNotReachTheDisk) {
+    ConfigurationHistory history(folder.string(), "test");
+    std::string error;
+    bool keptIt = false;
+    {
+        const system_faults::ClearedAtEnd cleared;
+        system_faults::FailFolderSync(EIO);
+        keptIt = history.Keep(Record(HistoryEvent::Loaded, ImageWith(0, 2), "COM33", Noon), error);
+    }
+    EXPECT_TRUE(keptIt) << error;
+    std::vector<KeptConfiguration> kept;
+    ASSERT_TRUE(ReadHistory(folder.string(), kept, error)) << error;
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(kept[0].readable) << kept[0].problem;
+    EXPECT_EQ(kept[0].image, ImageWith(0, 2));
+}
+
 TEST_F(History, AReadErrorWhileListingTheFolderIsReported) {
     ConfigurationHistory history(folder.string(), "test");
     std::string error;
