@@ -245,7 +245,7 @@ DetectorResult ProgramOne(const QString& portText, const std::string& image, boo
             return {Done, Programmed::Verified, outcome.lead, {}};
         case ReadBack::Failed:
             Fail("the configuration was sent, but it could not be read back: what the detector holds is unknown. " +
-                 line.ReadBackFailure(outcome) + " Read it with loopset-cli read before you leave the detector.");
+                 line.ReadBackFailure(outcome));
             return {DeviceFailure, Programmed::NotReadBack, outcome.lead, outcome.readBackProblem};
         case ReadBack::Differs: break;
     }

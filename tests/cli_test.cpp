@@ -227,8 +227,9 @@ TEST_F(CommandLine, EachWayReadAndWriteFailEndsWithStatus3AndItsReason) {
          {"loopset-cli: Device did not respond correctly. Try again. The reply's closing END> came after 42 characters "
           "instead of 41"}},
         {"a read-back that gets no answer", [](auto& o) { o.ignoredCommands = "R"; }, "write",
-         {"loopset-cli: programmed, but the configuration could not be read back to verify it. The detector sent "
-          "nothing within 5 seconds after the read command. Read the detector again with loopset-cli read;"}},
+         {"loopset-cli: the configuration was sent, but it could not be read back: what the detector holds is "
+          "unknown. The detector sent nothing within 5 seconds after the read command. Read the detector again with "
+          "loopset-cli read;"}},
     };
     const std::string file = File("site.loopset", FactoryImage());
     for (const auto& c : cases) {
@@ -500,7 +501,7 @@ TEST_F(CommandLine, ASeriesProgramsOneDetectorAfterAnotherUntilTheUserStops) {
         << run.err;
     EXPECT_NE(run.err.find("  1. programmed and verified (lead text \"CFG: \")\n"
                            "  2. programmed and verified (lead text \"CFG: \")\n"
-                           "2 programmed (2 verified, 0 holding other values, 0 not read back), 0 failed.\n"),
+                           "2 sent (2 verified, 0 holding other values, 0 not read back), 0 failed.\n"),
               std::string::npos)
         << run.err;
     EXPECT_EQ(sim->CommandsReceived(), "SRPRSRPR");

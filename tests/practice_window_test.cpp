@@ -76,7 +76,9 @@ class PracticeWindowTest : public QObject {
 private:
     OwnSettings settings_;
     QTemporaryDir folder_;
+    // The office's folder, and the user's own, where the practice detector's records go.
     QString History() const { return folder_.filePath(QStringLiteral("kept")); }
+    static QString PracticeFolder() { return QString::fromStdString(PracticeHistoryFolder()); }
 
     // Chooses "practice" and presses Connect; the practice detector resets by itself.
     static void Connect(TfrmMain& w) {
@@ -92,6 +94,7 @@ private slots:
     void init() {
         qputenv(HistoryFolderVariable, History().toLocal8Bit());
         QDir(History()).removeRecursively();
+        QDir(PracticeFolder()).removeRecursively();
         WindowHistory::SetReadBackWanted(true);
         Practice().SetFaults({});
         Practice().SetImage(FactoryImage());
@@ -156,14 +159,18 @@ private slots:
         QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
         QCOMPARE(EncodeImage(w->Levels()), programmed);
 
+        QVERIFY2(Kept(History()).empty(), "nothing of practice in the office's folder");
         std::vector<std::string> events;
-        for (const KeptConfiguration& kept : Kept(History())) {
+        for (const KeptConfiguration& kept : Kept(PracticeFolder())) {
             events.push_back(kept.event);
             QVERIFY(kept.practice);
             QCOMPARE(kept.port, std::string("practice"));
-            QCOMPARE(kept.lead, std::string("\"PRAC:\""));
+            if (kept.event != "edited, not programmed") QCOMPARE(kept.lead, std::string("\"PRAC:\""));
         }
-        QCOMPARE(events, (std::vector<std::string>{"loaded", "programmed, verified", "before programming", "loaded"}));
+        // The presets put back in the window were edits of the programmed levels: the second Load
+        // keeps them before it replaces them.
+        QCOMPARE(events, (std::vector<std::string>{"loaded", "edited, not programmed", "programmed, verified",
+                                                   "before programming", "loaded"}));
     }
 
     void eachFaultShowsWhatARealLineShows_data() {
@@ -241,7 +248,7 @@ private slots:
         QTest::mouseClick(w->btnSnimi, Qt::LeftButton);  // an opened file: no question
         QCOMPARE(answerer.boxes.size(), size_t(2));
         QCOMPARE(Practice().Image(), ImageWith(33, 77));
-        const auto kept = Kept(History());
+        const auto kept = Kept(PracticeFolder());
         QVERIFY(!kept.empty());
         QCOMPARE(kept.front().event, std::string("programmed, verified"));
         QVERIFY(kept.front().practice);
@@ -277,7 +284,7 @@ private slots:
             record.port = practice ? "practice" : "COM33";
             record.practice = practice;
             std::string error;
-            QVERIFY(ConfigurationHistory(History().toStdString(), "test").Keep(record, error));
+            QVERIFY(ConfigurationHistory(FolderForRecord(practice, History().toStdString()), "test").Keep(record, error));
         }
         HistoryDialogHooks hooks;
         hooks.windowImage = [] { return FactoryImage(); };

@@ -35,8 +35,8 @@ const char* const NoAnswer = "Device did not respond correctly. Try again.";
 const char* const NoAnswerLocal = "Uređaj nije odgovorio sa ispravnim rezultatom. Pokušajte ponovo.";
 const char* const NotSent = "Error while sending command to COM port.";
 const char* const NotSentLocal = "Greška prilikom slanja komande na COM port.";
-const char* const ReadBackFailed = "The configuration was programmed, but it could not be read back to verify it.";
-const char* const ReadBackFailedLocal = "Konfiguracija je programirana, ali nije pročitana nazad radi provjere.";
+const char* const ReadBackFailed = "The configuration was sent, but it could not be read back: what the detector holds now is unknown.";
+const char* const ReadBackFailedLocal = "Konfiguracija je poslana, ali nije pročitana nazad: nije poznato šta detektor sada sadrži.";
 const auto Stop = QMessageBox::Critical;
 
 // PORT stands for the simulated detector's line.

@@ -165,7 +165,7 @@ private slots:
         QCOMPARE(answerer.boxes[2].informativeText, "sensitivity 3: programmed <100><64>, detector holds <101><64>");
         QCOMPARE(State(*w), Connected);
         QCOMPARE(w->lbNivoiOsjetljivosti->item(2)->text(), "<100><64>");  // the window keeps what was meant
-        QCOMPARE(Events(History()).front(), "programmed, the detector holds other values");
+        QCOMPARE(Events(History()).front(), "sent, the detector holds other values");
 
         // Turned off, nothing is read back and nothing is said.
         w->readBackAction->setChecked(false);
@@ -174,7 +174,7 @@ private slots:
         QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
         QCOMPARE(sim.CommandsReceived().substr(before), std::string("RP"));
         QCOMPARE(answerer.boxes.size(), size_t(3));
-        QCOMPARE(Events(History()).front(), "programmed, not read back");
+        QCOMPARE(Events(History()).front(), "sent, not read back");
     }
 
     void compareShowsTheDifferencesAndChangesNothing() {

@@ -97,6 +97,7 @@ private slots:
     void init() {
         qputenv(HistoryFolderVariable, History().toLocal8Bit());
         QDir(History()).removeRecursively();
+        QDir(QString::fromStdString(PracticeHistoryFolder())).removeRecursively();
         settings_.Clear();
         WindowHistory::SetReadBackWanted(true);
     }
@@ -329,7 +330,7 @@ private slots:
         QTest::mouseClick(w->btnConnDisconn, Qt::LeftButton);
         QCOMPARE(State(*w), Connected);
         QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
-        QCOMPARE(Kept(History()).size(), size_t(1));
+        QCOMPARE(Kept(QString::fromStdString(PracticeHistoryFolder())).size(), size_t(1));
         LevelSet levels = w->Levels();
         const std::string before = levels.sensitivity[3];
         levels.sensitivity[3] = "<70><35>";

@@ -168,12 +168,16 @@
         <translation>Konfiguracija detektora nije pročitana, pa se ne može uporediti.</translation>
     </message>
     <message>
-        <source>The configuration was programmed, but it could not be read back to verify it.</source>
-        <translation>Konfiguracija je programirana, ali nije pročitana nazad radi provjere.</translation>
-    </message>
-    <message>
         <source>Report...</source>
         <translation>Izvještaj...</translation>
+    </message>
+    <message>
+        <source>The configuration was sent, but it could not be read back: what the detector holds now is unknown.</source>
+        <translation>Konfiguracija je poslana, ali nije pročitana nazad: nije poznato šta detektor sada sadrži.</translation>
+    </message>
+    <message>
+        <source>Before you leave the detector, read it with Compare with detector (Ctrl+D) or Load.</source>
+        <translation>Prije nego što napustite detektor, pročitajte ga sa Uporedi sa detektorom (Ctrl+D) ili Učitaj.</translation>
     </message>
 </context>
 <context>
@@ -446,6 +450,18 @@
         <source>edited, not programmed</source>
         <translation>izmijenjeno, nije programirano</translation>
     </message>
+    <message>
+        <source>sent, not read back</source>
+        <translation>poslano, nije pročitano nazad</translation>
+    </message>
+    <message>
+        <source>sent, the detector holds other values</source>
+        <translation>poslano, detektor sadrži druge vrijednosti</translation>
+    </message>
+    <message>
+        <source>sent, could not be read back</source>
+        <translation>poslano, čitanje nazad nije uspjelo</translation>
+    </message>
 </context>
 <context>
     <name>DetectorComparison</name>
@@ -470,10 +486,6 @@
         <translation>Greška</translation>
     </message>
     <message>
-        <source>The detector holds other values than were programmed. Its configuration from before programming is kept in the history (Ctrl+H).</source>
-        <translation>Detektor sadrži druge vrijednosti od programiranih. Njegova konfiguracija od prije programiranja je sačuvana u historiji (Ctrl+H).</translation>
-    </message>
-    <message>
         <source>%1: programmed %2, detector holds %3</source>
         <translation>%1: programirano %2, detektor sadrži %3</translation>
     </message>
@@ -496,6 +508,26 @@
     <message>
         <source>&amp;No</source>
         <translation>&amp;Ne</translation>
+    </message>
+    <message>
+        <source>The detector holds other values than were programmed.</source>
+        <translation>Detektor sadrži druge vrijednosti od programiranih.</translation>
+    </message>
+    <message>
+        <source>Its configuration from before programming is kept in the history (Ctrl+H).</source>
+        <translation>Njegova konfiguracija od prije programiranja je sačuvana u historiji (Ctrl+H).</translation>
+    </message>
+    <message>
+        <source>Its configuration from before programming could not be read, so it is not in the history.</source>
+        <translation>Njegovu konfiguraciju od prije programiranja nije bilo moguće pročitati, pa nije u historiji.</translation>
+    </message>
+    <message>
+        <source>Its configuration from before programming could not be kept, so it is not in the history.</source>
+        <translation>Njegovu konfiguraciju od prije programiranja nije bilo moguće sačuvati, pa nije u historiji.</translation>
+    </message>
+    <message>
+        <source>The configuration went to the detector.</source>
+        <translation>Konfiguracija je poslana detektoru.</translation>
     </message>
 </context>
 <context>
@@ -534,6 +566,18 @@
     <message>
         <source>Cancel</source>
         <translation>Odustani</translation>
+    </message>
+    <message>
+        <source>The edited levels could not be kept in the history: what replaces them now loses them.</source>
+        <translation>Izmijenjene nivoe nije moguće sačuvati u historiji: ako ih sada zamijenite, gube se.</translation>
+    </message>
+    <message>
+        <source>Save them to a file first, or go on without them. Cancel keeps them in the window.</source>
+        <translation>Prvo ih sačuvajte u datoteku ili nastavite bez njih. Odustani ih ostavlja u prozoru.</translation>
+    </message>
+    <message>
+        <source>Go on &amp;without them</source>
+        <translation>Nastavi &amp;bez njih</translation>
     </message>
 </context>
 <context>
@@ -1015,6 +1059,10 @@
         <source>page %1 of %2</source>
         <translation>stranica %1 od %2</translation>
     </message>
+    <message>
+        <source>no: the configuration was sent, but no read-back showed what the detector holds</source>
+        <translation>ne: konfiguracija je poslana, ali nijedno čitanje nazad nije pokazalo šta detektor sadrži</translation>
+    </message>
 </context>
 <context>
     <name>DetectorNameDialog</name>
@@ -1133,6 +1181,25 @@
     <message>
         <source>the built-in practice detector</source>
         <translation>ugrađeni detektor za vježbu</translation>
+    </message>
+</context>
+<context>
+    <name>SavingFiles</name>
+    <message>
+        <source>Error</source>
+        <translation>Greška</translation>
+    </message>
+    <message>
+        <source>%1 is a record of the history: the program never changes what the history kept.</source>
+        <translation>%1 je zapis historije: program nikad ne mijenja ono što je historija sačuvala.</translation>
+    </message>
+    <message>
+        <source>%1 is a history folder: it holds the records of the detectors, and the program never writes into it.</source>
+        <translation>%1 je folder historije: u njemu su zapisi detektora, i program nikad ne piše u njega.</translation>
+    </message>
+    <message>
+        <source>Save it under a name of your own in a folder of your own, such as %1.</source>
+        <translation>Sačuvajte pod svojim imenom u svom folderu, na primjer %1.</translation>
     </message>
 </context>
 </TS>
