@@ -151,6 +151,11 @@ struct KeptConfiguration {
 // A kept file's text as the history lists it (without its path).
 KeptConfiguration KeptConfigurationFromText(const std::string& text, const std::string& fileName);
 
+// A kept file read now, as the listing reads each file: its own content, whatever a cache or an
+// earlier listing remembers. False with the reason (it is gone, it cannot be read, it is no
+// configuration) in `error`.
+bool ReadKeptFile(const std::string& path, KeptConfiguration& kept, std::string& error);
+
 // How the history is read.
 struct HistoryReading {
     // Where what was read of the files is remembered (HistoryCacheFile), so that a folder read

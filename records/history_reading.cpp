@@ -354,6 +354,16 @@ bool ReadHistory(const std::string& folder, std::vector<KeptConfiguration>& kept
     return true;
 }
 
+bool ReadKeptFile(const std::string& path, KeptConfiguration& kept, std::string& error) {
+    std::string text;
+    if (!ReadWholeFile(path, LargestConfigurationFile, text, error)) return false;
+    kept = KeptConfigurationFromText(text, Utf8Of(PathOf(path).filename()));
+    kept.path = path;
+    if (kept.readable) return true;
+    error = kept.problem;
+    return false;
+}
+
 bool KeptLater(const KeptConfiguration& a, const KeptConfiguration& b) {
     if (a.keptAt != b.keptAt) return a.keptAt > b.keptAt;
     // Kept in one millisecond: the order a computer kept them in, by the number its names carry

@@ -26,6 +26,7 @@
 #include "entry_words.h"
 #include "history_cache.h"
 #include "kept_files.h"
+#include "look.h"
 #include "practice_records.h"
 #include "report_saving.h"
 #include "save_proposal.h"
@@ -165,6 +166,9 @@ void HistoryDialog::BuildLayout() {
 }
 
 void HistoryDialog::Reload() {
+    // The record selected stays selected when it is still listed.
+    const KeptConfiguration* selected = Selected();
+    const std::string selectedPath = selected ? selected->path : std::string();
     const QString folder = hooks_.folder();
     folderLabel_->setText(Text("Folder: %1").arg(QDir::toNativeSeparators(folder)));
     std::string error;
@@ -192,6 +196,9 @@ void HistoryDialog::Reload() {
     FillPortFilter();
     FillDetectorFilter();
     FillList();
+    for (std::size_t row = 0; row < shown_.size(); ++row)
+        if (!selectedPath.empty() && shown_[row]->path == selectedPath)
+            list_->setCurrentItem(list_->topLevelItem(static_cast<int>(row)));
 }
 
 void HistoryDialog::FillPortFilter() {
@@ -280,11 +287,34 @@ void HistoryDialog::ShowDifferences() {
     for (int column = 0; column < differences_->columnCount(); ++column) differences_->resizeColumnToContents(column);
 }
 
-void HistoryDialog::OpenSelected() {
+// The selected record as its file holds it now; a file gone or changed since the list was read
+// is said, and the list read again.
+bool HistoryDialog::ReadSelected(KeptConfiguration& fresh) {
     const KeptConfiguration* kept = Selected();
-    if (!kept || !kept->readable) return;
-    if (!hooks_.openImage(kept->image)) return;
-    if (hooks_.openedFrom) hooks_.openedFrom(kept->fileName);
+    if (!kept || !kept->readable) return false;
+    std::string error;
+    if (!ReadKeptFile(kept->path, fresh, error)) {
+        QMessageBox box(QMessageBox::Critical, Text("History"), Text("This record cannot be read now."), QMessageBox::Ok,
+                        this);
+        box.setInformativeText(FromUtf8(error) + QStringLiteral("\n\n") +
+                               Text("The list is read again from the folder."));
+        WidenInformativeText(box);
+        box.exec();
+        Reload();
+        return false;
+    }
+    if (fresh.fingerprint != kept->fingerprint) staleList_ = true;
+    return true;
+}
+
+void HistoryDialog::OpenSelected() {
+    KeptConfiguration fresh;
+    if (!ReadSelected(fresh)) return;
+    if (!hooks_.openImage(fresh.image)) return ReloadIfStale();
+    if (hooks_.openedFrom) hooks_.openedFrom(fresh.fileName);
+    // The window may have kept its edits first: the list shows them.
+    staleList_ = true;
+    ReloadIfStale();
     ShowDifferences();
 }
 
@@ -303,11 +333,20 @@ void HistoryDialog::SaveSelectedAs() {
 }
 
 void HistoryDialog::ReportSelected() {
-    const KeptConfiguration* kept = Selected();
-    if (!kept || !kept->readable) return;
-    // The list is newest first: the record before it on the same detector comes after it.
-    const auto after = static_cast<std::size_t>(kept - kept_.data()) + 1;
-    SaveReport(this, ReportOfKept(*kept, NewestOfDetector(kept_, IdentityOf(*kept), after)), hooks_.reportMaker);
+    KeptConfiguration fresh;
+    if (!ReadSelected(fresh)) return;
+    // The same report as loopset-cli report of the file: its own content, and the record before
+    // it of the same detector in its folder.
+    ConfigurationReport report;
+    std::string error;
+    if (ReportOfFile(fresh.path, report, error)) SaveReport(this, report, hooks_.reportMaker);
+    ReloadIfStale();
+}
+
+void HistoryDialog::ReloadIfStale() {
+    if (!staleList_) return;
+    staleList_ = false;
+    Reload();
 }
 
 void HistoryDialog::OpenFolder() {

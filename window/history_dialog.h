@@ -51,6 +51,8 @@ private:
     void FillList();
     void ShowDifferences();
     const KeptConfiguration* Selected() const;
+    bool ReadSelected(KeptConfiguration& fresh);
+    void ReloadIfStale();
     void OpenSelected();
     void SaveSelectedAs();
     void ReportSelected();
@@ -70,6 +72,7 @@ private:
     QPushButton* openButton_ = nullptr;
     QPushButton* saveAsButton_ = nullptr;
     QPushButton* reportButton_ = nullptr;
+    bool staleList_ = false;  // a file read since differs from what the list shows
 };
 
 // An event's words ("programmed, verified") in the edition's words.
