@@ -1,5 +1,6 @@
-// A history and a cache of a benchmark's own: what it keeps or remembers goes to a fresh folder
-// under the temporary folder, never to the user's, and is removed at the end.
+// A history, a cache, a home and data folder (where practice records go) and a settings folder of
+// a benchmark's own: what it keeps or remembers goes to a fresh folder under the temporary folder,
+// never to the user's, and is removed at the end.
 #pragma once
 
 #include <unistd.h>
@@ -16,6 +17,9 @@ public:
         std::filesystem::create_directories(folder_);
         setenv("LOOPSET_HISTORY_DIR", (folder_ / "history").c_str(), 1);
         setenv("XDG_CACHE_HOME", (folder_ / "cache").c_str(), 1);
+        setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
+        setenv("HOME", (folder_ / "home").c_str(), 1);
     }
     ~OwnHistoryFolder() {
         std::error_code ignored;

@@ -41,6 +41,7 @@
 #include "main.h"
 #include "page_shots.h"
 #include "practice_port.h"
+#include "save_proposal.h"
 #include "unprogrammed_edits.h"
 #include "window_settings.h"
 
@@ -145,10 +146,18 @@ bool SaveFailureBoxes(TfrmMain& window, const QString& prefix) {
     lost.unitText = "error writing to serial port: 5 (Input/output error)";
     ok = SaveBox(QMessageBox::NoIcon, prefix + QStringLiteral("-failure-line-lost.png"),
                  [&] { ShowSerialUnitBox(&window, lost.unitText, lost); }, true) && ok;
-    // Closing with edits the history cannot keep (a history folder on a stick that was pulled).
-    return SaveBox(QMessageBox::Warning, prefix + QStringLiteral("-edits-not-kept.png"), [&] {
-        AskAboutUnkeptEdits(&window, QStringLiteral("/media/ana/STICK/loopset/history: cannot be made: No such file or directory"),
-                            UnkeptEditsMoment::Closing);
+    // Closing, and loading, with edits the history cannot keep (a history folder on a stick that
+    // was pulled).
+    const QString gone = QStringLiteral("/media/ana/STICK/loopset/history: cannot be made: No such file or directory");
+    ok = SaveBox(QMessageBox::Warning, prefix + QStringLiteral("-edits-not-kept.png"),
+                 [&] { AskAboutUnkeptEdits(&window, gone, UnkeptEditsMoment::Closing); }) && ok;
+    ok = SaveBox(QMessageBox::Warning, prefix + QStringLiteral("-edits-not-kept-replacing.png"),
+                 [&] { AskAboutUnkeptEdits(&window, gone, UnkeptEditsMoment::Replacing); }) && ok;
+    // Save into the history folder: refused, and a folder of the user's own proposed.
+    const std::string history = "/home/ana/.local/share/loopset/history";
+    const QString record = QString::fromStdString(history) + QStringLiteral("/2026-12-14T090500.000Z-17-programmed-COM33-k3f9a2.loopset");
+    return SaveBox(QMessageBox::Critical, prefix + QStringLiteral("-save-refused.png"), [&] {
+        MayWrite(&window, record, {history}, TfrmMain::tr("The configuration could not be saved."));
     }) && ok;
 }
 
@@ -171,6 +180,8 @@ bool SaveOpenedFile(TfrmMain& window, const QString& path) {
     return saved;
 }
 
+bool SaveSentNotConfirmed(Edition edition, const QString& prefix);
+
 // Program's boxes against a detector that stores one byte wrong: the question before the
 // presets, the read-back that differs, and Compare.
 bool SaveProgrammingBoxes(Edition edition, const QString& prefix) {
@@ -191,6 +202,31 @@ bool SaveProgrammingBoxes(Edition edition, const QString& prefix) {
     window.lbNivoiPPCa->item(0)->setText(QStringLiteral("<77>"));
     ok = SaveBox(QMessageBox::Information, prefix + QStringLiteral("-compare.png"),
                  [&] { window.compareAction->trigger(); }) && ok;
+    window.btnClose->click();
+    return SaveSentNotConfirmed(edition, prefix) && ok;
+}
+
+// Program on a line whose detector end hears but never answers "R" again (the look before and the
+// read-back both get nothing): sent, but what the detector holds is unknown.
+bool SaveSentNotConfirmed(Edition edition, const QString& prefix) {
+    DetectorSimOptions options;
+    options.ignoredCommands = "R";
+    options.resetAfterOpen = std::chrono::milliseconds(100);
+    DetectorSim sim(options);
+    sim.Start();
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Junction 12.loopset"));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    out.write(QByteArray::fromStdString(FormatConfiguration(FactoryImage(), "")));
+    out.close();
+    TfrmMain window(edition);
+    window.show();
+    if (!window.OpenConfigurationFile(file)) return false;
+    window.txtCOMPORT->setText(QString::fromStdString(sim.LinePath()));
+    window.btnConnDisconn->click();
+    const bool ok = SaveBox(QMessageBox::Critical, prefix + QStringLiteral("-sent-not-read-back.png"),
+                            [&] { window.btnSnimi->click(); });
     window.btnClose->click();
     return ok;
 }
@@ -399,6 +435,8 @@ int main(int argc, char** argv) {
     // Nor do its settings reach the user's.
     KeepWindowSettingsIn(history.filePath(QStringLiteral("settings.ini")));
     qputenv("XDG_CACHE_HOME", (history.path() + QStringLiteral("/.cache")).toLocal8Bit());
+    // The practice detector's records go to the user's own data folder: this one's.
+    qputenv("XDG_DATA_HOME", (history.path() + QStringLiteral("/.local/share")).toLocal8Bit());
     if (argc != 2) {
         std::fprintf(stderr, "usage: screenshots OUTPUT_FOLDER\n");
         return 2;

@@ -50,8 +50,10 @@ void ShowVerifyFailure(QWidget* parent, const std::vector<EntryDifference>& diff
 QString EarlierImageText(bool kept, bool lookFailed) {
     if (kept) return Text("Its configuration from before programming is kept in the history (Ctrl+H).");
     if (lookFailed)
-        return Text("Its configuration from before programming could not be read, so it is not in the history.");
-    return Text("Its configuration from before programming could not be kept, so it is not in the history.");
+        return Text("The detector's configuration from before programming could not be read, so it is not in the "
+                    "history.");
+    return Text("The detector's configuration from before programming could not be kept, so it is not in the "
+                "history.");
 }
 
 void ShowEarlierNotKept(QWidget* parent, const QString& earlier) {
@@ -59,12 +61,14 @@ void ShowEarlierNotKept(QWidget* parent, const QString& earlier) {
 }
 
 void ShowImageReadFailure(QWidget* parent, const QString& what, const std::optional<ExchangeFailure>& failure,
-                          const std::string& problem, const QString& more) {
+                          const std::string& problem, const QString& advice) {
     QMessageBox box(QMessageBox::Critical, Text("Error"), what, QMessageBox::Ok, parent);
-    const QString said = failure ? FailureInformativeText(*failure) : QString::fromStdString(problem);
-    if (failure) ExplainFailure(box, *failure);
-    box.setInformativeText(more.isEmpty() ? said : said + QStringLiteral("\n\n") + more);
-    WidenInformativeText(box);
+    if (failure) {
+        ExplainFailure(box, *failure, FailureInformativeText(*failure, advice));
+    } else {
+        box.setInformativeText(QString::fromStdString(problem) + (advice.isEmpty() ? QString() : QStringLiteral("\n\n") + advice));
+        WidenInformativeText(box);
+    }
     box.exec();
 }
 

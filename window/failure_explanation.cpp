@@ -29,13 +29,13 @@ QString Filled(const char* words, const std::vector<std::string>& arguments) {
 
 }  // namespace
 
-QString FailureInformativeText(const ExchangeFailure& failure) {
+QString FailureInformativeText(const ExchangeFailure& failure, const QString& advice) {
     const FailureWords words = WordsOf(failure.reason);
     const std::vector<std::string> arguments = Arguments(failure);
     QString text = Filled(words.happened, arguments);
     if (const char* meaning = SystemErrorMeaning(failure); *meaning)
         text += QLatin1Char(' ') + Filled(meaning, arguments);
-    text += QStringLiteral("\n\n") + Filled(words.advice, arguments);
+    text += QStringLiteral("\n\n") + (advice.isEmpty() ? Filled(words.advice, arguments) : advice);
     if (const char* earlier = EarlierImageOf(failure).window; *earlier) text += QLatin1Char(' ') + Text(earlier);
     return text;
 }

@@ -12,7 +12,8 @@
 class QMessageBox;
 class QWidget;
 
-QString FailureInformativeText(const ExchangeFailure& failure);
+// What happened and what it means, then what to do: the reason's own advice, or `advice` instead.
+QString FailureInformativeText(const ExchangeFailure& failure, const QString& advice = {});
 QString FailureDetails(const ExchangeFailure& failure);
 
 // Puts the failure's informative text (or `informative`, when given) and its particulars into

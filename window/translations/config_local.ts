@@ -518,16 +518,16 @@
         <translation>Njegova konfiguracija od prije programiranja je sačuvana u historiji (Ctrl+H).</translation>
     </message>
     <message>
-        <source>Its configuration from before programming could not be read, so it is not in the history.</source>
-        <translation>Njegovu konfiguraciju od prije programiranja nije bilo moguće pročitati, pa nije u historiji.</translation>
-    </message>
-    <message>
-        <source>Its configuration from before programming could not be kept, so it is not in the history.</source>
-        <translation>Njegovu konfiguraciju od prije programiranja nije bilo moguće sačuvati, pa nije u historiji.</translation>
-    </message>
-    <message>
         <source>The configuration went to the detector.</source>
         <translation>Konfiguracija je poslana detektoru.</translation>
+    </message>
+    <message>
+        <source>The detector's configuration from before programming could not be read, so it is not in the history.</source>
+        <translation>Konfiguraciju detektora od prije programiranja nije bilo moguće pročitati, pa nije u historiji.</translation>
+    </message>
+    <message>
+        <source>The detector's configuration from before programming could not be kept, so it is not in the history.</source>
+        <translation>Konfiguraciju detektora od prije programiranja nije bilo moguće sačuvati, pa nije u historiji.</translation>
     </message>
 </context>
 <context>
