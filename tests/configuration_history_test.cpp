@@ -456,28 +456,39 @@ TEST_F(History, WhatWasReadIsRememberedAndTheFilesStayTheTruth) {
     }
 }
 
-// A file put there by hand is read again when its size alone or its time alone changed: saved
-// again with other values of the same length, or with its time put back (as a copy tool does).
-TEST_F(History, AHandPlacedFileIsReadAgainWhenOnlyItsSizeOrOnlyItsTimeChanged) {
-    const std::string kept = (folder / "kept").string(), cacheFile = (folder / "history.cache").string();
+// Reads a folder through a cache file, counting the files that had to be opened.
+struct CountedReading {
+    std::string folder, cacheFile;
+    std::size_t opened = 0;
+    std::vector<KeptConfiguration> Read() {
+        std::vector<KeptConfiguration> files;
+        std::string error;
+        HistoryReading reading{cacheFile, [&](std::size_t, std::size_t total) { opened = total; }};
+        opened = 0;
+        EXPECT_TRUE(ReadHistory(folder, files, error, reading)) << error;
+        return files;
+    }
+};
+
+// Any file is read again when its size alone or its time alone changed: a file put there by hand
+// saved again with other values of the same length, or with its time put back (as a copy tool
+// does), and a kept record alike (a hand fix, a sync tool's later copy, a restore): the cache is
+// a copy, never a source.
+TEST_F(History, AFileIsReadAgainWhenOnlyItsSizeOrOnlyItsTimeChanged) {
+    CountedReading reading{(folder / "kept").string(), (folder / "history.cache").string()};
     std::string error;
-    ASSERT_TRUE(ConfigurationHistory(kept, "test", "k3f9a2").Keep(Record(HistoryEvent::Loaded, ImageWith(34, 1), "COM33", Noon), error))
+    ASSERT_TRUE(ConfigurationHistory(reading.folder, "test", "k3f9a2")
+                    .Keep(Record(HistoryEvent::Loaded, ImageWith(34, 1), "COM33", Noon), error))
         << error;
+    const auto keptName = reading.Read().at(0).fileName;
+    ASSERT_TRUE(IsKeptFileName(keptName));
     const auto handPlaced = folder / "kept" / "site.loopset";
     ASSERT_FALSE(IsKeptFileName(handPlaced.filename().string()));
     WriteText(handPlaced, FormatConfiguration(ImageWith(34, 70), "by hand"));
     std::filesystem::last_write_time(handPlaced, std::chrono::file_clock::from_sys(Noon));
-    std::size_t opened = 0;
-    const auto read = [&] {
-        std::vector<KeptConfiguration> files;
-        HistoryReading reading{cacheFile, [&](std::size_t, std::size_t total) { opened = total; }};
-        opened = 0;
-        EXPECT_TRUE(ReadHistory(kept, files, error, reading)) << error;
-        return files;
-    };
-    read();
-    read();
-    ASSERT_EQ(opened, 0u) << "both files are remembered";
+    reading.Read();
+    reading.Read();
+    ASSERT_EQ(reading.opened, 0u) << "both files are remembered";
 
     const struct {
         const char* what;
@@ -488,19 +499,28 @@ TEST_F(History, AHandPlacedFileIsReadAgainWhenOnlyItsSizeOrOnlyItsTimeChanged) {
         {"same size, new time", 71, Noon + 1h, false, true},
         {"same time, new size", 100, Noon + 1h, true, false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const auto sizeBefore = std::filesystem::file_size(handPlaced);
-        const auto timeBefore = std::filesystem::last_write_time(handPlaced);
-        WriteText(handPlaced, FormatConfiguration(ImageWith(34, c.value), "by hand"));
-        std::filesystem::last_write_time(handPlaced, std::chrono::file_clock::from_sys(c.time));
-        ASSERT_EQ(std::filesystem::file_size(handPlaced) != sizeBefore, c.newSize);
-        ASSERT_EQ(std::filesystem::last_write_time(handPlaced) != timeBefore, c.newTime);
-        const auto files = read();
-        EXPECT_EQ(opened, 1u) << "the changed file, and only it, is opened";
-        const auto site = std::find_if(files.begin(), files.end(), [](const KeptConfiguration& f) { return f.fileName == "site.loopset"; });
-        ASSERT_NE(site, files.end());
-        EXPECT_EQ(static_cast<unsigned char>(site->image[34]), c.value) << "what the file holds now";
+    for (const std::string& name : {handPlaced.filename().string(), keptName}) {
+        const auto path = folder / "kept" / name;
+        // A text of a known length to change, remembered (a text of its own: files of one text
+        // are listed once, as copies).
+        const std::string comment = "by hand: " + name;
+        WriteText(path, FormatConfiguration(ImageWith(34, 70), comment));
+        std::filesystem::last_write_time(path, std::chrono::file_clock::from_sys(Noon));
+        reading.Read();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(name + ": " + c.what);
+            const auto sizeBefore = std::filesystem::file_size(path);
+            const auto timeBefore = std::filesystem::last_write_time(path);
+            WriteText(path, FormatConfiguration(ImageWith(34, c.value), comment));
+            std::filesystem::last_write_time(path, std::chrono::file_clock::from_sys(c.time));
+            ASSERT_EQ(std::filesystem::file_size(path) != sizeBefore, c.newSize);
+            ASSERT_EQ(std::filesystem::last_write_time(path) != timeBefore, c.newTime);
+            const auto files = reading.Read();
+            EXPECT_EQ(reading.opened, 1u) << "the changed file, and only it, is opened";
+            const auto file = std::find_if(files.begin(), files.end(), [&](const KeptConfiguration& f) { return f.fileName == name; });
+            ASSERT_NE(file, files.end());
+            EXPECT_EQ(static_cast<unsigned char>(file->image[34]), c.value) << "what the file holds now";
+        }
     }
 }
 
@@ -545,22 +565,17 @@ TEST(HistoryCacheText, EveryFieldComesBackWhateverItHolds) {
 // A field of the cache changed but still well formed (a hand edit, a damaged disk): the listing
 // shows what the file holds, only that file is opened, and the cache is repaired.
 TEST_F(History, ACacheEntryChangedButWellFormedIsReadFromItsFile) {
-    const std::string kept = (folder / "kept").string(), cacheFile = (folder / "history.cache").string();
-    ConfigurationHistory history(kept, "test", "k3f9a2");
+    CountedReading reading{(folder / "kept").string(), (folder / "history.cache").string()};
+    const std::string& cacheFile = reading.cacheFile;
+    ConfigurationHistory history(reading.folder, "test", "k3f9a2");
     std::string error;
     for (int minute = 0; minute < 2; ++minute) {
         HistoryRecord record = Record(HistoryEvent::Loaded, ImageWith(34, minute), "COM33", Noon + minute * 1min);
         record.detectorName = "J12";
         ASSERT_TRUE(history.Keep(record, error)) << error;
     }
-    std::size_t opened = 0;
-    const auto read = [&] {
-        std::vector<KeptConfiguration> files;
-        HistoryReading reading{cacheFile, [&](std::size_t, std::size_t total) { opened = total; }};
-        opened = 0;
-        EXPECT_TRUE(ReadHistory(kept, files, error, reading)) << error;
-        return files;
-    };
+    const auto read = [&] { return reading.Read(); };
+    const std::size_t& opened = reading.opened;
     const auto summary = [](const std::vector<KeptConfiguration>& files) {
         std::vector<std::string> lines;
         for (const auto& f : files)

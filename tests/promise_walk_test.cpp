@@ -32,6 +32,7 @@
 #include "configuration_image.h"
 #include "configuration_files.h"
 #include "history_cache.h"
+#include "same_detector_model.h"
 #include "history_dialog.h"
 #include "history_folder.h"
 #include "whole_file.h"
@@ -682,30 +683,6 @@ QString Names(const std::vector<std::string>& names) {
     return list.join(QStringLiteral(", "));
 }
 
-// The same detector, as the model has it: the record before a named one is the last of its name,
-// before an unnamed one the last on its line (its device, else its port); the practice detector
-// apart. A record of neither name nor line has none, and is none's.
-struct LastOfDetectors {
-    std::map<std::string, const KeptConfiguration*> byName, byLine;
-
-    static std::string Line(const KeptConfiguration& kept) {
-        const std::string& line = kept.device.empty() ? kept.port : kept.device;
-        return line.empty() ? std::string() : (kept.practice ? "p" : "r") + line;
-    }
-    static std::string Name(const KeptConfiguration& kept) {
-        return kept.detectorName.empty() ? std::string() : (kept.practice ? "p" : "r") + kept.detectorName;
-    }
-    const KeptConfiguration* Before(const KeptConfiguration& kept) const {
-        const auto& map = kept.detectorName.empty() ? byLine : byName;
-        const std::string key = kept.detectorName.empty() ? Line(kept) : Name(kept);
-        const auto found = key.empty() ? map.end() : map.find(key);
-        return found == map.end() ? nullptr : found->second;
-    }
-    void Add(const KeptConfiguration& kept) {
-        if (!Name(kept).empty()) byName[Name(kept)] = &kept;
-        if (!Line(kept).empty()) byLine[Line(kept)] = &kept;
-    }
-};
 
 void Walk::CheckListing(const QString& folder, const std::string& which) {
     std::vector<KeptConfiguration> cached, again;

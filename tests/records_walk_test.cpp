@@ -26,6 +26,7 @@
 #include "configuration_image.h"
 #include "detector_dialogue.h"
 #include "history_cache.h"
+#include "same_detector_model.h"
 #include "temporary_folder.h"
 
 namespace {
@@ -44,31 +45,6 @@ struct WalkRecord {
     int order = 0;
 };
 
-// The same detector, as the model has it (the window walk has the same): the record before a
-// named one is the last of its name, before an unnamed one the last on its line; the practice
-// detector apart; neither name nor line: none.
-struct LastOfDetectors {
-    std::map<std::string, const KeptConfiguration*> byName, byLine;
-    static std::string World(const KeptConfiguration& kept) { return kept.practice ? "p" : "r"; }
-    static std::string Line(const KeptConfiguration& kept) {
-        const std::string& line = kept.device.empty() ? kept.port : kept.device;
-        return line.empty() ? std::string() : World(kept) + line;
-    }
-    static std::string Name(const KeptConfiguration& kept) {
-        return kept.detectorName.empty() ? std::string() : World(kept) + kept.detectorName;
-    }
-    const KeptConfiguration* Before(const KeptConfiguration& kept) const {
-        const bool named = !kept.detectorName.empty();
-        const std::string key = named ? Name(kept) : Line(kept);
-        const auto& map = named ? byName : byLine;
-        const auto found = key.empty() ? map.end() : map.find(key);
-        return found == map.end() ? nullptr : found->second;
-    }
-    void Add(const KeptConfiguration& kept) {
-        if (!Name(kept).empty()) byName[Name(kept)] = &kept;
-        if (!Line(kept).empty()) byLine[Line(kept)] = &kept;
-    }
-};
 
 class FolderWalk {
 public:
