@@ -132,11 +132,11 @@ int ListHistory(const QString& folder, const HistoryFilter& filter, bool csv) {
     reading.cacheFile = HistoryCacheFile(folder.toStdString());
     if (StandardErrorIsTerminal()) reading.progress = ShowProgress;
     if (!ReadHistory(folder.toStdString(), kept, error, reading)) {
-        Print(stderr, "loopset-cli: %s\n", error.c_str());
+        Fail(error);
         return BadUsage;
     }
     if (filter.practice && !AddPracticeRecords(folder.toStdString(), kept, error))
-        Print(stderr, "loopset-cli: the practice detector's records cannot be read: %s\n", error.c_str());
+        Fail("the practice detector's records cannot be read: " + error);
     const std::string port = filter.port.isEmpty() ? std::string() : PortNameForText(filter.port);
     const std::string device = port.empty() ? std::string() : RecordedDeviceOfPortName(port).toStdString();
     const std::string name = Folded(filter.name);

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr std::size_t LargestConfiguration = 64 * 1024;
 constexpr int Resolution = 300;                             // dots per inch of the layout
 const QMarginsF PageMargins(20, 15, 20, 15);                // millimetres: inside what printers reach
 constexpr qreal BodyPoints = 9.5;
@@ -477,7 +476,7 @@ ConfigurationReport ReportOfKept(const KeptConfiguration& kept, const KeptConfig
 bool ReportOfFile(const std::string& path, ConfigurationReport& report, std::string& error) {
     const QFileInfo file(QString::fromStdString(path));
     std::string text;
-    if (!ReadWholeFile(path, LargestConfiguration, text, error)) return false;
+    if (!ReadWholeFile(path, LargestConfigurationFile, text, error)) return false;
     const KeptConfiguration kept = KeptConfigurationFromText(text, file.fileName().toStdString());
     if (!kept.readable) {
         error = kept.problem;
