@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "detector_naming.h"
+#include "entry_words.h"
 #include "history_cache.h"
 #include "level_entry.h"
 #include "practice_port.h"
@@ -37,18 +38,6 @@ const QColor GridColour(175, 175, 175);
 QString Text(const char* source) { return QCoreApplication::translate("Report", source); }
 
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
-
-// "sensitivity 3" in the edition's words.
-QString EntryName(const std::string& key) {
-    const auto space = key.find(' ');
-    const std::string kind = key.substr(0, space);
-    const QString number = space == std::string::npos ? QString() : FromUtf8(key.substr(space));
-    if (kind == "active") return Text("active sensitivity level");
-    if (kind == "filtering") return Text("filtering") + number;
-    if (kind == "sensitivity") return Text("sensitivity") + number;
-    if (kind == "ppc") return Text("PPC") + number;
-    return FromUtf8(key);
-}
 
 QString EventText(const ConfigurationReport& report) {
     switch (report.origin) {

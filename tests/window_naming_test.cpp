@@ -219,6 +219,38 @@ private slots:
         QCOMPARE(w->history().Visit().detectorName, "");
     }
 
+    // An entry bears one name in every view: the comparison box says it as the report does
+    // ("active sensitivity level 3 5", "PPC 2 <140> <150>" in the report's changes).
+    void anEntryIsNamedInTheWindowAsInTheReport_data() {
+        QTest::addColumn<bool>("local");
+        QTest::addColumn<QString>("active");
+        QTest::addColumn<QString>("ppc");
+        QTest::newRow("English") << false << "active sensitivity level: window %1, detector 3"
+                                 << "PPC 1: window <50>, detector <77>";
+        QTest::newRow("local edition") << true << QString::fromUtf8("aktivni nivo osjetljivosti: prozor %1, detektor 3")
+                                       << "PPC 1: prozor <50>, detektor <77>";
+    }
+    void anEntryIsNamedInTheWindowAsInTheReport() {
+        QFETCH(bool, local);
+        QFETCH(QString, active);
+        QFETCH(QString, ppc);
+        const Edition edition = local ? Edition::Local : Edition::English;
+        const EditionTexts texts(edition);
+        DetectorSimOptions options;
+        options.image = FactoryImage();
+        options.image[0] = 3;    // the active level
+        options.image[33] = 77;  // ppc 1
+        WindowOnDetector rig(options, edition);
+        auto& [sim, answerer, w] = rig;
+        rig.Connect();
+        const std::size_t before = answerer.boxes.size();
+        w->compareAction->trigger();
+        QCOMPARE(answerer.boxes.size(), before + 1);
+        const QStringList lines = answerer.boxes.back().informativeText.split(QLatin1Char('\n'));
+        QVERIFY2(lines.contains(active.arg(w->cbOsjetljivost->currentIndex() + 1)), qPrintable(lines.join('\n')));
+        QVERIFY2(lines.contains(ppc), qPrintable(lines.join('\n')));
+    }
+
     void aProgrammedFileIsNamedInItsRecord() {
         const QString file = folder_.filePath(QStringLiteral("Junction 12.loopset"));
         std::string image = FactoryImage();
