@@ -22,6 +22,7 @@
 #include "exchange_failures.h"
 #include "history_folder.h"
 #include "open_failure_text.h"
+#include "output_files.h"
 #include "presence_duration.h"
 #include "standard_streams.h"
 
@@ -179,6 +180,11 @@ int ListPorts() {
 }
 
 int ReadConfiguration(const QString& portText, const QString& outputFile, LineOptions options) {
+    const bool toStandardOutput = outputFile.isEmpty() || outputFile == StandardStream;
+    // Refused before the port is opened: the detector is not asked for what cannot be kept.
+    const std::string folderInUse =
+        options.historyFolder.isEmpty() ? HistoryFolder() : options.historyFolder.toStdString();
+    if (!toStandardOutput && !OutputMayBeWritten(outputFile, folderInUse)) return BadUsage;
     DetectorLine line(portText, options);
     std::string image;
     if (!line.Connect() || !line.Load(image)) return DeviceFailure;
@@ -186,7 +192,7 @@ int ReadConfiguration(const QString& portText, const QString& outputFile, LineOp
     for (const std::string& naming : NamingComments(options.naming)) comments.push_back(naming);
     const std::string text = FormatConfiguration(image, comments);
     std::string reason;
-    if (outputFile.isEmpty() || outputFile == StandardStream) {
+    if (toStandardOutput) {
         if (WriteStandardOutput(text, OutputBytes::Text, reason)) return Done;
         Fail("standard output could not be written (" + reason + "): the configuration read from the "
              "detector is kept nowhere; read it again with -o FILE");

@@ -9,7 +9,9 @@
 #include "cli_commands.h"
 #include "console_output.h"
 #include "configuration_report.h"
+#include "history_folder.h"
 #include "local_texts.h"
+#include "output_files.h"
 #include "standard_streams.h"
 #include "whole_file.h"
 
@@ -42,6 +44,7 @@ int WriteReport(const QString& file, const QString& output, bool local) {
         Fail("report needs -o OUT.pdf (or -o - for standard output)");
         return BadUsage;
     }
+    if (output != StandardStream && !OutputMayBeWritten(output, HistoryFolder())) return BadUsage;
     QTranslator localTexts;
     if (local && !(LoadLocalTexts(localTexts) && QCoreApplication::installTranslator(&localTexts))) {
         Fail("the local edition's texts are missing");

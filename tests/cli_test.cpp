@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -364,6 +365,71 @@ TEST_F(CommandLine, AConfigurationThatCannotBeWrittenIsNeverReportedAsDone) {
     const CliRun shown = Cli("show " + File("a.loopset", FactoryImage()), "/dev/null", "/dev/full");
     EXPECT_EQ(shown.status, 5);
     EXPECT_EQ(shown.err, "loopset-cli: standard output could not be written: " + std::string(std::strerror(ENOSPC)) + "\n");
+}
+
+// read -o never writes into a history folder nor over a kept record, wherever it lies: it says
+// so in one line and stops before the port is opened.
+TEST_F(CommandLine, ReadNeverWritesIntoAHistoryFolderNorOverAKeptRecord) {
+    StartDetector();
+    std::atomic<int> openings = 0;
+    sim->SetReporter([&openings](const std::string& line) { openings += line == "line opened"; });
+    const auto office = folder / "office";
+    HistoryRecord loaded = RecordOf(HistoryEvent::Loaded, FactoryImage(), "CFG: ");
+    loaded.port = "COM33";
+    std::string error;
+    ASSERT_TRUE(ConfigurationHistory(office.string(), "test").Keep(loaded, error)) << error;
+    const auto record = std::filesystem::directory_iterator(office)->path();
+    const std::string recordText = Slurp(record);
+    // A copy of a record in a folder of the user's: still a record.
+    const auto copy = folder / "mine" / "copied record.loopset";
+    std::filesystem::create_directories(copy.parent_path());
+    std::filesystem::copy_file(record, copy);
+    std::filesystem::create_directories(PracticeFolder());
+
+    const std::string inFolder = " lies in the history folder ";
+    const std::string inFolderTail = ", which holds the detectors' records: loopset-cli never writes into it. Write "
+                                     "to a file of your own, in a folder of your own.\n";
+    const std::string keptTail = " is a record of the history: loopset-cli never changes what the history kept. "
+                                 "Write to a file of your own, in a folder of your own.\n";
+    const struct {
+        const char* what;
+        std::string options;
+        std::filesystem::path output;
+        std::string message;  // after "loopset-cli: " and the output's path
+    } cases[] = {
+        {"over a kept record, in the folder in use", " --history-dir " + office.string(), record,
+         inFolder + office.string() + inFolderTail},
+        {"a new file in the folder of --history-dir", " --history-dir " + office.string(), office / "site.loopset",
+         inFolder + office.string() + inFolderTail},
+        {"a new file in the folder of LOOPSET_HISTORY_DIR", "", folder / "history" / "site.loopset",
+         inFolder + (folder / "history").string() + inFolderTail},
+        {"the same with --no-history", " --no-history", folder / "history" / "site.loopset",
+         inFolder + (folder / "history").string() + inFolderTail},
+        {"the folder in use written another way", " --history-dir " + office.string(), folder / "mine" / ".." / "office" / "x.loopset",
+         inFolder + office.string() + inFolderTail},
+        {"the user's own folder, where practice records go", " --history-dir " + office.string(),
+         PracticeFolder() / "site.loopset", inFolder + PracticeFolder().string() + inFolderTail},
+        {"over a kept record in a folder of the user's", " --history-dir " + office.string(), copy, keptTail},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = Cli("read --no-prompt" + c.options + " " + sim->LinePath() + " -o '" + c.output.string() + "'");
+        EXPECT_EQ(run.status, 2) << c.what << ": " << run.err;
+        EXPECT_EQ(run.err, "loopset-cli: " + c.output.string() + c.message) << c.what;
+        EXPECT_EQ(run.out, "") << c.what;
+    }
+    EXPECT_EQ(openings, 0) << "refused before the port was opened";
+    EXPECT_EQ(sim->CommandsReceived(), "");
+    EXPECT_EQ(Slurp(record), recordText) << "the kept record is as it was kept";
+    EXPECT_EQ(Slurp(copy), recordText);
+    EXPECT_FALSE(std::filesystem::exists(office / "site.loopset"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "history" / "site.loopset"));
+    EXPECT_FALSE(std::filesystem::exists(PracticeFolder() / "site.loopset"));
+
+    // A configuration file of the user's own, outside every history folder, is written over.
+    const std::string own = File("own.loopset", FactoryImage());
+    const CliRun mine = Cli("read --no-prompt --history-dir " + office.string() + " " + sim->LinePath() + " -o " + own);
+    EXPECT_EQ(mine.status, 0) << mine.err;
+    EXPECT_NE(Slurp(own).find("# read from " + sim->LinePath()), std::string::npos);
 }
 
 }  // namespace
