@@ -528,6 +528,73 @@ TEST_F(CommandLine, ReadAndWriteKeepEveryConfigurationInTheHistory) {
     EXPECT_EQ(CsvFields(*cutShort)[2], "unreadable") << *cutShort;
 }
 
+// What each kind of record says of its changes and of verification, in the table and in every
+// row of the CSV: a first record, one without a change, one of no known detector (no name, no
+// port) and an unreadable file each say which it is.
+TEST_F(CommandLine, EveryHistoryRowSaysWhatChangedAndWhetherItWasVerified) {
+    const auto history = folder / "history";
+    std::string changed = FactoryImage();
+    changed[33] = 77;  // ppc 1
+    const struct {
+        HistoryEvent event;
+        ReadBack readBack;
+        std::string name, port, image;
+    } records[] = {
+        {HistoryEvent::Loaded, ReadBack::NotAsked, "", "COM33", FactoryImage()},
+        {HistoryEvent::BeforeProgramming, ReadBack::NotAsked, "", "COM33", FactoryImage()},
+        {HistoryEvent::ProgrammingFailed, ReadBack::NotAsked, "", "COM33", changed},
+        {HistoryEvent::Programmed, ReadBack::NotAsked, "", "COM33", changed},
+        {HistoryEvent::Programmed, ReadBack::Verified, "", "COM33", FactoryImage()},
+        {HistoryEvent::Edited, ReadBack::NotAsked, "", "", changed},  // edits kept with no port
+        {HistoryEvent::Loaded, ReadBack::NotAsked, "Junction 7", "COM34", FactoryImage()},
+    };
+    int minute = 0;
+    for (const auto& r : records) {
+        HistoryRecord record = RecordOf(r.event, r.image, r.port.empty() ? "" : "CFG: ", r.readBack);
+        record.detectorName = r.name;
+        record.port = r.port;
+        record.time = std::chrono::system_clock::time_point(std::chrono::minutes(29620800 + minute++));
+        std::string error;
+        ASSERT_TRUE(ConfigurationHistory(history.string(), "test").Keep(record, error)) << error;
+    }
+    std::ofstream(history / "site by hand.loopset") << FormatConfiguration(changed, "saved on site");
+    // Its name's time is before every record's.
+    std::ofstream(history / "2026-04-26T130000.000Z-loaded-COM33.loopset") << "# cut short\nversion = 1\n";
+
+    const struct {
+        std::string event;
+        std::string table;     // the table's "Changed entries"
+        std::string verified;  // the CSV's
+        std::string csv;       // the CSV's "changed entries"
+    } expected[] = {
+        // Newest first: the file by hand was last written now.
+        {"configuration file", "no detector to compare with", "", "no detector to compare with"},
+        {"loaded", "first of this detector", "", "first"},
+        {"edited, not programmed", "no detector to compare with", "", "no detector to compare with"},
+        {"programmed, verified", "1: ppc 1", "yes", "ppc 1"},
+        {"sent, not read back", "none", "no", "none"},
+        {"programming failed", "1: ppc 1", "no", "ppc 1"},
+        {"before programming", "none", "", "none"},
+        {"loaded", "first on this port", "", "first"},
+        {"unreadable", "", "", ""},
+    };
+    const auto table = Lines(Cli("history").out);
+    const auto csv = Lines(Cli("history --csv").out);
+    ASSERT_EQ(table.size(), 1u + std::size(expected)) << Cli("history").out;
+    ASSERT_EQ(csv.size(), 1u + std::size(expected));
+    const std::size_t columns = CsvFields(csv[0]).size();
+    const std::size_t changesColumn = table[0].find("Changed entries");
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const auto fields = CsvFields(csv[i + 1]);
+        ASSERT_EQ(fields.size(), columns) << csv[i + 1];
+        EXPECT_EQ(fields[2], expected[i].event) << csv[i + 1];
+        EXPECT_EQ(fields[6], expected[i].verified) << csv[i + 1];
+        EXPECT_EQ(fields[7], expected[i].csv) << csv[i + 1];
+        if (expected[i].event == "unreadable") continue;  // the table says why in that column
+        EXPECT_EQ(table[i + 1].substr(changesColumn), expected[i].table) << table[i + 1];
+    }
+}
+
 TEST_F(CommandLine, HistoryThatCannotBeKeptNeverFailsTheExchange) {
     StartDetector();
     std::ofstream(folder / "in-the-way") << "a file";
