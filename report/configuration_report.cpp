@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <span>
 
 #include "detector_naming.h"
 #include "entry_words.h"
@@ -210,10 +211,15 @@ std::vector<int> Values(const std::string& entry) {
     }
 }
 
-QStringList NumberedRow(int number, const std::string& entry) {
-    QStringList row{QString::number(number)};
-    for (const int value : Values(entry)) row.append(QString::number(value));
-    return row;
+// A row for each entry: its number from 1, then its values.
+std::vector<QStringList> NumberedRows(std::span<const std::string> entries) {
+    std::vector<QStringList> rows;
+    for (std::size_t number = 1; number <= entries.size(); ++number) {
+        QStringList row{QString::number(number)};
+        for (const int value : Values(entries[number - 1])) row.append(QString::number(value));
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 void AddFacts(ReportBody& body, const ConfigurationReport& report) {
@@ -242,11 +248,8 @@ void AddSensitivity(ReportBody& body, const LevelSet& levels) {
     body.Paragraph(Text("Detect threshold: the value at which the detector reports a vehicle over the loop. "
                         "Undetect threshold: the value at which it reports the loop clear again. The detector "
                         "uses the active level (in bold)."));
-    std::vector<QStringList> rows;
-    for (std::size_t level = 0; level < levels.sensitivity.size(); ++level)
-        rows.push_back(NumberedRow(static_cast<int>(level) + 1, levels.sensitivity[level]));
-    body.Table({Text("Level"), Text("Detect threshold"), Text("Undetect threshold")}, rows, {20, 40, 40},
-               ActiveLevel(levels) - 1);
+    body.Table({Text("Level"), Text("Detect threshold"), Text("Undetect threshold")}, NumberedRows(levels.sensitivity),
+               {20, 40, 40}, ActiveLevel(levels) - 1);
 }
 
 void AddFiltering(ReportBody& body, const LevelSet& levels) {
@@ -254,24 +257,19 @@ void AddFiltering(ReportBody& body, const LevelSet& levels) {
     body.Paragraph(Text("Negative and positive drift compensation speed: how fast the detector follows slow "
                         "changes of the loop, such as temperature, in either direction. Detection filter: how "
                         "strongly a detection is filtered. Mean value calculation: the averaging, from 1 to 16."));
-    std::vector<QStringList> rows;
-    for (std::size_t level = 0; level < levels.filtering.size(); ++level)
-        rows.push_back(NumberedRow(static_cast<int>(level) + 1, levels.filtering[level]));
     body.Table({Text("Level"), Text("Negative drift compensation speed"), Text("Positive drift compensation speed"),
                 Text("Detection filter"), Text("Mean value calculation")},
-               rows, {12, 22, 22, 22, 22});
+               NumberedRows(levels.filtering), {12, 22, 22, 22, 22});
 }
 
 void AddTimers(ReportBody& body, const LevelSet& levels) {
     body.Heading(Text("Presence cancellation timers (PPC)"));
     body.Paragraph(Text("How long a presence lasts before the detector cancels it: (value + 2) × 13.005 seconds, "
                         "rounded down, as hours:minutes:seconds."));
-    std::vector<QStringList> rows;
-    for (std::size_t timer = 0; timer < levels.ppc.size(); ++timer) {
-        QStringList row = NumberedRow(static_cast<int>(timer) + 1, levels.ppc[timer]);
+    std::vector<QStringList> rows = NumberedRows(levels.ppc);
+    for (std::size_t timer = 0; timer < rows.size(); ++timer) {
         const std::vector<int> values = Values(levels.ppc[timer]);
-        row.append(values.empty() ? QString() : FromUtf8(SecondsToHMS(PresenceDuration(values.front()))));
-        rows.push_back(row);
+        rows[timer].append(values.empty() ? QString() : FromUtf8(SecondsToHMS(PresenceDuration(values.front()))));
     }
     body.Table({Text("Timer"), Text("Value"), Text("Duration")}, rows, {20, 40, 40});
 }
