@@ -99,7 +99,7 @@ std::vector<CallerFigures> MeasureCallers(const std::filesystem::path& folder) {
             if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
         });
         VisitNaming naming;
-        AskDetectorName(nullptr, history.Folder(), naming);
+        AskDetectorName(nullptr, history.Folder(), "COM33", naming);
     };
     const auto windowReport = [&] { ReportOfWindowLevels(PresetLevels(), history, false); };
     const auto fileReport = [&] {

@@ -22,35 +22,20 @@
 #include "exchange_failures.h"
 #include "history_folder.h"
 #include "open_failure_text.h"
+#include "output_files.h"
 #include "presence_duration.h"
+#include "standard_streams.h"
 
 namespace {
 
-void Fail(const std::string& what) { Print(stderr, "loopset-cli: %s\n", what.c_str()); }
-
-const QString StandardStream = QStringLiteral("-");
-constexpr std::size_t LargestInput = 64 * 1024;
-
-// Writes all of `text` to standard output; false with the reason when any of it did not go.
-bool WriteStandardOutput(const std::string& text, std::string& reason) {
-    errno = 0;
-    if (PrintText(stdout, text) && std::fflush(stdout) == 0 && !PrintFailed(stdout)) return true;
-    reason = errno ? std::strerror(errno) : "the output was cut short";
-    return false;
-}
-
-bool ReadStandardInput(std::string& image, std::string& error) {
-    std::string text(LargestInput + 1, '\0');
-    text.resize(std::fread(text.data(), 1, text.size(), stdin));
-    if (std::ferror(stdin)) error = "standard input: cannot be read";
-    else if (text.size() > LargestInput) error = "standard input: too large for a configuration";
-    else return ParseConfiguration(text, "standard input", image, error);
-    return false;
+bool ReadConfigurationOfStandardInput(std::string& image, std::string& error) {
+    std::string text;
+    return ReadStandardInput(text, error) && ParseConfiguration(text, "standard input", image, error);
 }
 
 bool ReadFile(const QString& file, std::string& image) {
     std::string error;
-    if (file == StandardStream ? ReadStandardInput(image, error)
+    if (file == StandardStream ? ReadConfigurationOfStandardInput(image, error)
                                : ReadConfigurationFile(file.toStdString(), image, error))
         return true;
     Fail(error);
@@ -195,6 +180,11 @@ int ListPorts() {
 }
 
 int ReadConfiguration(const QString& portText, const QString& outputFile, LineOptions options) {
+    const bool toStandardOutput = outputFile.isEmpty() || outputFile == StandardStream;
+    // Refused before the port is opened: the detector is not asked for what cannot be kept.
+    const std::string folderInUse =
+        options.historyFolder.isEmpty() ? HistoryFolder() : options.historyFolder.toStdString();
+    if (!toStandardOutput && !OutputMayBeWritten(outputFile, folderInUse)) return BadUsage;
     DetectorLine line(portText, options);
     std::string image;
     if (!line.Connect() || !line.Load(image)) return DeviceFailure;
@@ -202,8 +192,8 @@ int ReadConfiguration(const QString& portText, const QString& outputFile, LineOp
     for (const std::string& naming : NamingComments(options.naming)) comments.push_back(naming);
     const std::string text = FormatConfiguration(image, comments);
     std::string reason;
-    if (outputFile.isEmpty() || outputFile == StandardStream) {
-        if (WriteStandardOutput(text, reason)) return Done;
+    if (toStandardOutput) {
+        if (WriteStandardOutput(text, OutputBytes::Text, reason)) return Done;
         Fail("standard output could not be written (" + reason + "): the configuration read from the "
              "detector is kept nowhere; read it again with -o FILE");
         return OutputFailed;
@@ -211,7 +201,7 @@ int ReadConfiguration(const QString& portText, const QString& outputFile, LineOp
     if (WriteConfigurationFile(outputFile.toStdString(), text, reason)) return Done;
     Fail(reason);
     std::string second;
-    if (WriteStandardOutput(text, second)) {
+    if (WriteStandardOutput(text, OutputBytes::Text, second)) {
         Fail("the configuration read from the detector went to standard output instead");
     } else {
         Fail("standard output could not be written either (" + second +

@@ -101,6 +101,8 @@ bool Print(std::FILE* stream, const char* format, ...) {
     return PrintText(stream, text);
 }
 
+void Fail(const std::string& what) { Print(stderr, "loopset-cli: %s\n", what.c_str()); }
+
 bool PrintFailed(std::FILE* stream) { return std::ferror(stream) || ConsoleFailed(stream); }
 
 void KeepLineEndsOfStandardOutput() {

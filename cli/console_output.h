@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #if defined(__MINGW32__)
@@ -20,6 +21,9 @@ bool PrintText(std::FILE* stream, std::string_view text);
 
 // printf's formats, through PrintText.
 LOOPSET_PRINTF_LIKE bool Print(std::FILE* stream, const char* format, ...);
+
+// Says a failure on standard error, in a line of its own: "loopset-cli: " and `what`.
+void Fail(const std::string& what);
 
 // Whether anything written to the stream failed, through the C library or to the console.
 bool PrintFailed(std::FILE* stream);

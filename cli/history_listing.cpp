@@ -11,6 +11,7 @@
 #include "configuration_history.h"
 #include "console_output.h"
 #include "detected_ports.h"
+#include "detector_naming.h"
 #include "history_cache.h"
 #include "practice_records.h"
 #include "terminal.h"
@@ -28,10 +29,20 @@ std::string Joined(const std::vector<std::string>& parts, const char* separator)
     return text;
 }
 
-std::string ChangesText(const KeptConfiguration& kept) {
-    if (!kept.readable) return kept.problem;
-    if (!kept.hasEarlier) return kept.detectorName.empty() ? "first on this port" : "first of this detector";
+enum class Listing { Table, Csv };
+
+// What changed since the record before it of the same detector. A record of neither name nor
+// port (a file placed by hand, edits kept with no port) is of no detector it could be compared
+// with; an unreadable one says why in the table, and nothing in the CSV, whose note says it.
+std::string ChangesText(const KeptConfiguration& kept, Listing listing) {
+    if (!kept.readable) return listing == Listing::Table ? kept.problem : std::string();
+    if (DetectorKey(IdentityOf(kept)).empty()) return "no detector to compare with";
+    if (!kept.hasEarlier) {
+        if (listing == Listing::Csv) return "first";
+        return kept.detectorName.empty() ? "first on this port" : "first of this detector";
+    }
     if (kept.changedKeys.empty()) return "none";
+    if (listing == Listing::Csv) return Joined(kept.changedKeys, "; ");
     return std::to_string(kept.changedKeys.size()) + ": " + Joined(kept.changedKeys, ", ");
 }
 
@@ -74,7 +85,7 @@ void PrintCsv(const std::vector<KeptConfiguration>& kept) {
     for (const KeptConfiguration& file : kept) {
         const std::vector<std::string> fields = {
             file.utcTime, file.localTime, EventOf(file), file.port, file.device, Unquoted(file.lead), VerifiedOf(file),
-            file.readable ? Joined(file.changedKeys, "; ") : std::string(), file.readable ? file.note : file.problem,
+            ChangesText(file, Listing::Csv), file.readable ? file.note : file.problem,
             file.fileName, file.detectorName, file.sourceFile};
         std::string row;
         for (std::size_t i = 0; i < fields.size(); ++i) row += (i ? "," : "") + CsvField(fields[i]);
@@ -87,7 +98,7 @@ void PrintTable(const std::vector<KeptConfiguration>& kept) {
         {"When (local time)", "Event", "Detector or port", "Lead text", "Changed entries"}};
     for (const KeptConfiguration& file : kept)
         rows.push_back({file.readable ? file.localTime : file.fileName, EventOf(file), DetectorOrPort(file), file.lead,
-                        ChangesText(file)});
+                        ChangesText(file, Listing::Table)});
     std::array<std::size_t, 5> widths{};
     for (const auto& row : rows)
         for (std::size_t column = 0; column < row.size(); ++column)
@@ -132,11 +143,11 @@ int ListHistory(const QString& folder, const HistoryFilter& filter, bool csv) {
     reading.cacheFile = HistoryCacheFile(folder.toStdString());
     if (StandardErrorIsTerminal()) reading.progress = ShowProgress;
     if (!ReadHistory(folder.toStdString(), kept, error, reading)) {
-        Print(stderr, "loopset-cli: %s\n", error.c_str());
+        Fail(error);
         return BadUsage;
     }
     if (filter.practice && !AddPracticeRecords(folder.toStdString(), kept, error))
-        Print(stderr, "loopset-cli: the practice detector's records cannot be read: %s\n", error.c_str());
+        Fail("the practice detector's records cannot be read: " + error);
     const std::string port = filter.port.isEmpty() ? std::string() : PortNameForText(filter.port);
     const std::string device = port.empty() ? std::string() : RecordedDeviceOfPortName(port).toStdString();
     const std::string name = Folded(filter.name);

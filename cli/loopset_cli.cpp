@@ -40,7 +40,8 @@ const char* const Description =
     "history folder (--history-dir, else $LOOPSET_HISTORY_DIR, else the data folder:\n"
     "HISTORY_DEFAULT).\n"
     "\n"
-    "Exit status: 0 done; 1 diff found differences; 2 bad usage or a bad file;\n"
+    "Exit status: 0 done; 1 diff found differences; 2 bad usage, a bad file, or an\n"
+    "output in a history folder or over a kept record (write to a file of your own);\n"
     "3 the port or the detector failed; 4 verification found a difference;\n"
     "5 the output could not be written (read: where the configuration went is said).";
 

@@ -3,36 +3,27 @@
 #include <QCoreApplication>
 #include <QTranslator>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <string>
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
+#include <string_view>
 
 #include "cli_commands.h"
 #include "console_output.h"
 #include "configuration_report.h"
+#include "history_folder.h"
 #include "local_texts.h"
+#include "output_files.h"
+#include "standard_streams.h"
 #include "whole_file.h"
 
 namespace {
 
-constexpr std::size_t LargestInput = 64 * 1024;
-const QString StandardStream = QStringLiteral("-");
 const QString Maker = QStringLiteral("loopset-cli " LOOPSET_VERSION);
-
-void Fail(const std::string& what) { Print(stderr, "loopset-cli: %s\n", what.c_str()); }
 
 // A configuration on standard input: what its comments say, and now as its time.
 bool ReportOfStandardInput(ConfigurationReport& report) {
-    std::string text(LargestInput + 1, '\0');
-    text.resize(std::fread(text.data(), 1, text.size(), stdin));
-    if (std::ferror(stdin) || text.size() > LargestInput) {
-        Fail(std::ferror(stdin) ? "standard input: cannot be read" : "standard input: too large for a configuration");
+    std::string text, error;
+    if (!ReadStandardInput(text, error)) {
+        Fail(error);
         return false;
     }
     const KeptConfiguration kept = KeptConfigurationFromText(text, "standard input");
@@ -46,20 +37,6 @@ bool ReportOfStandardInput(ConfigurationReport& report) {
     return true;
 }
 
-bool WriteStandardOutput(const QByteArray& pdf) {
-#ifdef _WIN32
-    // A PDF is binary: no line ends may be changed on the way.
-    _setmode(_fileno(stdout), _O_BINARY);
-#endif
-    errno = 0;
-    if (std::fwrite(pdf.constData(), 1, static_cast<std::size_t>(pdf.size()), stdout) == static_cast<std::size_t>(pdf.size()) &&
-        std::fflush(stdout) == 0)
-        return true;
-    Fail(std::string("standard output could not be written (") + (errno ? std::strerror(errno) : "cut short") +
-         "): the report is kept nowhere");
-    return false;
-}
-
 }  // namespace
 
 int WriteReport(const QString& file, const QString& output, bool local) {
@@ -67,6 +44,7 @@ int WriteReport(const QString& file, const QString& output, bool local) {
         Fail("report needs -o OUT.pdf (or -o - for standard output)");
         return BadUsage;
     }
+    if (output != StandardStream && !OutputMayBeWritten(output, HistoryFolder())) return BadUsage;
     QTranslator localTexts;
     if (local && !(LoadLocalTexts(localTexts) && QCoreApplication::installTranslator(&localTexts))) {
         Fail("the local edition's texts are missing");
@@ -81,7 +59,13 @@ int WriteReport(const QString& file, const QString& output, bool local) {
         return BadUsage;
     }
     const QByteArray pdf = ReportPdf(report, Maker);
-    if (output == StandardStream) return WriteStandardOutput(pdf) ? Done : OutputFailed;
+    if (output == StandardStream) {
+        if (WriteStandardOutput(std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())),
+                                OutputBytes::Binary, error))
+            return Done;
+        Fail("standard output could not be written (" + error + "): the report is kept nowhere");
+        return OutputFailed;
+    }
     if (ReplaceFileWhole(output.toStdString(), pdf.toStdString(), error)) return Done;
     Fail(error + ": the report is kept nowhere");
     return OutputFailed;

@@ -6,6 +6,7 @@
 
 #include "configuration_image.h"
 #include "level_entry.h"
+#include "trimmed_text.h"
 #include "whole_file.h"
 
 
@@ -23,12 +24,6 @@ std::vector<ImageField> MakeLevelFields() {
     add("sensitivity", 8, 2);
     add("ppc", 3, 1);
     return fields;
-}
-
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 constexpr std::size_t LongestQuote = 60;

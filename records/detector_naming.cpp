@@ -135,11 +135,12 @@ std::vector<std::string> NamingComments(const VisitNaming& naming) {
     return comments;
 }
 
-std::vector<std::string> NamesUsedBefore(const std::vector<KeptConfiguration>& newestFirst) {
+std::vector<std::string> NamesUsedBefore(const std::vector<KeptConfiguration>& newestFirst, bool practice) {
     std::vector<std::string> names;
     std::set<std::string> seen;
     for (const KeptConfiguration& kept : newestFirst)
-        if (!kept.detectorName.empty() && seen.insert(kept.detectorName).second) names.push_back(kept.detectorName);
+        if (kept.practice == practice && !kept.detectorName.empty() && seen.insert(kept.detectorName).second)
+            names.push_back(kept.detectorName);
     return names;
 }
 

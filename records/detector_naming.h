@@ -49,8 +49,10 @@ void AddNaming(const VisitNaming& naming, HistoryRecord& record);
 // words the history reads back.
 std::vector<std::string> NamingComments(const VisitNaming& naming);
 
-// The detector names of the kept configurations, each once, newest first.
-std::vector<std::string> NamesUsedBefore(const std::vector<KeptConfiguration>& newestFirst);
+// The detector names of the kept configurations, each once, newest first: those of the practice
+// detector's records when `practice`, else those of real detectors' only, so that a name typed
+// while practising is never offered for a real detector.
+std::vector<std::string> NamesUsedBefore(const std::vector<KeptConfiguration>& newestFirst, bool practice);
 
 // Which detector a configuration is of, as it names it.
 struct DetectorIdentity {

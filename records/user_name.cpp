@@ -13,15 +13,10 @@
 #include <vector>
 #endif
 
+#include "trimmed_text.h"
 #include "utf8_path.h"
 
 namespace {
-
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 #ifdef _WIN32
 // The display name of a domain account.

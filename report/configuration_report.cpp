@@ -16,8 +16,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <span>
 
 #include "detector_naming.h"
+#include "entry_words.h"
 #include "history_cache.h"
 #include "level_entry.h"
 #include "practice_port.h"
@@ -26,7 +28,6 @@
 
 namespace {
 
-constexpr std::size_t LargestConfiguration = 64 * 1024;
 constexpr int Resolution = 300;                             // dots per inch of the layout
 const QMarginsF PageMargins(20, 15, 20, 15);                // millimetres: inside what printers reach
 constexpr qreal BodyPoints = 9.5;
@@ -38,18 +39,6 @@ const QColor GridColour(175, 175, 175);
 QString Text(const char* source) { return QCoreApplication::translate("Report", source); }
 
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
-
-// "sensitivity 3" in the edition's words.
-QString EntryName(const std::string& key) {
-    const auto space = key.find(' ');
-    const std::string kind = key.substr(0, space);
-    const QString number = space == std::string::npos ? QString() : FromUtf8(key.substr(space));
-    if (kind == "active") return Text("active sensitivity level");
-    if (kind == "filtering") return Text("filtering") + number;
-    if (kind == "sensitivity") return Text("sensitivity") + number;
-    if (kind == "ppc") return Text("PPC") + number;
-    return FromUtf8(key);
-}
 
 QString EventText(const ConfigurationReport& report) {
     switch (report.origin) {
@@ -222,10 +211,15 @@ std::vector<int> Values(const std::string& entry) {
     }
 }
 
-QStringList NumberedRow(int number, const std::string& entry) {
-    QStringList row{QString::number(number)};
-    for (const int value : Values(entry)) row.append(QString::number(value));
-    return row;
+// A row for each entry: its number from 1, then its values.
+std::vector<QStringList> NumberedRows(std::span<const std::string> entries) {
+    std::vector<QStringList> rows;
+    for (std::size_t number = 1; number <= entries.size(); ++number) {
+        QStringList row{QString::number(number)};
+        for (const int value : Values(entries[number - 1])) row.append(QString::number(value));
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 void AddFacts(ReportBody& body, const ConfigurationReport& report) {
@@ -254,11 +248,8 @@ void AddSensitivity(ReportBody& body, const LevelSet& levels) {
     body.Paragraph(Text("Detect threshold: the value at which the detector reports a vehicle over the loop. "
                         "Undetect threshold: the value at which it reports the loop clear again. The detector "
                         "uses the active level (in bold)."));
-    std::vector<QStringList> rows;
-    for (std::size_t level = 0; level < levels.sensitivity.size(); ++level)
-        rows.push_back(NumberedRow(static_cast<int>(level) + 1, levels.sensitivity[level]));
-    body.Table({Text("Level"), Text("Detect threshold"), Text("Undetect threshold")}, rows, {20, 40, 40},
-               ActiveLevel(levels) - 1);
+    body.Table({Text("Level"), Text("Detect threshold"), Text("Undetect threshold")}, NumberedRows(levels.sensitivity),
+               {20, 40, 40}, ActiveLevel(levels) - 1);
 }
 
 void AddFiltering(ReportBody& body, const LevelSet& levels) {
@@ -266,24 +257,19 @@ void AddFiltering(ReportBody& body, const LevelSet& levels) {
     body.Paragraph(Text("Negative and positive drift compensation speed: how fast the detector follows slow "
                         "changes of the loop, such as temperature, in either direction. Detection filter: how "
                         "strongly a detection is filtered. Mean value calculation: the averaging, from 1 to 16."));
-    std::vector<QStringList> rows;
-    for (std::size_t level = 0; level < levels.filtering.size(); ++level)
-        rows.push_back(NumberedRow(static_cast<int>(level) + 1, levels.filtering[level]));
     body.Table({Text("Level"), Text("Negative drift compensation speed"), Text("Positive drift compensation speed"),
                 Text("Detection filter"), Text("Mean value calculation")},
-               rows, {12, 22, 22, 22, 22});
+               NumberedRows(levels.filtering), {12, 22, 22, 22, 22});
 }
 
 void AddTimers(ReportBody& body, const LevelSet& levels) {
     body.Heading(Text("Presence cancellation timers (PPC)"));
     body.Paragraph(Text("How long a presence lasts before the detector cancels it: (value + 2) × 13.005 seconds, "
                         "rounded down, as hours:minutes:seconds."));
-    std::vector<QStringList> rows;
-    for (std::size_t timer = 0; timer < levels.ppc.size(); ++timer) {
-        QStringList row = NumberedRow(static_cast<int>(timer) + 1, levels.ppc[timer]);
+    std::vector<QStringList> rows = NumberedRows(levels.ppc);
+    for (std::size_t timer = 0; timer < rows.size(); ++timer) {
         const std::vector<int> values = Values(levels.ppc[timer]);
-        row.append(values.empty() ? QString() : FromUtf8(SecondsToHMS(PresenceDuration(values.front()))));
-        rows.push_back(row);
+        rows[timer].append(values.empty() ? QString() : FromUtf8(SecondsToHMS(PresenceDuration(values.front()))));
     }
     body.Table({Text("Timer"), Text("Value"), Text("Duration")}, rows, {20, 40, 40});
 }
@@ -477,7 +463,7 @@ ConfigurationReport ReportOfKept(const KeptConfiguration& kept, const KeptConfig
 bool ReportOfFile(const std::string& path, ConfigurationReport& report, std::string& error) {
     const QFileInfo file(QString::fromStdString(path));
     std::string text;
-    if (!ReadWholeFile(path, LargestConfiguration, text, error)) return false;
+    if (!ReadWholeFile(path, LargestConfigurationFile, text, error)) return false;
     const KeptConfiguration kept = KeptConfigurationFromText(text, file.fileName().toStdString());
     if (!kept.readable) {
         error = kept.problem;

@@ -512,6 +512,37 @@ TEST_F(Names, ManyChangesStayWithinTwoPagesAndFaultsLeaveNoReport) {
         EXPECT_NE(run.err.find(fault.error), std::string::npos) << run.err;
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "r.pdf"));
+
+    // A report in a history folder would be listed there as an unreadable record; over a kept
+    // record it would replace what the history kept.
+    const std::string inFolder = " lies in the history folder ";
+    const std::string inFolderTail = ", which holds the detectors' records: loopset-cli never writes into it. Write "
+                                     "to a file of your own, in a folder of your own.\n";
+    const struct {
+        std::filesystem::path output;
+        std::string message;  // after "loopset-cli: " and the output's path
+    } refused[] = {
+        {folder / "own-history" / "r.pdf", inFolder + (folder / "own-history").string() + inFolderTail},
+        {folder / "data" / "loopset" / "history" / "r.pdf",
+         inFolder + (folder / "data" / "loopset" / "history").string() + inFolderTail},
+        {history / ReportedName,
+         " is a record of the history: loopset-cli never changes what the history kept. Write to a file of your own, "
+         "in a folder of your own.\n"},
+    };
+    std::filesystem::create_directories(folder / "own-history");
+    std::filesystem::create_directories(folder / "data" / "loopset" / "history");
+    for (const auto& r : refused) {
+        const Ran run = Cli("report " + (history / ReportedName).string() + " -o " + r.output.string());
+        EXPECT_EQ(run.status, 2) << r.output << ": " << run.err;
+        // The last line (Qt may warn of the display's runtime folder before it).
+        EXPECT_TRUE(run.err.ends_with("\nloopset-cli: " + r.output.string() + r.message) ||
+                    run.err == "loopset-cli: " + r.output.string() + r.message)
+            << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "own-history" / "r.pdf"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "data" / "loopset" / "history" / "r.pdf"));
+    EXPECT_EQ(FileText(history / ReportedName), changed) << "the kept record is as it was kept";
+
     WriteText(folder / "bad.loopset", "version = 1\nactive = 9x\n");
     const Ran bad = Cli("report " + (folder / "bad.loopset").string() + " -o " + (folder / "r.pdf").string());
     EXPECT_EQ(bad.status, 2);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -366,6 +367,71 @@ TEST_F(CommandLine, AConfigurationThatCannotBeWrittenIsNeverReportedAsDone) {
     EXPECT_EQ(shown.err, "loopset-cli: standard output could not be written: " + std::string(std::strerror(ENOSPC)) + "\n");
 }
 
+// read -o never writes into a history folder nor over a kept record, wherever it lies: it says
+// so in one line and stops before the port is opened.
+TEST_F(CommandLine, ReadNeverWritesIntoAHistoryFolderNorOverAKeptRecord) {
+    StartDetector();
+    std::atomic<int> openings = 0;
+    sim->SetReporter([&openings](const std::string& line) { openings += line == "line opened"; });
+    const auto office = folder / "office";
+    HistoryRecord loaded = RecordOf(HistoryEvent::Loaded, FactoryImage(), "CFG: ");
+    loaded.port = "COM33";
+    std::string error;
+    ASSERT_TRUE(ConfigurationHistory(office.string(), "test").Keep(loaded, error)) << error;
+    const auto record = std::filesystem::directory_iterator(office)->path();
+    const std::string recordText = Slurp(record);
+    // A copy of a record in a folder of the user's: still a record.
+    const auto copy = folder / "mine" / "copied record.loopset";
+    std::filesystem::create_directories(copy.parent_path());
+    std::filesystem::copy_file(record, copy);
+    std::filesystem::create_directories(PracticeFolder());
+
+    const std::string inFolder = " lies in the history folder ";
+    const std::string inFolderTail = ", which holds the detectors' records: loopset-cli never writes into it. Write "
+                                     "to a file of your own, in a folder of your own.\n";
+    const std::string keptTail = " is a record of the history: loopset-cli never changes what the history kept. "
+                                 "Write to a file of your own, in a folder of your own.\n";
+    const struct {
+        const char* what;
+        std::string options;
+        std::filesystem::path output;
+        std::string message;  // after "loopset-cli: " and the output's path
+    } cases[] = {
+        {"over a kept record, in the folder in use", " --history-dir " + office.string(), record,
+         inFolder + office.string() + inFolderTail},
+        {"a new file in the folder of --history-dir", " --history-dir " + office.string(), office / "site.loopset",
+         inFolder + office.string() + inFolderTail},
+        {"a new file in the folder of LOOPSET_HISTORY_DIR", "", folder / "history" / "site.loopset",
+         inFolder + (folder / "history").string() + inFolderTail},
+        {"the same with --no-history", " --no-history", folder / "history" / "site.loopset",
+         inFolder + (folder / "history").string() + inFolderTail},
+        {"the folder in use written another way", " --history-dir " + office.string(), folder / "mine" / ".." / "office" / "x.loopset",
+         inFolder + office.string() + inFolderTail},
+        {"the user's own folder, where practice records go", " --history-dir " + office.string(),
+         PracticeFolder() / "site.loopset", inFolder + PracticeFolder().string() + inFolderTail},
+        {"over a kept record in a folder of the user's", " --history-dir " + office.string(), copy, keptTail},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = Cli("read --no-prompt" + c.options + " " + sim->LinePath() + " -o '" + c.output.string() + "'");
+        EXPECT_EQ(run.status, 2) << c.what << ": " << run.err;
+        EXPECT_EQ(run.err, "loopset-cli: " + c.output.string() + c.message) << c.what;
+        EXPECT_EQ(run.out, "") << c.what;
+    }
+    EXPECT_EQ(openings, 0) << "refused before the port was opened";
+    EXPECT_EQ(sim->CommandsReceived(), "");
+    EXPECT_EQ(Slurp(record), recordText) << "the kept record is as it was kept";
+    EXPECT_EQ(Slurp(copy), recordText);
+    EXPECT_FALSE(std::filesystem::exists(office / "site.loopset"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "history" / "site.loopset"));
+    EXPECT_FALSE(std::filesystem::exists(PracticeFolder() / "site.loopset"));
+
+    // A configuration file of the user's own, outside every history folder, is written over.
+    const std::string own = File("own.loopset", FactoryImage());
+    const CliRun mine = Cli("read --no-prompt --history-dir " + office.string() + " " + sim->LinePath() + " -o " + own);
+    EXPECT_EQ(mine.status, 0) << mine.err;
+    EXPECT_NE(Slurp(own).find("# read from " + sim->LinePath()), std::string::npos);
+}
+
 }  // namespace
 
 namespace {
@@ -460,6 +526,73 @@ TEST_F(CommandLine, ReadAndWriteKeepEveryConfigurationInTheHistory) {
     ASSERT_NE(cutShort, csvRows.end());
     EXPECT_EQ(CsvFields(*cutShort)[0], "") << *cutShort;
     EXPECT_EQ(CsvFields(*cutShort)[2], "unreadable") << *cutShort;
+}
+
+// What each kind of record says of its changes and of verification, in the table and in every
+// row of the CSV: a first record, one without a change, one of no known detector (no name, no
+// port) and an unreadable file each say which it is.
+TEST_F(CommandLine, EveryHistoryRowSaysWhatChangedAndWhetherItWasVerified) {
+    const auto history = folder / "history";
+    std::string changed = FactoryImage();
+    changed[33] = 77;  // ppc 1
+    const struct {
+        HistoryEvent event;
+        ReadBack readBack;
+        std::string name, port, image;
+    } records[] = {
+        {HistoryEvent::Loaded, ReadBack::NotAsked, "", "COM33", FactoryImage()},
+        {HistoryEvent::BeforeProgramming, ReadBack::NotAsked, "", "COM33", FactoryImage()},
+        {HistoryEvent::ProgrammingFailed, ReadBack::NotAsked, "", "COM33", changed},
+        {HistoryEvent::Programmed, ReadBack::NotAsked, "", "COM33", changed},
+        {HistoryEvent::Programmed, ReadBack::Verified, "", "COM33", FactoryImage()},
+        {HistoryEvent::Edited, ReadBack::NotAsked, "", "", changed},  // edits kept with no port
+        {HistoryEvent::Loaded, ReadBack::NotAsked, "Junction 7", "COM34", FactoryImage()},
+    };
+    int minute = 0;
+    for (const auto& r : records) {
+        HistoryRecord record = RecordOf(r.event, r.image, r.port.empty() ? "" : "CFG: ", r.readBack);
+        record.detectorName = r.name;
+        record.port = r.port;
+        record.time = std::chrono::system_clock::time_point(std::chrono::minutes(29620800 + minute++));
+        std::string error;
+        ASSERT_TRUE(ConfigurationHistory(history.string(), "test").Keep(record, error)) << error;
+    }
+    std::ofstream(history / "site by hand.loopset") << FormatConfiguration(changed, "saved on site");
+    // Its name's time is before every record's.
+    std::ofstream(history / "2026-04-26T130000.000Z-loaded-COM33.loopset") << "# cut short\nversion = 1\n";
+
+    const struct {
+        std::string event;
+        std::string table;     // the table's "Changed entries"
+        std::string verified;  // the CSV's
+        std::string csv;       // the CSV's "changed entries"
+    } expected[] = {
+        // Newest first: the file by hand was last written now.
+        {"configuration file", "no detector to compare with", "", "no detector to compare with"},
+        {"loaded", "first of this detector", "", "first"},
+        {"edited, not programmed", "no detector to compare with", "", "no detector to compare with"},
+        {"programmed, verified", "1: ppc 1", "yes", "ppc 1"},
+        {"sent, not read back", "none", "no", "none"},
+        {"programming failed", "1: ppc 1", "no", "ppc 1"},
+        {"before programming", "none", "", "none"},
+        {"loaded", "first on this port", "", "first"},
+        {"unreadable", "", "", ""},
+    };
+    const auto table = Lines(Cli("history").out);
+    const auto csv = Lines(Cli("history --csv").out);
+    ASSERT_EQ(table.size(), 1u + std::size(expected)) << Cli("history").out;
+    ASSERT_EQ(csv.size(), 1u + std::size(expected));
+    const std::size_t columns = CsvFields(csv[0]).size();
+    const std::size_t changesColumn = table[0].find("Changed entries");
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const auto fields = CsvFields(csv[i + 1]);
+        ASSERT_EQ(fields.size(), columns) << csv[i + 1];
+        EXPECT_EQ(fields[2], expected[i].event) << csv[i + 1];
+        EXPECT_EQ(fields[6], expected[i].verified) << csv[i + 1];
+        EXPECT_EQ(fields[7], expected[i].csv) << csv[i + 1];
+        if (expected[i].event == "unreadable") continue;  // the table says why in that column
+        EXPECT_EQ(table[i + 1].substr(changesColumn), expected[i].table) << table[i + 1];
+    }
 }
 
 TEST_F(CommandLine, HistoryThatCannotBeKeptNeverFailsTheExchange) {

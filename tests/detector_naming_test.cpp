@@ -100,11 +100,29 @@ KeptConfiguration Kept(const std::string& fileName, const std::string& name, con
     return kept;
 }
 
+KeptConfiguration Practised(const std::string& fileName, const std::string& name) {
+    KeptConfiguration kept = Kept(fileName, name, "practice", "the built-in practice detector");
+    kept.practice = true;
+    return kept;
+}
+
 TEST(NamesUsedBefore, EachNameOnceNewestFirst) {
     const std::vector<KeptConfiguration> newestFirst = {Kept("5", "Junction 12 / loop 3", "COM5"), Kept("4", "", "COM5"),
                                                         Kept("3", "Bridge 2", "COM5"), Kept("2", "Junction 12 / loop 3", "COM6"),
                                                         Kept("1", "Avenue 7", "COM5")};
-    EXPECT_EQ(NamesUsedBefore(newestFirst), (std::vector<std::string>{"Junction 12 / loop 3", "Bridge 2", "Avenue 7"}));
+    EXPECT_EQ(NamesUsedBefore(newestFirst, false), (std::vector<std::string>{"Junction 12 / loop 3", "Bridge 2", "Avenue 7"}));
+}
+
+// Names typed while practising are offered on the practice detector only, and real detectors'
+// names only for real detectors, whichever folder holds both.
+TEST(NamesUsedBefore, PracticeNamesForThePracticeDetectorOnly) {
+    const std::vector<KeptConfiguration> newestFirst = {
+        Practised("6", "my test loop"), Kept("5", "Junction 12 / loop 3", "COM5"), Practised("4", "Bridge 2"),
+        Kept("3", "Bridge 2", "COM5"),  Practised("2", "my test loop"),            Kept("1", "Avenue 7", "")};
+    EXPECT_EQ(NamesUsedBefore(newestFirst, false), (std::vector<std::string>{"Junction 12 / loop 3", "Bridge 2", "Avenue 7"}));
+    EXPECT_EQ(NamesUsedBefore(newestFirst, true), (std::vector<std::string>{"my test loop", "Bridge 2"}));
+    EXPECT_TRUE(NamesUsedBefore({Practised("1", "my test loop")}, false).empty());
+    EXPECT_TRUE(NamesUsedBefore({Kept("1", "Avenue 7", "COM5")}, true).empty());
 }
 
 TEST(NewestOfDetector, ANamedDetectorByItsNameAnUnnamedOneByItsLine) {

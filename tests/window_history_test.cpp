@@ -101,7 +101,7 @@ private slots:
                 QCOMPARE(box.Differences()->topLevelItemCount(), 0);  // what the window holds
                 box.List()->setCurrentItem(box.List()->topLevelItem(2));
                 QCOMPARE(box.Differences()->topLevelItemCount(), 1);
-                QCOMPARE(box.Differences()->topLevelItem(0)->text(0), "ppc 2");
+                QCOMPARE(box.Differences()->topLevelItem(0)->text(0), "PPC 2");
                 QCOMPARE(box.Differences()->topLevelItem(0)->text(1), "<150>");
                 QCOMPARE(box.Differences()->topLevelItem(0)->text(2), "<255>");
                 for (QPushButton* button : box.findChildren<QPushButton*>())

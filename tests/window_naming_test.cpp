@@ -219,6 +219,81 @@ private slots:
         QCOMPARE(w->history().Visit().detectorName, "");
     }
 
+    // Practice and real never mix: names typed while practising are offered on the practice
+    // detector only, real detectors' names for real ports only, in the user's own folder (where
+    // both are kept) and with an office folder in use (which holds no practice records).
+    void practiceNamesAreOfferedOnThePracticeDetectorOnly() {
+        const auto keep = [](const std::string& folder, const std::string& name, const std::string& port) {
+            HistoryRecord record = RecordOf(HistoryEvent::Loaded, FactoryImage(), "CFG: ");
+            record.detectorName = name;
+            record.port = port;
+            record.practice = IsPracticePortName(port);
+            std::string error;
+            QVERIFY2(ConfigurationHistory(folder, "test").Keep(record, error), error.c_str());
+        };
+        keep(PracticeHistoryFolder(), "my test loop", "practice");
+        keep(PracticeHistoryFolder(), "Junction 12 / loop 3", "COM40");
+        keep(History().toStdString(), "Bridge 2", "COM41");
+        const struct {
+            bool officeFolder;
+            const char* port;
+            QStringList offered;
+        } cases[] = {
+            {false, "COM40", {"Junction 12 / loop 3"}},
+            {false, "practice", {"my test loop"}},
+            {true, "COM40", {"Bridge 2"}},
+            {true, "practice", {"my test loop"}},
+        };
+        BoxAnswerer answerer;
+        auto w = ShownWindow();
+        for (const auto& c : cases) {
+            if (c.officeFolder) qputenv(HistoryFolderVariable, History().toLocal8Bit());
+            else qunsetenv(HistoryFolderVariable);
+            w->txtCOMPORT->setText(QString::fromLatin1(c.port));
+            QStringList offered;
+            bool seen = false;
+            WhenShown<DetectorNameDialog>(this, [&](DetectorNameDialog& dialog) {
+                for (int i = 0; i < dialog.NameBox()->count(); ++i) offered.append(dialog.NameBox()->itemText(i));
+            }, &seen);
+            w->detectorNameAction->trigger();
+            QVERIFY(seen);
+            QCOMPARE(offered, c.offered);
+        }
+        QCOMPARE(answerer.boxes.size(), size_t(0));
+    }
+
+    // An entry bears one name in every view: the comparison box says it as the report does
+    // ("active sensitivity level 3 5", "PPC 2 <140> <150>" in the report's changes).
+    void anEntryIsNamedInTheWindowAsInTheReport_data() {
+        QTest::addColumn<bool>("local");
+        QTest::addColumn<QString>("active");
+        QTest::addColumn<QString>("ppc");
+        QTest::newRow("English") << false << "active sensitivity level: window %1, detector 3"
+                                 << "PPC 1: window <50>, detector <77>";
+        QTest::newRow("local edition") << true << QString::fromUtf8("aktivni nivo osjetljivosti: prozor %1, detektor 3")
+                                       << "PPC 1: prozor <50>, detektor <77>";
+    }
+    void anEntryIsNamedInTheWindowAsInTheReport() {
+        QFETCH(bool, local);
+        QFETCH(QString, active);
+        QFETCH(QString, ppc);
+        const Edition edition = local ? Edition::Local : Edition::English;
+        const EditionTexts texts(edition);
+        DetectorSimOptions options;
+        options.image = FactoryImage();
+        options.image[0] = 3;    // the active level
+        options.image[33] = 77;  // ppc 1
+        WindowOnDetector rig(options, edition);
+        auto& [sim, answerer, w] = rig;
+        rig.Connect();
+        const std::size_t before = answerer.boxes.size();
+        w->compareAction->trigger();
+        QCOMPARE(answerer.boxes.size(), before + 1);
+        const QStringList lines = answerer.boxes.back().informativeText.split(QLatin1Char('\n'));
+        QVERIFY2(lines.contains(active.arg(w->cbOsjetljivost->currentIndex() + 1)), qPrintable(lines.join('\n')));
+        QVERIFY2(lines.contains(ppc), qPrintable(lines.join('\n')));
+    }
+
     void aProgrammedFileIsNamedInItsRecord() {
         const QString file = folder_.filePath(QStringLiteral("Junction 12.loopset"));
         std::string image = FactoryImage();

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include "history_cache.h"
+#include "practice_port.h"
+#include "practice_records.h"
 #include "user_name.h"
 #include "window_settings.h"
 
@@ -89,12 +91,14 @@ void DetectorNameDialog::accept() {
     QDialog::accept();
 }
 
-bool AskDetectorName(QWidget* parent, const QString& historyFolder, VisitNaming& naming) {
+bool AskDetectorName(QWidget* parent, const QString& historyFolder, const std::string& portName, VisitNaming& naming) {
     std::vector<KeptConfiguration> kept;
     std::string unread;  // a history that cannot be read offers no names; the dialog still works
     const std::string folder = historyFolder.toStdString();
+    const bool practice = IsPracticePortName(portName);
     ReadHistory(folder, kept, unread, CachedReading(folder));
-    DetectorNameDialog dialog(naming, NamesUsedBefore(kept), parent);
+    if (practice) AddPracticeRecords(folder, kept, unread);
+    DetectorNameDialog dialog(naming, NamesUsedBefore(kept, practice), parent);
     if (dialog.exec() != QDialog::Accepted) return false;
     naming = dialog.Naming();
     WindowSettings().setValue(TechnicianKey, FromUtf8(naming.technician));

@@ -38,9 +38,11 @@ private:
     VisitNaming naming_;
 };
 
-// Asks for the visit's names, offering the names kept in `historyFolder`; true when accepted,
-// with `naming` changed and the technician's name remembered.
-bool AskDetectorName(QWidget* parent, const QString& historyFolder, VisitNaming& naming);
+// Asks for the visit's names for the detector on `portName`, offering the names kept in
+// `historyFolder`: on the practice detector those of its records (kept in their own folder),
+// else those of real detectors. True when accepted, with `naming` changed and the technician's
+// name remembered.
+bool AskDetectorName(QWidget* parent, const QString& historyFolder, const std::string& portName, VisitNaming& naming);
 
 // The technician's name as remembered, else the user's own name.
 std::string RememberedTechnician();

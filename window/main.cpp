@@ -171,7 +171,9 @@ void TfrmMain::SetUpVisitActions() {
 
 void TfrmMain::AskDetectorName() {
     VisitNaming naming = history_->Visit();
-    if (::AskDetectorName(this, history_->Folder(), naming)) SetVisit(naming);
+    // The names are for the detector connected, else for the one the port box will connect to.
+    const std::string port = session_.Connected() ? connectingPortName_ : PortName();
+    if (::AskDetectorName(this, history_->Folder(), port, naming)) SetVisit(naming);
 }
 
 void TfrmMain::SetVisit(const VisitNaming& naming) {

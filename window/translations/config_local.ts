@@ -742,8 +742,8 @@
 <context>
     <name>EntryWords</name>
     <message>
-        <source>active</source>
-        <translation>podešena osjetljivost</translation>
+        <source>active sensitivity level</source>
+        <translation>aktivni nivo osjetljivosti</translation>
     </message>
     <message>
         <source>filtering %1</source>
@@ -754,7 +754,7 @@
         <translation>osjetljivost %1</translation>
     </message>
     <message>
-        <source>ppc %1</source>
+        <source>PPC %1</source>
         <translation>PPC %1</translation>
     </message>
 </context>
@@ -823,22 +823,6 @@
 </context>
 <context>
     <name>Report</name>
-    <message>
-        <source>active sensitivity level</source>
-        <translation>aktivni nivo osjetljivosti</translation>
-    </message>
-    <message>
-        <source>filtering</source>
-        <translation>filtriranje</translation>
-    </message>
-    <message>
-        <source>sensitivity</source>
-        <translation>osjetljivost</translation>
-    </message>
-    <message>
-        <source>PPC</source>
-        <translation>PPC</translation>
-    </message>
     <message>
         <source>the levels in the window</source>
         <translation>nivoi u prozoru</translation>

@@ -1,4 +1,6 @@
-// An entry's name as the edition says it: "sensitivity 3", in the local edition "osjetljivost 3".
+// An entry's name as the edition says it, in every view (the report, the History box, the
+// comparison and verification boxes): "sensitivity 3", "PPC 1", in the local edition
+// "osjetljivost 3".
 #pragma once
 
 #include <QString>
