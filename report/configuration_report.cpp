@@ -277,7 +277,10 @@ void AddTimers(ReportBody& body, const LevelSet& levels) {
 void AddChanges(ReportBody& body, const ConfigurationReport& report, bool newPage) {
     body.Heading(Text("Changes since the record before it"), newPage);
     if (!report.hasEarlier) {
-        body.Paragraph(Text("No earlier record of this detector is kept."));
+        const bool knownDetector = !DetectorKey({report.detectorName, report.port, report.device, false}).empty();
+        body.Paragraph(knownDetector ? Text("No earlier record of this detector is kept.")
+                                     : Text("It names no detector and no port, so no record of the same detector "
+                                            "can be found to compare it with."));
         return;
     }
     const QString when = FromUtf8(report.earlierLocalTime), file = FromUtf8(report.earlierFileName);

@@ -41,6 +41,7 @@ QString FromUtf8(const std::string& text) { return QString::fromStdString(text);
 
 QString ChangesText(const KeptConfiguration& kept) {
     if (!kept.readable) return {};
+    if (DetectorKey(IdentityOf(kept)).empty()) return Text("no detector to compare with");
     if (!kept.hasEarlier) return Text("first");
     return QString::number(kept.changedKeys.size());
 }

@@ -411,6 +411,10 @@
         <source>&amp;Report...</source>
         <translation>&amp;Izvještaj...</translation>
     </message>
+    <message>
+        <source>no detector to compare with</source>
+        <translation>nema detektora za poređenje</translation>
+    </message>
 </context>
 <context>
     <name>HistoryEvents</name>
@@ -1046,6 +1050,10 @@
     <message>
         <source>no: the configuration was sent, but no read-back showed what the detector holds</source>
         <translation>ne: konfiguracija je poslana, ali nijedno čitanje nazad nije pokazalo šta detektor sadrži</translation>
+    </message>
+    <message>
+        <source>It names no detector and no port, so no record of the same detector can be found to compare it with.</source>
+        <translation>Ne navodi ni detektor ni port, pa se ne može naći zapis istog detektora za poređenje.</translation>
     </message>
 </context>
 <context>
