@@ -151,7 +151,7 @@ bool Measure(const std::filesystem::path& folder, int files, Figures& figures) {
 
         HistoryDialogHooks hooks;
         hooks.windowImage = [] { return EncodeImage(PresetLevels()); };
-        hooks.openImage = [](const std::string&) { return true; };
+        hooks.openImage = [](const std::string&, const std::string&) { return true; };
         hooks.folder = [&] { return QString::fromStdString(folder.string()); };
         hooks.chooseFolder = [](const QString&) {};
         const auto openStart = Clock::now();

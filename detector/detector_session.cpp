@@ -183,6 +183,8 @@ bool DetectorSession::LoadExchange() {
     if (decoded) {
         window_.ShowLevels(levels);
     } else {
+        // A Load that failed leaves the bar empty, as a Connect that failed does.
+        window_.SetProgressPosition(0);
         lastFailure_ = Describe(ReplyFailure(configData_, true), configData_);
         window_.ShowFailure(*lastFailure_);
         if (!StillOpen(connection)) return false;

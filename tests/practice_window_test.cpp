@@ -92,6 +92,8 @@ private slots:
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     }
     void init() {
+        // The COM port box proposes the last port connected to: each test starts as at first.
+        settings_.Clear();
         qputenv(HistoryFolderVariable, History().toLocal8Bit());
         QDir(History()).removeRecursively();
         QDir(PracticeFolder()).removeRecursively();
@@ -149,7 +151,8 @@ private slots:
         QVERIFY(programmed != held);
         QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
         QCOMPARE(State(*w), Connected);
-        QCOMPARE(answerer.boxes.size(), size_t(2));  // verified: nothing more to say
+        QCOMPARE(answerer.boxes.size(), size_t(3));  // and the box that says it was verified
+        QCOMPARE(answerer.boxes[2].text, "Programmed and verified: the detector holds the new configuration.");
         QCOMPARE(Practice().Image(), programmed);
 
         // What it holds stays for the next connection of this run.
@@ -246,7 +249,7 @@ private slots:
         QVERIFY(w->OpenConfigurationFile(path));
         Connect(*w);
         QTest::mouseClick(w->btnSnimi, Qt::LeftButton);  // an opened file: no question
-        QCOMPARE(answerer.boxes.size(), size_t(2));
+        QCOMPARE(answerer.boxes.size(), size_t(3));
         QCOMPARE(Practice().Image(), ImageWith(33, 77));
         const auto kept = Kept(PracticeFolder());
         QVERIFY(!kept.empty());
@@ -288,7 +291,7 @@ private slots:
         }
         HistoryDialogHooks hooks;
         hooks.windowImage = [] { return FactoryImage(); };
-        hooks.openImage = [](const std::string&) { return true; };
+        hooks.openImage = [](const std::string&, const std::string&) { return true; };
         hooks.folder = [this] { return History(); };
         hooks.chooseFolder = [](const QString&) {};
         HistoryDialog box(hooks, nullptr);
@@ -326,7 +329,7 @@ private slots:
         QCOMPARE(Kept(office.path()).size(), size_t(2));
         HistoryDialogHooks hooks;
         hooks.windowImage = [] { return FactoryImage(); };
-        hooks.openImage = [](const std::string&) { return true; };
+        hooks.openImage = [](const std::string&, const std::string&) { return true; };
         hooks.folder = [&office] { return office.path(); };
         hooks.chooseFolder = [](const QString&) {};
         HistoryDialog box(hooks, nullptr);

@@ -165,7 +165,9 @@ private slots:
         QCOMPARE(EncodeImage(w->Levels()), image);  // Connect keeps the opened levels
         const std::size_t boxes = answerer.boxes.size();
         QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
-        QCOMPARE(answerer.boxes.size(), boxes);  // no question before programming them
+        // No question before programming them: only the box that says they were verified.
+        QCOMPARE(answerer.boxes.size(), boxes + 1);
+        QVERIFY(answerer.boxes.back().text.startsWith("Programmed and verified"));
         QTRY_COMPARE(sim.Image(), image);
 
         QTest::mouseClick(w->btnConnDisconn, Qt::LeftButton);

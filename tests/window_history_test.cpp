@@ -87,7 +87,9 @@ private slots:
         QTest::keyClick(w->tbPPCPrag1, Qt::Key_End);
         QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
         QCOMPARE(State(*w), Connected);
-        QCOMPARE(answerer.boxes.size(), size_t(2));  // Load, change, Program asks and says nothing more
+        // Load, change, Program asks nothing and says only that it verified what it sent.
+        QCOMPARE(answerer.boxes.size(), size_t(3));
+        QCOMPARE(answerer.boxes[2].text, "Programmed and verified: the detector holds the new configuration.");
         QCOMPARE(sim.CommandsReceived(), std::string("SRRPR"));
         QCOMPARE(Events(History()),
                  (std::vector<std::string>{"programmed, verified", "before programming", "loaded"}));
@@ -143,12 +145,13 @@ private slots:
 
         answerer.answerToQuestions = QMessageBox::Yes;
         QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
-        QCOMPARE(answerer.boxes.size(), size_t(4));
+        QCOMPARE(answerer.boxes.size(), size_t(5));  // the question, and that it was verified
         QCOMPARE(sim.CommandsReceived(), std::string("SRPR"));
 
         QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
         QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
-        QCOMPARE(answerer.boxes.size(), size_t(4));  // the usual path asks nothing
+        QCOMPARE(answerer.boxes.size(), size_t(6));  // the usual path asks nothing, and says it was verified
+        QVERIFY(!answerer.boxes[5].text.contains("presets"));
     }
 
     void aReadBackThatDiffersSaysSoAndStaysConnected() {
@@ -162,18 +165,27 @@ private slots:
         QCOMPARE(answerer.boxes.size(), size_t(3));
         QCOMPARE(answerer.boxes[2].icon, QMessageBox::Critical);
         QVERIFY(answerer.boxes[2].text.contains("history (Ctrl+H)"));
-        QCOMPARE(answerer.boxes[2].informativeText, "sensitivity 3: programmed <100><64>, detector holds <101><64>");
+        // Each entry that differs, what to do next, and the bytes behind Show Details.
+        QVERIFY2(answerer.boxes[2].informativeText.startsWith("sensitivity 3: programmed <100><64>, detector holds <101><64>\n\n"
+                                                              "Program again. If the same entries differ again, the detector "
+                                                              "does not take those values"),
+                 qPrintable(answerer.boxes[2].informativeText));
+        QCOMPARE(answerer.boxes[2].detailedText, "sensitivity 3: programmed <100><64> (64 40), detector holds <101><64> (65 40)");
         QCOMPARE(State(*w), Connected);
         QCOMPARE(w->lbNivoiOsjetljivosti->item(2)->text(), "<100><64>");  // the window keeps what was meant
         QCOMPARE(Events(History()).front(), "sent, the detector holds other values");
 
-        // Turned off, nothing is read back and nothing is said.
+        // Turned off, nothing is read back, and a box says that what was sent is not verified and
+        // how to have it read back.
         w->readBackAction->setChecked(false);
         QVERIFY(!WindowHistory::ReadBackWanted());
         const std::size_t before = sim.CommandsReceived().size();
         QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
         QCOMPARE(sim.CommandsReceived().substr(before), std::string("RP"));
-        QCOMPARE(answerer.boxes.size(), size_t(3));
+        QCOMPARE(answerer.boxes.size(), size_t(4));
+        QCOMPARE(answerer.boxes[3].text, "The configuration was sent to the detector.");
+        QVERIFY2(answerer.boxes[3].informativeText.contains("\"Read back after programming\""),
+                 qPrintable(answerer.boxes[3].informativeText));
         QCOMPARE(Events(History()).front(), "sent, not read back");
     }
 
@@ -490,8 +502,9 @@ private slots:
         QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
         QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
         QCOMPARE(answerer.boxes.size(), size_t(4));
-        QCOMPARE(answerer.boxes[3].informativeText,
-                 QString::fromUtf8("osjetljivost 3: programirano <100><64>, detektor sadrži <101><64>"));
+        QVERIFY2(answerer.boxes[3].informativeText.startsWith(
+                     QString::fromUtf8("osjetljivost 3: programirano <100><64>, detektor sadrži <101><64>\n\nProgramirajte ponovo.")),
+                 qPrintable(answerer.boxes[3].informativeText));
         QString listed;
         const HistoryBoxInspection inspection([&](HistoryDialog& box) {
             // The one kept configuration that differs from the window: what the detector holds.

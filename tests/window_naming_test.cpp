@@ -158,7 +158,7 @@ private slots:
         QVERIFY(std::filesystem::exists(HistoryCache()));
         QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
         QCOMPARE(Kept(History()).front().detectorName, "Junction 12 / loop 3");
-        QCOMPARE(answerer.boxes.size(), size_t(4));  // the two connections' boxes, nothing else
+        QCOMPARE(answerer.boxes.size(), size_t(5));  // the two connections' boxes and a verified Program
 
         // Disconnect pressed while Program sends, as soon as the detector has taken an image byte:
         // what it keeps on the way out is of this visit.

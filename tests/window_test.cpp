@@ -312,12 +312,16 @@ private slots:
         std::string expected = image;
         expected[18] = 1;
         QTRY_COMPARE(sim.Image(), expected);
-        QCOMPARE(answerer.boxes.size(), size_t(2));
+        // The read-back found what was sent, and a box says so, titled as the button.
+        QCOMPARE(answerer.boxes.size(), size_t(3));
+        QCOMPARE(answerer.boxes[2].title, w->btnSnimi->text().remove('&'));
+        QCOMPARE(answerer.boxes[2].text, "Programmed and verified: the detector holds the new configuration.");
+        QCOMPARE(answerer.boxes[2].icon, QMessageBox::Information);
 
         QTest::mouseClick(w->btnConnDisconn, Qt::LeftButton);
         QCOMPARE(State(*w), Disconnected);
         QCOMPARE(w->comHandle(), InvalidCommHandle);
-        QCOMPARE(answerer.boxes.size(), size_t(2));  // disconnecting says nothing
+        QCOMPARE(answerer.boxes.size(), size_t(3));  // disconnecting says nothing
 
         QTest::mouseClick(w->btnClose, Qt::LeftButton);
         QVERIFY(!w->isVisible());

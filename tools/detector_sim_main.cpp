@@ -98,10 +98,12 @@ int main(int argc, char** argv) {
     }
     try {
         DetectorSim sim(options);
+        // Stopped as soon as it has said where its line is, it still ends in order (its link
+        // removed): the signals are its own before it says so.
+        InstallSignals();
         std::cout << sim.LinePath() << std::endl;
         if (!options.symlinkPath.empty()) std::cout << "link: " << options.symlinkPath << std::endl;
         sim.SetReporter([](const std::string& line) { std::cout << line << std::endl; });
-        InstallSignals();
         sim.Start();
         bool readStdin = true;
         sig_atomic_t resetsSeen = 0;

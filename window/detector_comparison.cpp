@@ -4,20 +4,35 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 
+#include <cstdlib>
+
 #include "entry_words.h"
 #include "failure_explanation.h"
+#include "level_entry.h"
 #include "look.h"
 
 namespace {
 
 QString Text(const char* source) { return QCoreApplication::translate("DetectorComparison", source); }
 
-// One line per entry: "sensitivity 3: <100><64> / <90><64>".
-QString EntryLines(const std::vector<EntryDifference>& differences, const QString& pattern) {
+// An entry's bytes in hexadecimal: "<100><64>" as "64 40", "8" (the active level) as "08".
+QString HexOfEntry(const std::string& entry) {
+    std::vector<int> values = EntryNumbers(entry);
+    if (values.empty() && !entry.empty() && entry.front() != '<') values = {std::atoi(entry.c_str())};
+    QStringList bytes;
+    for (const int value : values) bytes << QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+    return bytes.join(QLatin1Char(' '));
+}
+
+// One line per entry: "sensitivity 3: <100><64> / <90><64>"; `hex`: with %4 and %5 the bytes.
+QString EntryLines(const std::vector<EntryDifference>& differences, const QString& pattern, bool hex = false) {
     QStringList lines;
-    for (const EntryDifference& difference : differences)
-        lines.append(pattern.arg(EntryName(difference.key), QString::fromStdString(difference.first),
-                                 QString::fromStdString(difference.second)));
+    for (const EntryDifference& difference : differences) {
+        QString line = pattern.arg(EntryName(difference.key), QString::fromStdString(difference.first),
+                                   QString::fromStdString(difference.second));
+        if (hex) line = line.arg(HexOfEntry(difference.first), HexOfEntry(difference.second));
+        lines.append(line);
+    }
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -42,9 +57,16 @@ void ShowComparison(QWidget* parent, const std::vector<EntryDifference>& differe
 }
 
 void ShowVerifyFailure(QWidget* parent, const std::vector<EntryDifference>& differences, const QString& earlier) {
-    Show(parent, QMessageBox::Critical, Text("Error"),
-         Text("The detector holds other values than were programmed.") + QLatin1Char(' ') + earlier,
-         EntryLines(differences, Text("%1: programmed %2, detector holds %3")));
+    QMessageBox box(QMessageBox::Critical, Text("Error"),
+                    Text("The detector holds other values than were programmed.") + QLatin1Char(' ') + earlier,
+                    QMessageBox::Ok, parent);
+    box.setInformativeText(EntryLines(differences, Text("%1: programmed %2, detector holds %3")) +
+                           QStringLiteral("\n\n") +
+                           Text("Program again. If the same entries differ again, the detector does not take those "
+                                "values: keep the values it holds, or have the detector seen to."));
+    box.setDetailedText(EntryLines(differences, Text("%1: programmed %2 (%4), detector holds %3 (%5)"), true));
+    WidenInformativeText(box);
+    box.exec();
 }
 
 QString EarlierImageText(bool kept, bool lookFailed) {
@@ -56,8 +78,18 @@ QString EarlierImageText(bool kept, bool lookFailed) {
                 "history.");
 }
 
-void ShowEarlierNotKept(QWidget* parent, const QString& earlier) {
-    Show(parent, QMessageBox::Warning, Text("Program"), Text("The configuration went to the detector."), earlier);
+void ShowProgrammed(QWidget* parent, const QString& title, bool verified, const QString& earlier) {
+    if (verified) {
+        Show(parent, earlier.isEmpty() ? QMessageBox::Information : QMessageBox::Warning, title,
+             Text("Programmed and verified: the detector holds the new configuration."), earlier);
+        return;
+    }
+    const QString howToVerify = Text("It was not read back, so it is not verified. To have every Program read back "
+                                     "and compared, check \"Read back after programming\" in the pages' right-click "
+                                     "menu.");
+    Show(parent, earlier.isEmpty() ? QMessageBox::Information : QMessageBox::Warning, title,
+         Text("The configuration was sent to the detector."),
+         earlier.isEmpty() ? howToVerify : howToVerify + QStringLiteral("\n\n") + earlier);
 }
 
 void ShowImageReadFailure(QWidget* parent, const QString& what, const std::optional<ExchangeFailure>& failure,

@@ -29,8 +29,10 @@ void ShowImageReadFailure(QWidget* parent, const QString& what, const std::optio
 // Where the detector's configuration from before a Program is: kept in the history, or not,
 // because the look before could not read it (`lookFailed`) or the history could not keep it.
 QString EarlierImageText(bool kept, bool lookFailed);
-// A Program that needs no other box, when its look before brought nothing to the history.
-void ShowEarlierNotKept(QWidget* parent, const QString& earlier);
+// The end of a Program whose read-back found what was sent (`verified`), or that was not read
+// back: said in a box titled `title` (the Program button's word), with where the detector's
+// earlier configuration is when it is not in the history (`earlier`, else empty).
+void ShowProgrammed(QWidget* parent, const QString& title, bool verified, const QString& earlier);
 
 // The question before the presets are programmed; true when the user says Yes.
 bool ConfirmProgrammingPresets(QWidget* parent);

@@ -58,7 +58,10 @@ void ExplainFailure(QMessageBox& box, const ExchangeFailure& failure, const QStr
 }
 
 void ShowSerialUnitBox(QWidget* parent, const std::string& unitText, const ExchangeFailure& failure) {
-    QMessageBox box(QMessageBox::NoIcon, parent->window()->windowTitle(), QString::fromLocal8Bit(unitText),
+    // The window's caption as it shows it, without the toolkit's place for the modified mark.
+    QString caption = parent->window()->windowTitle();
+    caption.remove(QStringLiteral("[*]"));
+    QMessageBox box(QMessageBox::NoIcon, caption, QString::fromLocal8Bit(unitText),
                     QMessageBox::Ok, parent);
     ExplainFailure(box, failure);
     box.exec();

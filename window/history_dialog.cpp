@@ -311,7 +311,7 @@ bool HistoryDialog::ReadSelected(KeptConfiguration& fresh) {
 void HistoryDialog::OpenSelected() {
     KeptConfiguration fresh;
     if (!ReadSelected(fresh)) return;
-    if (!hooks_.openImage(fresh.image)) return ReloadIfStale();
+    if (!hooks_.openImage(fresh.image, fresh.path)) return ReloadIfStale();
     if (hooks_.openedFrom) hooks_.openedFrom(fresh.fileName);
     // The window may have kept its edits first: the list shows them.
     staleList_ = true;

@@ -19,8 +19,8 @@ class QTreeWidget;
 // What the box needs from the window.
 struct HistoryDialogHooks {
     std::function<std::string()> windowImage;                  // the levels as they stand now
-    std::function<bool(const std::string& image)> openImage;   // into the lists, as Ctrl+O does;
-                                                               // false when the window kept its own
+    // Into the lists, as Ctrl+O does, from the kept file at `path`; false when the window kept its own.
+    std::function<bool(const std::string& image, const std::string& path)> openImage;
     std::function<QString()> folder;                           // the folder in use
     std::function<void(const QString& folder)> chooseFolder;   // remembers another folder
     std::function<void(const std::string& fileName)> openedFrom;  // after openImage: the kept file's name

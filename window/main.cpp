@@ -33,6 +33,7 @@
 #include "report_saving.h"
 #include "save_proposal.h"
 #include "window_history.h"
+#include "window_settings.h"
 
 #ifndef LOOPSET_MAKER_ADDRESS
 #define LOOPSET_MAKER_ADDRESS "www.example.com"
@@ -149,7 +150,10 @@ void TfrmMain::SetUpHistoryActions() {
 void TfrmMain::ShowHistory() {
     HistoryDialogHooks hooks;
     hooks.windowImage = [this] { return EncodeImage(Levels()); };
-    hooks.openImage = [this](const std::string& image) { return ReplaceLevels(image, {}); };
+    // A kept record is named in the caption as an opened file is; Save proposes a working name.
+    hooks.openImage = [this](const std::string& image, const std::string& path) {
+        return ReplaceLevels(image, QString::fromStdString(path));
+    };
     hooks.folder = [this] { return history_->Folder(); };
     hooks.chooseFolder = [this](const QString& folder) { history_->ChooseFolder(folder); };
     hooks.openedFrom = [this](const std::string& fileName) { history_->SetSourceFile(fileName); };
@@ -208,6 +212,7 @@ void TfrmMain::CompareWithDetector() {
 void TfrmMain::ShowProgrammingOutcome(const ProgrammingOutcome& outcome) {
     // What went to the detector, in whole or in part, is in the history now.
     if (outcome.imageKept) edits_->Settle(outcome.image);
+    UpdateCaption();
     // A failure said so in its own box; a line closed meanwhile by the user needs none.
     if (!outcome.programmed) return;
     const QString earlier = EarlierImageText(outcome.earlierKept, !outcome.earlierProblem.empty());
@@ -221,10 +226,12 @@ void TfrmMain::ShowProgrammingOutcome(const ProgrammingOutcome& outcome) {
                     (outcome.earlierKept ? QString() : QLatin1Char(' ') + earlier));
         case ReadBack::Verified:
         case ReadBack::NotAsked:
-            if (!outcome.earlierKept) ShowEarlierNotKept(this, earlier);
-            return;
+            return ShowProgrammed(this, ProgramWord(), outcome.readBack == ReadBack::Verified,
+                                  outcome.earlierKept ? QString() : earlier);
     }
 }
+
+QString TfrmMain::ProgramWord() const { return btnSnimi->text().remove(QLatin1Char('&')); }
 
 void TfrmMain::EnableExchangeActions() {
     const bool idle = !exchangeRunning();
@@ -241,8 +248,31 @@ TfrmMain::~TfrmMain() {
     if (frmMain == this) frmMain = nullptr;
 }
 
+namespace {
+
+const QString LastPortKey = QStringLiteral("connection/lastPort");
+
+QString SpecifiedCaption() { return QStringLiteral("Loopset v1.0  - ") + QStringLiteral(LOOPSET_MAKER_ADDRESS); }
+
+}  // namespace
+
+void TfrmMain::UpdateCaption() {
+    if (filePath_.isEmpty()) {
+        setWindowTitle(SpecifiedCaption());
+        setWindowModified(false);
+        return;
+    }
+    // The file first, with the toolkit's mark for edits neither saved nor programmed.
+    setWindowTitle(QFileInfo(filePath_).fileName() + QStringLiteral("[*] \u2013 ") + SpecifiedCaption());
+    try {
+        setWindowModified(edits_ && edits_->Differ(EncodeImage(Levels())));
+    } catch (const EntryConversionError&) {
+        setWindowModified(true);
+    }
+}
+
 void TfrmMain::SetUpLook() {
-    setWindowTitle(QStringLiteral("Loopset v1.0  - ") + QStringLiteral(LOOPSET_MAKER_ADDRESS));
+    setWindowTitle(SpecifiedCaption());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(424, 434);
@@ -264,6 +294,8 @@ void TfrmMain::SetUpLook() {
     udCOMPORT->setBuddy(txtCOMPORT);
     udCOMPORT->setRange(0, 100);
     udCOMPORT->setPosition(6);
+    // The port of the last successful Connect, when there was one.
+    if (const QString last = WindowSettings().value(LastPortKey).toString(); !last.isEmpty()) txtCOMPORT->setText(last);
     txtCOMPORTLabel->setBuddy(txtCOMPORT);
 
     for (QListWidget* list : {lbNivoiOsjetljivosti, lbNivoiFiltriranja, lbNivoiPPCa})
@@ -348,7 +380,10 @@ void TfrmMain::ConnectHandlers() {
     ConnectList(lbNivoiFiltriranja, &TfrmMain::lbNivoiFiltriranjaClick);
     ConnectList(lbNivoiPPCa, &TfrmMain::lbNivoiPPCaClick);
     // Picking a level in the box replaces an active level the detector sent outside 1 to 8.
-    connect(cbOsjetljivost, &QComboBox::activated, this, [this] { keptActiveLevel_.reset(); });
+    connect(cbOsjetljivost, &QComboBox::activated, this, [this] {
+        keptActiveLevel_.reset();
+        UpdateCaption();
+    });
     connect(txtCOMPORT, &QLineEdit::customContextMenuRequested, this,
             [this](const QPoint& where) { ShowPortMenu(txtCOMPORT->mapToGlobal(where)); });
     // The Connect button takes no focus: Enter in the port box presses it (a disabled button
@@ -361,8 +396,15 @@ void TfrmMain::SetUpConfigurationActions() {
     saveConfigurationAction->setShortcut(QKeySequence::Save);
     openConfigurationAction = new QAction(tr("Open configuration..."), this);
     openConfigurationAction->setShortcut(QKeySequence::Open);
-    addActions({saveConfigurationAction, openConfigurationAction});
+    disconnectAction = new QAction(tr("Disconnect"), this);
+    disconnectAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+    disconnectAction->setEnabled(false);
+    addActions({saveConfigurationAction, openConfigurationAction, disconnectAction});
     connect(saveConfigurationAction, &QAction::triggered, this, [this] { SaveConfigurationAs(); });
+    connect(disconnectAction, &QAction::triggered, this, [this] {
+        if (session_.Connected() && btnConnDisconn->isEnabled()) btnConnDisconnClick();
+    });
+    SetConnectCaption(ConnectCaption::Connect);
     connect(openConfigurationAction, &QAction::triggered, this, [this] {
         if (const QString path = AskOpenConfigurationPath(this); !path.isEmpty()) OpenConfigurationFile(path);
     });
@@ -377,6 +419,8 @@ void TfrmMain::contextMenuEvent(QContextMenuEvent* event) {
     menu.addActions({detectorNameAction, reportAction});
     menu.addSeparator();
     menu.addActions({historyAction, compareAction, readBackAction});
+    menu.addSeparator();
+    menu.addAction(disconnectAction);
     if (IsPracticeText(txtCOMPORT->text())) {
         menu.addSeparator();
         menu.addMenu(CreatePracticeMenu(PracticeDetector::Shared(), &menu));
@@ -399,6 +443,7 @@ bool TfrmMain::SaveConfigurationTo(const QString& path) {
     if (WriteConfigurationFile(path.toStdString(), text, error)) {
         edits_->Settle(image);
         filePath_ = QFileInfo(path).absoluteFilePath();
+        UpdateCaption();
         return true;
     }
     ShowFileError(tr("The configuration could not be saved."), error);
@@ -421,6 +466,7 @@ void TfrmMain::ShowOpenedLevels(const std::string& image, const QString& path) {
     filePath_ = path;
     history_->SetSourceFile(QFileInfo(path).fileName().toStdString());
     edits_->Settle(image);
+    UpdateCaption();
     // A file is worth looking at and preparing before a detector is at hand.
     if (!session_.Connected() && !exchangeRunning()) PageControl1->setEnabled(true);
 }
@@ -531,9 +577,15 @@ void TfrmMain::btnConnDisconnClick() {
     history_->SetPort(connectingPortName_);
     // Pages opened for a file while disconnected wait, as the window does while it connects.
     EnableControl(ExchangeControl::Pages, false);
+    const QString typed = txtCOMPORT->text();
     RunExchange([&] {
         session_.ConnectExchange(connectingPortName_);
-        if (session_.Connected()) edits_->SetPort(connectingPortName_);
+        if (!session_.Connected()) return;
+        edits_->SetPort(connectingPortName_);
+        WindowSettings().setValue(LastPortKey, typed.trimmed());
+        // The first page's level list takes the keyboard, its focus shown.
+        PageControl1->setCurrentWidget(TabSheet1);
+        lbNivoiOsjetljivosti->setFocus(Qt::TabFocusReason);
     });
 }
 
@@ -545,6 +597,7 @@ void TfrmMain::btnUcitajClick() {
         levelsOrigin_ = LevelsOrigin::Detector;
         filePath_.clear();
         edits_->Settle(EncodeImage(Levels()));
+        UpdateCaption();
         history_->SetSourceFile({});
         const std::string& reply = session_.configData();
         history_->Record(RecordOf(HistoryEvent::Loaded, reply.substr(ReplyLeadSize, ImageSize),
@@ -680,15 +733,20 @@ void TfrmMain::tbPPCPrag1Change() {
 void TfrmMain::WriteSensitivityEntry() {
     ReplaceSelectedEntry(lbNivoiOsjetljivosti,
                          {tbNivoOsjetljivostiPrag1->value(), tbNivoOsjetljivostiPrag2->value()});
+    UpdateCaption();
 }
 
 void TfrmMain::WriteFilteringEntry() {
     ReplaceSelectedEntry(lbNivoiFiltriranja,
                          {tbFiltriranjePrag1->value(), tbFiltriranjePrag2->value(),
                           tbFiltriranjePrag3->value(), tbFiltriranjePrag4->value()});
+    UpdateCaption();
 }
 
-void TfrmMain::WritePpcEntry() { ReplaceSelectedEntry(lbNivoiPPCa, {tbPPCPrag1->value()}); }
+void TfrmMain::WritePpcEntry() {
+    ReplaceSelectedEntry(lbNivoiPPCa, {tbPPCPrag1->value()});
+    UpdateCaption();
+}
 
 void TfrmMain::ShowPresenceDuration() {
     const int seconds = PresenceDuration(tbPPCPrag1->value());
@@ -716,7 +774,10 @@ void TfrmMain::SetProgressColour(BarColour colour) {
 
 void TfrmMain::EnableControl(ExchangeControl control, bool enabled) {
     switch (control) {
-        case ExchangeControl::ConnectButton: btnConnDisconn->setEnabled(enabled); break;
+        case ExchangeControl::ConnectButton:
+            btnConnDisconn->setEnabled(enabled);
+            UpdateDisconnectAction();
+            break;
         case ExchangeControl::LoadButton:
             btnUcitaj->setEnabled(enabled);
             compareAction->setEnabled(enabled && !exchangeRunning());
@@ -732,7 +793,15 @@ void TfrmMain::EnableControl(ExchangeControl control, bool enabled) {
 }
 
 void TfrmMain::SetConnectCaption(ConnectCaption caption) {
-    btnConnDisconn->setText(caption == ConnectCaption::Connect ? tr("Connect") : tr("Disconnect"));
+    const bool connect = caption == ConnectCaption::Connect;
+    btnConnDisconn->setText(connect ? tr("Connect") : tr("Disconnect"));
+    btnConnDisconn->setToolTip(connect ? tr("Connect (Enter in the COM port box)")
+                                       : tr("Disconnect (%1)").arg(disconnectAction->shortcut().toString(QKeySequence::NativeText)));
+    UpdateDisconnectAction();
+}
+
+void TfrmMain::UpdateDisconnectAction() {
+    if (disconnectAction) disconnectAction->setEnabled(session_.Connected() && btnConnDisconn->isEnabled());
 }
 
 namespace {

@@ -68,6 +68,8 @@ public:
     // Save configuration... (Ctrl+S) and Open configuration... (Ctrl+O).
     QAction* saveConfigurationAction = nullptr;
     QAction* openConfigurationAction = nullptr;
+    // Disconnect from the keyboard (Ctrl+Shift+D), while connected.
+    QAction* disconnectAction = nullptr;
     // History... (Ctrl+H), Compare with detector (Ctrl+D, connected only) and the read-back
     // after Program (checked, remembered).
     QAction* historyAction = nullptr;
@@ -139,6 +141,11 @@ private:
     void ShowHistory();
     void CompareWithDetector();
     void ShowProgrammingOutcome(const struct ProgrammingOutcome& outcome);
+    // The Program button's word, as the box that ends a Program is titled.
+    QString ProgramWord() const;
+    // The caption: the open file first, marked while its edits are neither saved nor programmed.
+    void UpdateCaption();
+    void UpdateDisconnectAction();
     void EnableExchangeActions();
     void ShowFileError(const QString& what, const std::string& reason);
     // The levels came from a file at `path` (or a kept one: no path): shown, and settled as opened.

@@ -179,6 +179,14 @@
         <source>Before you leave the detector, read it with Compare with detector (Ctrl+D) or Load.</source>
         <translation>Prije nego što napustite detektor, pročitajte ga sa Uporedi sa detektorom (Ctrl+D) ili Učitaj.</translation>
     </message>
+    <message>
+        <source>Connect (Enter in the COM port box)</source>
+        <translation>Konektuj se (Enter u polju COM porta)</translation>
+    </message>
+    <message>
+        <source>Disconnect (%1)</source>
+        <translation>Diskonektuj se (%1)</translation>
+    </message>
 </context>
 <context>
     <name>ConfigurationFiles</name>
@@ -522,16 +530,32 @@
         <translation>Njegova konfiguracija od prije programiranja je sačuvana u historiji (Ctrl+H).</translation>
     </message>
     <message>
-        <source>The configuration went to the detector.</source>
-        <translation>Konfiguracija je poslana detektoru.</translation>
-    </message>
-    <message>
         <source>The detector's configuration from before programming could not be read, so it is not in the history.</source>
         <translation>Konfiguraciju detektora od prije programiranja nije bilo moguće pročitati, pa nije u historiji.</translation>
     </message>
     <message>
         <source>The detector's configuration from before programming could not be kept, so it is not in the history.</source>
         <translation>Konfiguraciju detektora od prije programiranja nije bilo moguće sačuvati, pa nije u historiji.</translation>
+    </message>
+    <message>
+        <source>Programmed and verified: the detector holds the new configuration.</source>
+        <translation>Programirano i provjereno: detektor sadrži novu konfiguraciju.</translation>
+    </message>
+    <message>
+        <source>The configuration was sent to the detector.</source>
+        <translation>Konfiguracija je poslana detektoru.</translation>
+    </message>
+    <message>
+        <source>It was not read back, so it is not verified. To have every Program read back and compared, check "Read back after programming" in the pages' right-click menu.</source>
+        <translation>Nije pročitana nazad, pa nije provjerena. Da bi se nakon svakog programiranja konfiguracija pročitala i uporedila, uključite "Provjeri čitanjem nakon programiranja" u meniju desnog klika na stranicama.</translation>
+    </message>
+    <message>
+        <source>Program again. If the same entries differ again, the detector does not take those values: keep the values it holds, or have the detector seen to.</source>
+        <translation>Programirajte ponovo. Ako se iste stavke opet razlikuju, detektor ne prihvata te vrijednosti: zadržite vrijednosti koje sadrži ili dajte detektor na pregled.</translation>
+    </message>
+    <message>
+        <source>%1: programmed %2 (%4), detector holds %3 (%5)</source>
+        <translation>%1: programirano %2 (%4), detektor sadrži %3 (%5)</translation>
     </message>
 </context>
 <context>
