@@ -121,7 +121,7 @@ public:
     // Why the read-back after programming brought no image.
     std::string ReadBackFailure(const ProgrammingOutcome& outcome) const {
         const auto& failure = session_.LastFailure();
-        return failure ? FailureExplanation(*failure) : outcome.readBackProblem;
+        return failure ? Explained(*failure) : outcome.readBackProblem;
     }
 
     std::string Device() const { return DeviceOfPortName(portName_).toStdString(); }
@@ -138,11 +138,19 @@ private:
             Fail(std::string(WordsOf(ExchangeMessage::OpenFailed).text) + " " +
                  OpenFailureInOneLine(GatherOpenFailure(portName_, DetectPorts)).toStdString());
         } else if (failure->reason == FailureReason::ImageByteNotWritten) {
-            Fail(failure->unitText + ". " + FailureExplanation(*failure));
+            Fail(failure->unitText + ". " + Explained(*failure));
         } else {
-            Fail(std::string(WordsOf(MessageOf(failure->reason)).text) + " " + FailureExplanation(*failure));
+            Fail(std::string(WordsOf(MessageOf(failure->reason)).text) + " " + Explained(*failure));
         }
         return false;
+    }
+
+    // The failure's words; the practice detector's own when one of its faults made it.
+    std::string Explained(const ExchangeFailure& failure) const {
+        const char* practice = IsPracticePortName(failure.port)
+                                   ? PracticeFaultAdvice(failure.reason, PracticeDetector::Shared().Faults()).commandLine
+                                   : nullptr;
+        return FailureExplanation(failure, practice);
     }
 
     std::string portName_;

@@ -215,13 +215,13 @@ std::string FillIn(const std::string& words, const std::vector<std::string>& arg
     return text;
 }
 
-std::string FailureExplanation(const ExchangeFailure& failure) {
+std::string FailureExplanation(const ExchangeFailure& failure, const char* advice) {
     const FailureWords words = WordsOf(failure.reason);
     const std::vector<std::string> arguments = FailureArguments(failure);
     std::string text = FillIn(words.happened, arguments);
     if (const std::string meaning = SystemErrorMeaning(failure); !meaning.empty())
         text += " " + FillIn(meaning, arguments);
-    text += " " + FillIn(words.commandLineAdvice, arguments);
+    text += " " + FillIn(advice ? advice : words.commandLineAdvice, arguments);
     if (const std::string earlier = EarlierImageOf(failure).commandLine; !earlier.empty()) text += " " + earlier;
     return text;
 }

@@ -81,7 +81,8 @@ std::vector<std::string> FailureArguments(const ExchangeFailure& failure);
 std::string FillIn(const std::string& words, const std::vector<std::string>& arguments);
 
 // What happened, what it means and what to do, as sentences on one line (the command line's).
-std::string FailureExplanation(const ExchangeFailure& failure);
+// `advice`, when given, stands for the reason's own command-line advice.
+std::string FailureExplanation(const ExchangeFailure& failure, const char* advice = nullptr);
 
 // The technical particulars, to be copied for a colleague: a label and its value each.
 struct FailureParticular {

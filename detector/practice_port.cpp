@@ -25,6 +25,29 @@ DetectorBehaviour PracticeBehaviour() {
 
 bool IsPracticePortName(const std::string& portName) { return portName == PracticePortName; }
 
+PracticeAdvice PracticeFaultAdvice(FailureReason reason, const PracticeFaults& faults) {
+    switch (reason) {
+        case FailureReason::NoResetAnswer:
+        case FailureReason::LoadNoReply:
+        case FailureReason::ReadNoReply:
+        case FailureReason::NoProgramPrompt:
+            if (!faults.noAnswer) break;
+            return {"The practice detector answers nothing because its fault \"No answer\" is switched on: switch it "
+                    "off under Practice detector faults in the pages' right-click menu, then try again.",
+                    "The practice detector answers nothing because it was told to (--practice-fault no-answer): "
+                    "leave that out to have it answer."};
+        case FailureReason::LoadReplyShort:
+        case FailureReason::ReadReplyShort:
+            if (!faults.replyCutShort) break;
+            return {"The practice detector cut its reply short because its fault \"Reply cut short\" is switched on: "
+                    "switch it off under Practice detector faults in the pages' right-click menu, then try again.",
+                    "The practice detector cut its reply short because it was told to (--practice-fault "
+                    "reply-cut-short): leave that out to have it answer whole."};
+        default: break;
+    }
+    return {};
+}
+
 PracticeDetector::PracticeDetector(Now now) : now_(std::move(now)), dialogue_(PracticeBehaviour()) {}
 
 PracticeDetector& PracticeDetector::Shared() {

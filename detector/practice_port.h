@@ -14,6 +14,7 @@
 
 #include "configuration_image.h"
 #include "detector_dialogue.h"
+#include "exchange_failures.h"
 #include "port.h"
 
 // The port name of the practice detector, as the front ends' port parser gives it for the text
@@ -113,6 +114,15 @@ private:
     Clock::time_point lineFree_{};
     std::vector<PracticeLogEntry> log_;
 };
+
+// What to do about a failure that one of the practice detector's faults made, in its own words (the
+// fault is switched on, not a cable or an adapter): for the window and for the command line; null
+// words when none of the faults `faults` makes such a failure.
+struct PracticeAdvice {
+    const char* window = nullptr;
+    const char* commandLine = nullptr;
+};
+PracticeAdvice PracticeFaultAdvice(FailureReason reason, const PracticeFaults& faults);
 
 // The practice detector as a port: its failures are the serial unit's, with the codes and texts
 // a real line gives (a line lost during Program shows the unit's box, unless quiet).

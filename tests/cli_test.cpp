@@ -705,6 +705,12 @@ TEST_F(CommandLine, EachPracticeFaultEndsAsOnARealLine) {
         EXPECT_EQ(run.status, c.status) << c.fault << ": " << run.err;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << c.fault << ": " << run.err;
         EXPECT_EQ(run.out, "") << c.fault;
+        // The advice is the practice detector's own: the fault was asked for, no cable is at fault.
+        if (c.fault == std::string("no-answer") || c.fault == std::string("reply-cut-short")) {
+            EXPECT_NE(run.err.find(std::string("it was told to (--practice-fault ") + c.fault + ")"), std::string::npos)
+                << run.err;
+            EXPECT_EQ(run.err.find("cable"), std::string::npos) << run.err;
+        }
     }
     for (const auto& [arguments, problem] : std::vector<std::pair<std::string, std::string>>{
              {"read --practice-fault no-answer 33", "--practice-fault applies to the practice detector only"},

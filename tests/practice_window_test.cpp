@@ -230,6 +230,12 @@ private slots:
         const ShownBox& box = answerer.boxes.back();
         QCOMPARE(box.title, title == QLatin1String("caption") ? w->windowTitle() : title);
         QVERIFY2(box.text.startsWith(text), qPrintable(box.text));
+        // What to do is said in practice words: the fault is switched off, no cable is at fault.
+        if (fault == QLatin1String("No answer") || fault == QLatin1String("Reply cut short")) {
+            QVERIFY2(box.informativeText.contains("is switched on: switch it off under Practice detector faults"),
+                     qPrintable(box.informativeText));
+            QVERIFY2(!box.informativeText.contains("cable"), qPrintable(box.informativeText));
+        }
         QCOMPARE(box.icon, icon);
         QCOMPARE(State(*w), state);
         QCOMPARE(Practice().Image(), storesOneOff ? oneOff : before);

@@ -10,6 +10,7 @@
 
 #include "configuration_report.h"
 #include "look.h"
+#include "practice_port.h"
 
 namespace {
 
@@ -30,6 +31,10 @@ QString Filled(const char* words, const std::vector<std::string>& arguments) {
 }  // namespace
 
 QString FailureInformativeText(const ExchangeFailure& failure, const QString& advice) {
+    // The practice detector's faults are switched on in the window, not found in a cable.
+    if (advice.isEmpty() && IsPracticePortName(failure.port))
+        if (const char* practice = PracticeFaultAdvice(failure.reason, PracticeDetector::Shared().Faults()).window)
+            return FailureInformativeText(failure, Text(practice));
     const FailureWords words = WordsOf(failure.reason);
     const std::vector<std::string> arguments = Arguments(failure);
     QString text = Filled(words.happened, arguments);

@@ -766,6 +766,14 @@
         <source>As hex</source>
         <translation>Heksadecimalno</translation>
     </message>
+    <message>
+        <source>The practice detector answers nothing because its fault "No answer" is switched on: switch it off under Practice detector faults in the pages' right-click menu, then try again.</source>
+        <translation>Detektor za vježbu ne odgovara jer je uključena njegova greška "Ne odgovara": isključite je pod Greške detektora za vježbu u meniju desnog klika na stranicama, pa pokušajte ponovo.</translation>
+    </message>
+    <message>
+        <source>The practice detector cut its reply short because its fault "Reply cut short" is switched on: switch it off under Practice detector faults in the pages' right-click menu, then try again.</source>
+        <translation>Detektor za vježbu je prekinuo odgovor jer je uključena njegova greška "Prekinut odgovor": isključite je pod Greške detektora za vježbu u meniju desnog klika na stranicama, pa pokušajte ponovo.</translation>
+    </message>
 </context>
 <context>
     <name>EntryWords</name>
