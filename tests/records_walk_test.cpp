@@ -26,8 +26,11 @@
 #include "configuration_image.h"
 #include "detector_dialogue.h"
 #include "history_cache.h"
+#include "history_folder.h"
+#include "practice_records.h"
 #include "same_detector_model.h"
 #include "temporary_folder.h"
+#include "utf8_path.h"
 
 namespace {
 
@@ -48,7 +51,11 @@ struct WalkRecord {
 
 class FolderWalk {
 public:
-    FolderWalk(unsigned seed, fs::path folder) : random_(seed), folder_(std::move(folder)) {}
+    // `folder`: an office's folder; the practice detector's records go to the user's own.
+    FolderWalk(unsigned seed, fs::path folder)
+        : random_(seed), folder_(std::move(folder)), practiceFolder_(PathOf(PracticeHistoryFolder())) {
+        fs::remove_all(practiceFolder_);
+    }
 
     // Runs `steps` steps; the first broken promise ends it, in `failure`.
     void Run(int steps, std::string& failure) {
@@ -81,10 +88,12 @@ private:
     std::string LoseCache();
     void Check();
 
-    std::vector<std::string> Files() const {
+    void CheckFolder(const fs::path& folder);
+    void CheckMergedOrder();
+    std::vector<std::string> Files(const fs::path& folder) const {
         std::vector<std::string> names;
         std::error_code error;
-        for (const auto& entry : fs::directory_iterator(folder_, error)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(folder, error)) names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -96,7 +105,10 @@ private:
     }
 
     std::mt19937 random_;
-    fs::path folder_;
+    std::vector<std::string> Files() const { return Files(folder_); }
+
+    fs::path folder_, practiceFolder_;
+    std::map<std::string, long long> handPlacedAt_;  // a file put there by hand: when it was written
     std::vector<std::string> done_;
     std::string failure_;
     std::map<std::string, WalkRecord> kept_;  // the records the walk kept, by name
@@ -138,13 +150,17 @@ std::string FolderWalk::Keep() {
     const std::string computer = Chance(50) ? "aaaaa1" : "bbbbb2";
     std::string error;
     const auto before = Files();
-    if (!ConfigurationHistory(folder_.string(), "walk", computer).Keep(record, error)) {
+    const fs::path into = record.practice ? practiceFolder_ : folder_;
+    const auto beforeInto = Files(into);
+    if (!ConfigurationHistory(FolderForRecord(record.practice, folder_.string()), "walk", computer).Keep(record, error)) {
         Fail("a record could not be kept: " + error);
         return "keep (failed)";
     }
-    const auto after = Files();
+    const auto after = record.practice ? Files(into) : Files();
+    if (record.practice && Files() != before) Fail("a practice record went into the office's folder");
+    const auto& was = record.practice ? beforeInto : before;
     std::vector<std::string> added;
-    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added));
+    std::set_difference(after.begin(), after.end(), was.begin(), was.end(), std::back_inserter(added));
     if (added.size() != 1) {
         Fail("one keep wrote " + std::to_string(added.size()) + " files");
         return "keep";
@@ -235,7 +251,19 @@ std::string FolderWalk::PutOddFile() {
             [[fallthrough]];
 #endif
         case 5: WriteText(folder_ / (".syncthing.x" + n + ".tmp"), "half"); return "a sync tool's temporary file";
-        case 6: WriteText(folder_ / ("site" + n + ".loopset"), FormatConfiguration(FactoryImage(), "by hand " + n)); return "a configuration put by hand";
+        case 6: {
+            // Put there by hand, some time since 2022 (a practice one into the practice folder).
+            const bool practice = Chance(30);
+            const fs::path path = (practice ? practiceFolder_ : folder_) / ("site" + n + ".loopset");
+            fs::create_directories(path.parent_path());
+            std::vector<std::string> comments = {"by hand " + n};
+            if (practice) comments.push_back("practice: the built-in practice detector, not a real one");
+            WriteText(path, FormatConfiguration(FactoryImage(), comments));
+            const long long at = 1640995200000LL + static_cast<long long>(Pick(1 << 30)) * 150;  // 2022 to 2026
+            fs::last_write_time(path, std::chrono::file_clock::from_sys(Clock::time_point(std::chrono::milliseconds(at))));
+            handPlacedAt_[path.filename().string()] = at;
+            return std::string("a configuration put by hand") + (practice ? " among the practice records" : "");
+        }
         default: WriteText(folder_ / ("empty" + n + ".loopset"), ""); return "an empty file";
     }
 }
@@ -254,11 +282,42 @@ std::string FolderWalk::LoseCache() {
 }
 
 void FolderWalk::Check() {
+    CheckFolder(folder_);
+    CheckFolder(practiceFolder_);
+    CheckMergedOrder();
+}
+
+// The office's list with the practice records, as the History box shows it: one order, by when
+// each was kept (a hand-placed file by when it was written), records of one moment as the walk
+// kept them.
+void FolderWalk::CheckMergedOrder() {
+    std::vector<KeptConfiguration> merged;
+    std::string error;
+    if (!ReadHistory(folder_.string(), merged, error, CachedReading(folder_.string())) ||
+        !AddPracticeRecords(folder_.string(), merged, error))
+        return Fail("the office's list with the practice records cannot be read: " + error);
+    std::tuple<long long, int, std::string> last{-1, 0, ""};
+    for (auto kept = merged.rbegin(); kept != merged.rend(); ++kept) {
+        const auto walked = kept_.find(kept->fileName);
+        const auto placed = handPlacedAt_.find(kept->fileName);
+        if (walked == kept_.end() && placed == handPlacedAt_.end()) continue;
+        const std::tuple<long long, int, std::string> at =
+            walked != kept_.end() ? std::tuple{walked->second.milliseconds, walked->second.order, kept->fileName}
+                                  : std::tuple{placed->second, 0, kept->fileName};
+        if (std::get<0>(at) < std::get<0>(last) ||
+            (std::get<0>(at) == std::get<0>(last) && std::get<1>(at) && std::get<1>(last) && std::get<1>(at) < std::get<1>(last)))
+            return Fail("the list with the practice records puts " + std::get<2>(last) + " before " + kept->fileName +
+                        ", kept earlier");
+        last = at;
+    }
+}
+
+void FolderWalk::CheckFolder(const fs::path& folder) {
     std::vector<KeptConfiguration> cached, again;
     std::string error;
-    if (!ReadHistory(folder_.string(), cached, error, CachedReading(folder_.string())))
+    if (!ReadHistory(folder.string(), cached, error, CachedReading(folder.string())))
         return Fail("the folder cannot be listed: " + error);
-    if (!ReadHistory(folder_.string(), again, error)) return Fail("the folder cannot be listed again: " + error);
+    if (!ReadHistory(folder.string(), again, error)) return Fail("the folder cannot be listed again: " + error);
     const auto same = [](const KeptConfiguration& a, const KeptConfiguration& b) {
         return a.fileName == b.fileName && a.readable == b.readable && a.image == b.image && a.event == b.event &&
                a.hasEarlier == b.hasEarlier && a.changedKeys == b.changedKeys;
@@ -269,13 +328,13 @@ void FolderWalk::Check() {
     // Every file but hidden ones and folders, once; copies of one text once.
     std::map<std::string, std::vector<std::string>> namesOfText;  // text: names
     std::set<std::string> expected;
-    for (const std::string& name : Files()) {
-        if (name.starts_with('.') || fs::is_directory(folder_ / name)) continue;
-        if (!fs::is_regular_file(folder_ / name)) {
+    for (const std::string& name : Files(folder)) {
+        if (name.starts_with('.') || fs::is_directory(folder / name)) continue;
+        if (!fs::is_regular_file(folder / name)) {
             expected.insert(name);
             continue;
         }
-        namesOfText[FileText(folder_ / name)].push_back(name);
+        namesOfText[FileText(folder / name)].push_back(name);
     }
     for (auto& [text, names] : namesOfText) {
         const bool readable = KeptConfigurationFromText(text, names[0]).readable && text.size() <= LargestConfigurationFile;
@@ -301,7 +360,7 @@ void FolderWalk::Check() {
     // Each with its file's own content.
     for (const KeptConfiguration& kept : cached) {
         if (!kept.readable) continue;
-        const KeptConfiguration own = KeptConfigurationFromText(FileText(folder_ / kept.fileName), kept.fileName);
+        const KeptConfiguration own = KeptConfigurationFromText(FileText(folder / kept.fileName), kept.fileName);
         if (own.image != kept.image || own.event != kept.event)
             return Fail(kept.fileName + " is listed with other content than its file's");
     }
