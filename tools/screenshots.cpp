@@ -181,6 +181,7 @@ bool SaveOpenedFile(TfrmMain& window, const QString& path) {
 }
 
 bool SaveSentNotConfirmed(Edition edition, const QString& prefix);
+bool SaveProgrammedBoxes(Edition edition, const QString& prefix);
 
 // Program's boxes against a detector that stores one byte wrong: the question before the
 // presets, the read-back that differs, and Compare.
@@ -198,12 +199,34 @@ bool SaveProgrammingBoxes(Edition edition, const QString& prefix) {
                       [&] { window.btnSnimi->click(); });
     window.btnUcitaj->click();
     ok = SaveBox(QMessageBox::Critical, prefix + QStringLiteral("-read-back-differs.png"),
-                 [&] { window.btnSnimi->click(); }) && ok;
+                 [&] { window.btnSnimi->click(); }, true) && ok;
     window.lbNivoiPPCa->item(0)->setText(QStringLiteral("<77>"));
     ok = SaveBox(QMessageBox::Information, prefix + QStringLiteral("-compare.png"),
                  [&] { window.compareAction->trigger(); }) && ok;
     window.btnClose->click();
+    ok = SaveProgrammedBoxes(edition, prefix) && ok;
     return SaveSentNotConfirmed(edition, prefix) && ok;
+}
+
+// The boxes that end a Program: verified, and sent with the read-back turned off.
+bool SaveProgrammedBoxes(Edition edition, const QString& prefix) {
+    DetectorSimOptions options;
+    options.resetAfterOpen = std::chrono::milliseconds(100);
+    DetectorSim sim(options);
+    sim.Start();
+    TfrmMain window(edition);
+    window.show();
+    window.txtCOMPORT->setText(QString::fromStdString(sim.LinePath()));
+    window.btnConnDisconn->click();
+    window.btnUcitaj->click();
+    bool ok = SaveBox(QMessageBox::Information, prefix + QStringLiteral("-programmed-verified.png"),
+                      [&] { window.btnSnimi->click(); });
+    window.readBackAction->setChecked(false);
+    ok = SaveBox(QMessageBox::Information, prefix + QStringLiteral("-programmed-not-read-back.png"),
+                 [&] { window.btnSnimi->click(); }) && ok;
+    window.readBackAction->setChecked(true);
+    window.btnClose->click();
+    return ok;
 }
 
 // Program on a line whose detector end hears but never answers "R" again (the look before and the
