@@ -180,6 +180,9 @@ void DetectorSim::Serve() {
         poll(&request, 1, 5);
         if (request.revents & POLLHUP) {
             // Nobody has the line open; the master reports that at once, so wait a little.
+            if (wasOpen && dialogue_.TakingImage())
+                Report("image cut short: " + std::to_string(dialogue_.ImageBytesTaken()) + " of " +
+                       std::to_string(ImageSize) + " bytes taken");
             if (wasOpen) Report("line closed");
             wasOpen = false;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
