@@ -1,7 +1,8 @@
 // The real window as a Windows program under Wine: both editions' texts, a whole session against
 // the simulated detector on a COM port (connect with its reset, load, a slider, program, and the
 // detector holding the result), saving and opening through the window's actions, a line held
-// during Program, and the port menu listing the system's COM ports.
+// during Program, a cable off at the detector's end during the image, and the port menu listing
+// the system's COM ports.
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -23,8 +24,10 @@ namespace {
 
 QString PortText(const std::string& port) { return QString::fromStdString(port).mid(3); }  // "COM13" -> "13"
 
-// A detector whose line only the test holds (one use).
+// A detector whose line only the test holds, and one whose cable comes off at its end during the
+// image it is programmed with (one use each).
 const std::string HeldLinePort = LOOPSET_WINE_HELD_PORT;
+const std::string CableOffPort = LOOPSET_WINE_CABLE_OFF_PORT;
 
 // What the simulated detector on `port` reported, line by line: the Wine tests' fixture keeps
 // each one's log in its state folder, on Wine's drive Z:.
@@ -197,6 +200,40 @@ private slots:
         const QStringList detector = DetectorLogOnceClosed(HeldLinePort);
         QVERIFY2(detector.contains("image cut short: 10 of 36 bytes taken"), qPrintable(detector.join('\n')));
         QVERIFY2(detector.filter("took image").isEmpty(), qPrintable(detector.join('\n')));
+    }
+
+    // The cable comes off at the detector's end after the 10th image byte, while every write
+    // still succeeds: the read-back gets nothing. What the detector holds is unknown, so the
+    // record says the configuration was sent and could not be read back (never programmed), the
+    // window stays connected, and its box says so and what to do before leaving.
+    void aLineDeadAtTheDetectorsEndDuringTheImageIsSentButNotReadBack() {
+        const OwnHistory history;
+        BoxAnswerer answerer;
+        auto w = ShownWindow();
+        QVERIFY(w->readBackAction->isChecked());
+        ConnectAndLoad(*w, CableOffPort);
+        if (QTest::currentTestFailed()) return;
+        const std::size_t boxesBefore = answerer.boxes.size();
+
+        QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
+        QCOMPARE(State(*w), Connected);
+        QCOMPARE(answerer.boxes.size(), boxesBefore + 1);
+        const ShownBox& box = answerer.boxes.back();
+        QCOMPARE(box.text, "The configuration was sent, but it could not be read back: what the detector holds now is unknown.");
+        QVERIFY2(box.informativeText.contains(
+                     "Before you leave the detector, read it with Compare with detector (Ctrl+D) or Load."),
+                 qPrintable(box.informativeText));
+
+        const std::vector<KeptConfiguration> kept = history.Kept();
+        QCOMPARE(EventsOf(kept), (std::vector<std::string>{"sent, could not be read back", "before programming", "loaded"}));
+        QVERIFY2(kept.front().note.find("it could not be read back after programming (no complete reply)") != std::string::npos,
+                 kept.front().note.c_str());
+        QCOMPARE(kept.front().image, w->configData());
+        const QStringList detector = DetectorLog(CableOffPort);
+        QVERIFY2(detector.contains("cable off at the detector after 10 image bytes"), qPrintable(detector.join('\n')));
+        QVERIFY2(detector.filter("took image").isEmpty(), qPrintable(detector.join('\n')));
+        QTest::mouseClick(w->btnConnDisconn, Qt::LeftButton);
+        QCOMPARE(State(*w), Disconnected);
     }
 
     void thePortMenuListsTheComPorts() {
