@@ -28,13 +28,16 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#include <shlobj.h>
 #endif
 
 #include "computer_id.h"
 #include "configuration_history.h"
+#include "history_folder.h"
 #include "history_cache.h"
 #include "configuration_image.h"
 #include "temporary_folder.h"
+#include "utf8_path.h"
 #include "whole_file.h"
 
 namespace {
@@ -686,7 +689,36 @@ TEST_F(History, ACacheEntryChangedButWellFormedIsReadFromItsFile) {
     }
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+// The history's own folders (the user's history, where practice records go, and the cache)
+// follow %LOCALAPPDATA% when it holds a full path, as a test's own folders set it, else the
+// shell's known folder, which Windows sets the variable to for a user who logs on.
+TEST(HistoryFolderOnWindows, FollowsLocalAppDataWhenItHoldsAFullPathElseTheKnownFolder) {
+    PWSTR known = nullptr;
+    ASSERT_TRUE(SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DONT_VERIFY, nullptr, &known)));
+    const std::string knownFolder = Utf8OfWide(known);
+    CoTaskMemFree(known);
+    const wchar_t* set = _wgetenv(L"LOCALAPPDATA");
+    const std::wstring before = set ? set : L"";
+    const struct {
+        const wchar_t* value;  // empty: not set
+        std::string folder;
+    } cases[] = {
+        {L"C:\\Users\\ana\\AppData\\Local", "C:\\Users\\ana\\AppData\\Local"},
+        {L"D:\\profiles\\Čvor\\local\\", "D:\\profiles\\Čvor\\local"},
+        {L"AppData\\Local", knownFolder},  // a relative path is no folder of the user's
+        {L"", knownFolder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Utf8OfWide(c.value));
+        _wputenv_s(L"LOCALAPPDATA", c.value);
+        EXPECT_EQ(UserCacheFolder(), c.folder);
+        EXPECT_EQ(DefaultHistoryFolder(), c.folder + "\\loopset\\history");
+        EXPECT_EQ(PracticeHistoryFolder(), DefaultHistoryFolder());
+    }
+    _wputenv_s(L"LOCALAPPDATA", before.c_str());
+}
+#else
 TEST_F(History, AFifoOrADeviceInTheFolderIsListedAsUnreadableWithoutWaitingForIt) {
     ConfigurationHistory history(folder.string(), "test");
     std::string error;
