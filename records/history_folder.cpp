@@ -32,14 +32,18 @@ std::string Environment(const char* name) {
     return value ? Utf8OfWide(value) : std::string();
 }
 
-// FOLDERID_LocalAppData: C:\Users\NAME\AppData\Local.
+// The local application data folder, C:\Users\NAME\AppData\Local: %LOCALAPPDATA% when it holds
+// a full path, else the shell's known folder (FOLDERID_LocalAppData). Windows sets the variable
+// to that folder when the user logs on, so a user sees no difference; a program started with
+// another (a test in folders of its own) keeps its data and cache there, as XDG's variables do on
+// Linux.
 std::filesystem::path LocalApplicationData() {
+    if (const std::filesystem::path set = PathOf(Environment("LOCALAPPDATA")); set.is_absolute()) return set;
     PWSTR folder = nullptr;
     std::string utf8;
     if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DONT_VERIFY, nullptr, &folder)))
         utf8 = Utf8OfWide(folder);
     CoTaskMemFree(folder);
-    if (utf8.empty()) utf8 = Environment("LOCALAPPDATA");
     return PathOf(utf8);
 }
 

@@ -26,5 +26,5 @@ std::string PracticeHistoryFolder();
 std::string FolderForRecord(bool practice, const std::string& folderInUse);
 
 // The user's cache folder: $XDG_CACHE_HOME (by default ~/.cache) on Linux, the local
-// application data folder (%LOCALAPPDATA%) on Windows.
+// application data folder (%LOCALAPPDATA% when set, else the shell's known folder) on Windows.
 std::string UserCacheFolder();

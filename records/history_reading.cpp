@@ -13,7 +13,12 @@
 #include <thread>
 #include <tuple>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <dirent.h>
 #include <sys/stat.h>
 #endif
@@ -49,26 +54,69 @@ std::string ListingFailed(const std::string& folder, int code) {
 
 constexpr const char* NameNotText = "its name cannot be read as text; rename it";
 
+// A FILETIME counts 100 ns steps since 1601-01-01 UTC; the stamps count nanoseconds since 1970,
+// as std::filesystem's file_clock gives them.
+long long NanosecondsSince1970(const FILETIME& time) {
+    constexpr long long StepsFrom1601To1970 = 116'444'736'000'000'000LL;
+    const unsigned long long steps = static_cast<unsigned long long>(time.dwHighDateTime) << 32 | time.dwLowDateTime;
+    return (static_cast<long long>(steps) - StepsFrom1601To1970) * 100;
+}
+
+FileStamp StampFound(const WIN32_FIND_DATAW& found) {
+    FileStamp stamp;
+    stamp.size = static_cast<std::uint64_t>(found.nFileSizeHigh) << 32 | found.nFileSizeLow;
+    stamp.modified = NanosecondsSince1970(found.ftLastWriteTime);
+    return stamp;
+}
+
+// A symbolic link or a junction: a reparse point that names another file. Other reparse points
+// (a file a sync tool keeps in the cloud until it is opened) are the files themselves.
+bool IsLink(const WIN32_FIND_DATAW& found) {
+    return (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && IsReparseTagNameSurrogate(found.dwReserved0);
+}
+
+// The listing of a folder of many thousand files, as the system gives it, each file with its size
+// and the time it was last written, by which a remembered file is known to be unchanged. A link is
+// followed to what it leads to, as on Linux: the listing gives only the link's own.
 bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, std::string& error) {
-    std::error_code step;
-    std::filesystem::directory_iterator files(PathOf(folder), step);
-    if (step == std::errc::no_such_file_or_directory) return true;  // not made yet: an empty history
-    for (; !step && files != std::filesystem::directory_iterator(); files.increment(step)) {
-        std::string name = Utf8Of(files->path().filename());
-        if (name.starts_with(".")) continue;
-        std::error_code unknown;
-        if (files->is_directory(unknown)) continue;
-        // A name that is not text has no UTF-8 path to open it by: listed under its nearest spelling.
-        if (!IsTextName(files->path().filename().native())) {
-            entries.push_back({Utf8Of(files->path()), std::move(name), false, NameNotText});
-            continue;
-        }
-        // Something that cannot be told is tried, and says why it fails.
-        const bool ordinary = files->is_regular_file(unknown) || unknown || !files->exists(unknown);
-        entries.push_back({Utf8Of(files->path()), std::move(name), ordinary});
+    const std::filesystem::path folderPath = PathOf(folder);
+    WIN32_FIND_DATAW found;
+    const HANDLE listing = FindFirstFileExW((folderPath / L"*").c_str(), FindExInfoBasic, &found,
+                                            FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (listing == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return true;  // not made yet
+        error = ListingFailed(folder, static_cast<int>(code));
+        return false;
     }
-    if (!step) return true;
-    error = ListingFailed(folder, step.value());
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (name.starts_with(L'.')) continue;
+        const bool link = IsLink(found);
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !link) continue;
+        FolderEntry listed;
+        listed.path = Utf8Of(folderPath / name);
+        listed.name = Utf8OfWide(name);
+        if (!IsTextName(name)) {
+            // No UTF-8 path opens it: listed under its nearest spelling.
+            listed.ordinary = false;
+            listed.whyNotOpened = NameNotText;
+        } else if (link) {
+            // Something that cannot be told (a link leading nowhere) is tried, and says why it fails.
+            std::error_code unknown;
+            const auto led = std::filesystem::status(PathOf(listed.path), unknown);
+            if (!unknown && std::filesystem::is_directory(led)) continue;
+            listed.ordinary = unknown || std::filesystem::is_regular_file(led) || !std::filesystem::exists(led);
+        } else {
+            listed.stamp = StampFound(found);
+            listed.stamped = true;
+        }
+        entries.push_back(std::move(listed));
+    } while (FindNextFileW(listing, &found));
+    const DWORD code = GetLastError();
+    FindClose(listing);
+    if (code == ERROR_NO_MORE_FILES) return true;
+    error = ListingFailed(folder, static_cast<int>(code));
     return false;
 }
 

@@ -28,13 +28,16 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#include <shlobj.h>
 #endif
 
 #include "computer_id.h"
 #include "configuration_history.h"
+#include "history_folder.h"
 #include "history_cache.h"
 #include "configuration_image.h"
 #include "temporary_folder.h"
+#include "utf8_path.h"
 #include "whole_file.h"
 
 namespace {
@@ -87,6 +90,48 @@ std::string ThisComputersMachineId() {
     char name[256] = {};
     return gethostname(name, sizeof name - 1) == 0 ? name : "";
 #endif
+}
+
+// When a file was last written, in nanoseconds since 1970, to the system's own precision, and
+// setting it so: the Windows build's std::filesystem reads and sets whole seconds only.
+#ifdef _WIN32
+constexpr long long StepsFrom1601To1970 = 116'444'736'000'000'000LL;  // of 100 ns
+
+long long WrittenAt(const std::filesystem::path& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return -1;
+    const FILETIME& time = data.ftLastWriteTime;
+    const auto steps = static_cast<unsigned long long>(time.dwHighDateTime) << 32 | time.dwLowDateTime;
+    return (static_cast<long long>(steps) - StepsFrom1601To1970) * 100;
+}
+
+void SetWrittenAt(const std::filesystem::path& path, Clock::time_point time) {
+    const long long steps =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count() / 100 + StepsFrom1601To1970;
+    const FILETIME written{static_cast<DWORD>(steps), static_cast<DWORD>(steps >> 32)};
+    const HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+    EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &written)) << path;
+    CloseHandle(file);
+}
+#else
+long long WrittenAt(const std::filesystem::path& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) return -1;
+    return status.st_mtim.tv_sec * 1'000'000'000LL + status.st_mtim.tv_nsec;
+}
+
+void SetWrittenAt(const std::filesystem::path& path, Clock::time_point time) {
+    std::filesystem::last_write_time(path, std::chrono::file_clock::from_sys(time));
+}
+#endif
+
+// The same time as std::filesystem gives it.
+long long WrittenAtByTheStandardLibrary(const std::filesystem::path& path) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::file_clock::to_sys(std::filesystem::last_write_time(path)).time_since_epoch())
+        .count();
 }
 
 TEST_F(History, KeptFilesReadBackNewestFirstWithWhatTheyRecorded) {
@@ -485,7 +530,7 @@ TEST_F(History, AFileIsReadAgainWhenOnlyItsSizeOrOnlyItsTimeChanged) {
     const auto handPlaced = folder / "kept" / "site.loopset";
     ASSERT_FALSE(IsKeptFileName(handPlaced.filename().string()));
     WriteText(handPlaced, FormatConfiguration(ImageWith(34, 70), "by hand"));
-    std::filesystem::last_write_time(handPlaced, std::chrono::file_clock::from_sys(Noon));
+    SetWrittenAt(handPlaced, Noon);
     reading.Read();
     reading.Read();
     ASSERT_EQ(reading.opened, 0u) << "both files are remembered";
@@ -498,6 +543,7 @@ TEST_F(History, AFileIsReadAgainWhenOnlyItsSizeOrOnlyItsTimeChanged) {
     } cases[] = {
         {"same size, new time", 71, Noon + 1h, false, true},
         {"same time, new size", 100, Noon + 1h, true, false},
+        {"same size, a time later by a fraction of a second", 101, Noon + 1h + 300ms, false, true},
     };
     for (const std::string& name : {handPlaced.filename().string(), keptName}) {
         const auto path = folder / "kept" / name;
@@ -505,21 +551,62 @@ TEST_F(History, AFileIsReadAgainWhenOnlyItsSizeOrOnlyItsTimeChanged) {
         // are listed once, as copies).
         const std::string comment = "by hand: " + name;
         WriteText(path, FormatConfiguration(ImageWith(34, 70), comment));
-        std::filesystem::last_write_time(path, std::chrono::file_clock::from_sys(Noon));
+        SetWrittenAt(path, Noon);
         reading.Read();
         for (const auto& c : cases) {
             SCOPED_TRACE(name + ": " + c.what);
             const auto sizeBefore = std::filesystem::file_size(path);
-            const auto timeBefore = std::filesystem::last_write_time(path);
+            const auto timeBefore = WrittenAt(path);
             WriteText(path, FormatConfiguration(ImageWith(34, c.value), comment));
-            std::filesystem::last_write_time(path, std::chrono::file_clock::from_sys(c.time));
+            SetWrittenAt(path, c.time);
             ASSERT_EQ(std::filesystem::file_size(path) != sizeBefore, c.newSize);
-            ASSERT_EQ(std::filesystem::last_write_time(path) != timeBefore, c.newTime);
+            ASSERT_EQ(WrittenAt(path) != timeBefore, c.newTime);
             const auto files = reading.Read();
             EXPECT_EQ(reading.opened, 1u) << "the changed file, and only it, is opened";
             const auto file = std::find_if(files.begin(), files.end(), [&](const KeptConfiguration& f) { return f.fileName == name; });
             ASSERT_NE(file, files.end());
             EXPECT_EQ(static_cast<unsigned char>(file->image[34]), c.value) << "what the file holds now";
+        }
+    }
+}
+
+// Each file's size and time, as the listing gave them and the cache remembers them, are the
+// system's: to its own precision, and as std::filesystem gives them, on the same clock (the
+// Windows build's std::filesystem tells whole seconds only).
+TEST_F(History, TheListingGivesEachFilesSizeAndTimeAsTheSystemDoes) {
+    const std::string kept = (folder / "kept").string(), cacheFile = (folder / "history.cache").string();
+    std::string error;
+    ConfigurationHistory history(kept, "test", "k3f9a2");
+    ASSERT_TRUE(history.Keep(Record(HistoryEvent::Loaded, ImageWith(34, 1), "COM33", Noon), error)) << error;
+    // Beside the record as it was written, a file whose time std::filesystem set (whole seconds)
+    // and one a fraction of a second past a second.
+    const auto wholeSeconds = folder / "kept" / "whole-seconds.loopset", fraction = folder / "kept" / "fraction.loopset";
+    WriteText(wholeSeconds, FormatConfiguration(ImageWith(0, 6), "by hand"));
+    std::filesystem::last_write_time(wholeSeconds, std::chrono::file_clock::from_sys(Noon + 1h));
+    WriteText(fraction, FormatConfiguration(ImageWith(0, 7), "by hand, later"));
+    SetWrittenAt(fraction, Noon + 2h + 123'456'700ns);
+
+    std::vector<KeptConfiguration> files;
+    ASSERT_TRUE(ReadHistory(kept, files, error, HistoryReading{cacheFile, nullptr})) << error;
+    std::vector<FileStamp> stamps;
+    ASSERT_TRUE(ParseCacheText(FileText(cacheFile), kept, files, stamps));
+    ASSERT_EQ(files.size(), 3u);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i].fileName);
+        const auto file = folder / "kept" / files[i].fileName;
+        EXPECT_EQ(stamps[i].size, std::filesystem::file_size(file));
+        EXPECT_EQ(stamps[i].modified, WrittenAt(file));
+        const long long library = WrittenAtByTheStandardLibrary(file);
+        if (file == wholeSeconds) {
+            EXPECT_EQ(stamps[i].modified, library);
+        }
+#ifdef _WIN32
+        EXPECT_EQ(stamps[i].modified - stamps[i].modified % 1'000'000'000LL, library);
+#else
+        EXPECT_EQ(stamps[i].modified, library);
+#endif
+        if (file == fraction) {
+            EXPECT_EQ(stamps[i].modified % 1'000'000'000LL, 123'456'700LL);
         }
     }
 }
@@ -616,7 +703,36 @@ TEST_F(History, ACacheEntryChangedButWellFormedIsReadFromItsFile) {
     }
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+// The history's own folders (the user's history, where practice records go, and the cache)
+// follow %LOCALAPPDATA% when it holds a full path, as a test's own folders set it, else the
+// shell's known folder, which Windows sets the variable to for a user who logs on.
+TEST(HistoryFolderOnWindows, FollowsLocalAppDataWhenItHoldsAFullPathElseTheKnownFolder) {
+    PWSTR known = nullptr;
+    ASSERT_TRUE(SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DONT_VERIFY, nullptr, &known)));
+    const std::string knownFolder = Utf8OfWide(known);
+    CoTaskMemFree(known);
+    const wchar_t* set = _wgetenv(L"LOCALAPPDATA");
+    const std::wstring before = set ? set : L"";
+    const struct {
+        const wchar_t* value;  // empty: not set
+        std::string folder;
+    } cases[] = {
+        {L"C:\\Users\\ana\\AppData\\Local", "C:\\Users\\ana\\AppData\\Local"},
+        {L"D:\\profiles\\Čvor\\local\\", "D:\\profiles\\Čvor\\local"},
+        {L"AppData\\Local", knownFolder},  // a relative path is no folder of the user's
+        {L"", knownFolder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Utf8OfWide(c.value));
+        _wputenv_s(L"LOCALAPPDATA", c.value);
+        EXPECT_EQ(UserCacheFolder(), c.folder);
+        EXPECT_EQ(DefaultHistoryFolder(), c.folder + "\\loopset\\history");
+        EXPECT_EQ(PracticeHistoryFolder(), DefaultHistoryFolder());
+    }
+    _wputenv_s(L"LOCALAPPDATA", before.c_str());
+}
+#else
 TEST_F(History, AFifoOrADeviceInTheFolderIsListedAsUnreadableWithoutWaitingForIt) {
     ConfigurationHistory history(folder.string(), "test");
     std::string error;

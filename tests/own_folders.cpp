@@ -75,9 +75,9 @@ public:
         SetVariable("XDG_STATE_HOME", home / ".local" / "state");
         SetVariable("XDG_CACHE_HOME", home / ".cache");
 #ifdef _WIN32
-        // Read where the system's known folders cannot be had: Windows hands a program its
-        // LocalAppData whatever LOCALAPPDATA says, so the history's cache stays in the profile
-        // (under Wine the test prefix's); the history itself follows LOOPSET_HISTORY_DIR.
+        // The history's data and cache folders (practice records, the cache) follow
+        // LOCALAPPDATA; Qt's and the shell's own known folders stay in the profile (under Wine
+        // the test prefix's).
         SetVariable("USERPROFILE", home);
         SetVariable("APPDATA", home / "AppData" / "Roaming");
         SetVariable("LOCALAPPDATA", home / "AppData" / "Local");

@@ -1,8 +1,11 @@
 // The real window as a Windows program under Wine: both editions' texts, a whole session against
 // the simulated detector on a COM port (connect with its reset, load, a slider, program, and the
-// detector holding the result), saving and opening through the window's actions, and the port
-// menu listing the system's COM ports.
+// detector holding the result), saving and opening through the window's actions, a line held
+// during Program, a cable off at the detector's end during the image, and the port menu listing
+// the system's COM ports.
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -21,24 +24,77 @@ namespace {
 
 QString PortText(const std::string& port) { return QString::fromStdString(port).mid(3); }  // "COM13" -> "13"
 
-// Calls back each time the widget is enabled or disabled, at once.
-class OnEnabledChange : public QObject {
-public:
-    OnEnabledChange(QWidget* widget, std::function<void(bool)> changed)
-        : widget_(widget), changed_(std::move(changed)) {
-        widget_->installEventFilter(this);
-    }
-    ~OnEnabledChange() override { widget_->removeEventFilter(this); }
+// A detector whose line only the test holds, and one whose cable comes off at its end during the
+// image it is programmed with (one use each).
+const std::string HeldLinePort = LOOPSET_WINE_HELD_PORT;
+const std::string CableOffPort = LOOPSET_WINE_CABLE_OFF_PORT;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == widget_ && event->type() == QEvent::EnabledChange) changed_(widget_->isEnabled());
-        return false;
+// What the simulated detector on `port` reported, line by line: the Wine tests' fixture keeps
+// each one's log in its state folder, on Wine's drive Z:.
+QStringList DetectorLog(const std::string& port) {
+    QFile log(QStringLiteral("Z:" LOOPSET_WINE_STATE "/") + QString::fromStdString(port) + QStringLiteral(".log"));
+    if (!log.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The log once the detector has seen the line closed: nothing sent before can reach it after.
+QStringList DetectorLogOnceClosed(const std::string& port) {
+    QStringList log;
+    for (QDeadlineTimer deadline(5000); !deadline.hasExpired(); QTest::qWait(20)) {
+        log = DetectorLog(port);
+        if (log.contains(QStringLiteral("line closed"))) break;
+    }
+    return log;
+}
+
+// The history in a folder of the test's own while it lives.
+class OwnHistory {
+public:
+    OwnHistory() { qputenv(HistoryFolderVariable, Folder().toLocal8Bit()); }
+    ~OwnHistory() { qunsetenv(HistoryFolderVariable); }
+    std::vector<KeptConfiguration> Kept() const {
+        std::vector<KeptConfiguration> kept;
+        std::string error;
+        if (!ReadHistory(Folder().toStdString(), kept, error)) qWarning("%s", error.c_str());
+        return kept;
     }
 
 private:
-    QWidget* widget_;
-    std::function<void(bool)> changed_;
+    QString Folder() const { return QDir::toNativeSeparators(folder_.path()); }
+    QTemporaryDir folder_;
+};
+
+std::vector<std::string> EventsOf(const std::vector<KeptConfiguration>& kept) {
+    std::vector<std::string> events;
+    for (const KeptConfiguration& file : kept) events.push_back(file.event);
+    return events;
+}
+
+// Connects to the detector on `port` and loads its levels, so that Program asks nothing.
+void ConnectAndLoad(TfrmMain& w, const std::string& port) {
+    w.txtCOMPORT->setText(PortText(port));
+    QTest::mouseClick(w.btnConnDisconn, Qt::LeftButton);
+    QCOMPARE(State(w), Connected);
+    QTest::mouseClick(w.btnUcitaj, Qt::LeftButton);
+    QCOMPARE(EncodeImage(w.Levels()), DetectorImage);
+}
+
+// The exchanges' sleep, which holds the line, as a detector's flow control holds it, once the
+// 10th image byte has gone: Program sleeps 5 ms after each image byte, and nothing else does.
+struct LineHolder {
+    static constexpr int BytesBeforeHold = 10;
+    static inline HANDLE port = INVALID_HANDLE_VALUE;
+    static inline int imageBytesGone = 0;
+    static void Arm(HANDLE heldPort) {
+        port = heldPort;
+        imageBytesGone = 0;
+    }
+    static void Sleep(int milliseconds) {
+        ::Sleep(static_cast<DWORD>(milliseconds));
+        if (milliseconds == DetectorSession::ImageByteGapMilliseconds && ++imageBytesGone == BytesBeforeHold)
+            EscapeCommFunction(port, SETXOFF);
+    }
+    static void LetGo() { EscapeCommFunction(port, SETXON); }
 };
 
 }  // namespace
@@ -114,42 +170,70 @@ private slots:
         QCOMPARE(w->lbNivoiPPCa->item(1)->text(), "<77>");
     }
 
-    // The line is held, as a detector's flow control holds it, once "P" has gone: Windows' write
-    // of the next image byte returns TRUE with nothing written when its 2 s time-out passes. The
-    // window ends as for a line lost during the image on Linux: the serial unit's box once,
-    // disconnected, and the history says the programming failed.
+    // The line is held, as a detector's flow control holds it, once the 10th image byte has gone,
+    // and let go once the write of the 11th has failed: Windows' write returns TRUE with nothing
+    // written when its 2 s time-out passes. The window ends as for a line lost during the image:
+    // the serial unit's box once, disconnected, the history says the programming failed after 10
+    // bytes, and no image byte reached the detector after the held one.
     void aWriteHeldPastItsTimeOutEndsAsALostLine() {
-        QTemporaryDir history;
-        qputenv(HistoryFolderVariable, QDir::toNativeSeparators(history.path()).toLocal8Bit());
+        const OwnHistory history;
         BoxAnswerer answerer;
         auto w = ShownWindow();
-        w->txtCOMPORT->setText(PortText(HangupPort));
-        QTest::mouseClick(w->btnConnDisconn, Qt::LeftButton);
-        QCOMPARE(State(*w), Connected);
-        QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);  // levels from the detector: Program asks nothing
+        ConnectAndLoad(*w, HeldLinePort);
+        if (QTest::currentTestFailed()) return;
         const std::size_t boxesBefore = answerer.boxes.size();
 
-        // Program disables itself twice: for the look at the detector's image, then, once "P"
-        // is written, for the wait and the image.
-        int disabled = 0;
-        OnEnabledChange holder(w->btnSnimi, [&](bool enabled) {
-            if (!enabled && ++disabled == 2)
-                EscapeCommFunction(reinterpret_cast<HANDLE>(w->comHandle()), SETXOFF);
-        });
+        LineHolder::Arm(reinterpret_cast<HANDLE>(w->comHandle()));
+        w->SetExchangeSleeper(&LineHolder::Sleep);
+        answerer.onBox = [](const ShownBox&) { LineHolder::LetGo(); };
         QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
-        QCOMPARE(disabled, 2);
+        QCOMPARE(LineHolder::imageBytesGone, LineHolder::BytesBeforeHold);
         QCOMPARE(State(*w), Disconnected);
         QCOMPARE(answerer.boxes.size(), boxesBefore + 1);
         QCOMPARE(answerer.boxes.back().title, w->windowTitle());
         QVERIFY2(answerer.boxes.back().text.startsWith("error writing to serial port: 1121 ("),
                  qPrintable(answerer.boxes.back().text));
 
-        std::vector<KeptConfiguration> kept;
-        std::string error;
-        QVERIFY2(ReadHistory(QDir::toNativeSeparators(history.path()).toStdString(), kept, error), error.c_str());
-        QVERIFY(!kept.empty());
-        QCOMPARE(kept.front().event, std::string("programming failed"));
-        qunsetenv(HistoryFolderVariable);
+        const std::vector<KeptConfiguration> kept = history.Kept();
+        QCOMPARE(EventsOf(kept), (std::vector<std::string>{"programming failed", "before programming", "loaded"}));
+        QVERIFY2(kept.front().note.find("10 of the 36 bytes went out") != std::string::npos, kept.front().note.c_str());
+        const QStringList detector = DetectorLogOnceClosed(HeldLinePort);
+        QVERIFY2(detector.contains("image cut short: 10 of 36 bytes taken"), qPrintable(detector.join('\n')));
+        QVERIFY2(detector.filter("took image").isEmpty(), qPrintable(detector.join('\n')));
+    }
+
+    // The cable comes off at the detector's end after the 10th image byte, while every write
+    // still succeeds: the read-back gets nothing. What the detector holds is unknown, so the
+    // record says the configuration was sent and could not be read back (never programmed), the
+    // window stays connected, and its box says so and what to do before leaving.
+    void aLineDeadAtTheDetectorsEndDuringTheImageIsSentButNotReadBack() {
+        const OwnHistory history;
+        BoxAnswerer answerer;
+        auto w = ShownWindow();
+        QVERIFY(w->readBackAction->isChecked());
+        ConnectAndLoad(*w, CableOffPort);
+        if (QTest::currentTestFailed()) return;
+        const std::size_t boxesBefore = answerer.boxes.size();
+
+        QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
+        QCOMPARE(State(*w), Connected);
+        QCOMPARE(answerer.boxes.size(), boxesBefore + 1);
+        const ShownBox& box = answerer.boxes.back();
+        QCOMPARE(box.text, "The configuration was sent, but it could not be read back: what the detector holds now is unknown.");
+        QVERIFY2(box.informativeText.contains(
+                     "Before you leave the detector, read it with Compare with detector (Ctrl+D) or Load."),
+                 qPrintable(box.informativeText));
+
+        const std::vector<KeptConfiguration> kept = history.Kept();
+        QCOMPARE(EventsOf(kept), (std::vector<std::string>{"sent, could not be read back", "before programming", "loaded"}));
+        QVERIFY2(kept.front().note.find("it could not be read back after programming (no complete reply)") != std::string::npos,
+                 kept.front().note.c_str());
+        QCOMPARE(kept.front().image, w->configData());
+        const QStringList detector = DetectorLog(CableOffPort);
+        QVERIFY2(detector.contains("cable off at the detector after 10 image bytes"), qPrintable(detector.join('\n')));
+        QVERIFY2(detector.filter("took image").isEmpty(), qPrintable(detector.join('\n')));
+        QTest::mouseClick(w->btnConnDisconn, Qt::LeftButton);
+        QCOMPARE(State(*w), Disconnected);
     }
 
     void thePortMenuListsTheComPorts() {

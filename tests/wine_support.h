@@ -7,8 +7,10 @@
 inline const std::string DetectorPort = LOOPSET_WINE_DETECTOR_PORT;
 inline const std::string SilentPort = LOOPSET_WINE_SILENT_PORT;
 inline const std::string PeerPort = LOOPSET_WINE_PEER_PORT;
+#ifdef LOOPSET_WINE_HANGUP_PORT
 // A detector whose line dies half-way through the image it is programmed with; one use only.
 inline const std::string HangupPort = LOOPSET_WINE_HANGUP_PORT;
+#endif
 
 inline std::string ImageFromHex(const std::string& hex) {
     std::string image;

@@ -14,8 +14,10 @@ set(wine_overrides "WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=")
 set(wine_environment "WINEPREFIX=${wine_prefix}" "WINEDEBUG=-all" "${wine_overrides}" "DISPLAY=")
 set(detector_image "03504B0804111309042D280B061E190F08C89696006440402020101008080404027F96FF")
 
-# COM15 to COM17 hang up half-way through the image they are programmed with, once each: for
-# the exchanges, the window and the command line.
+# COM15 and COM17 hang up half-way through the image they are programmed with, once each: for
+# the exchanges and the command line. The window's COM16 never hangs up, so that only the test's
+# hold can fail a write there; on COM18 the cable comes off at the detector's end after the 10th
+# image byte, while the line still takes every byte (once).
 add_test(NAME wine_start
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine/fixture start ${wine_prefix} ${LOOPSET_DETECTOR_SIM} ${wine_state}
           "COM10:--reset-after 100 --image ${detector_image}"
@@ -24,8 +26,9 @@ add_test(NAME wine_start
           "COM13:--reset-after 100 --image ${detector_image}"
           "COM14:--reset-after 100 --image ${detector_image}"
           "COM15:--reset-after 100 --image ${detector_image} --hangup program"
-          "COM16:--reset-after 100 --image ${detector_image} --hangup program"
-          "COM17:--reset-after 100 --image ${detector_image} --hangup program")
+          "COM16:--reset-after 100 --image ${detector_image}"
+          "COM17:--reset-after 100 --image ${detector_image} --hangup program"
+          "COM18:--reset-after 100 --image ${detector_image} --cable-off-after 10")
 add_test(NAME wine_stop
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine/fixture stop ${wine_prefix} ${LOOPSET_DETECTOR_SIM} ${wine_state})
 set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 400)
@@ -72,7 +75,9 @@ add_executable(window_wine_tests window_wine_test.cpp)
 loopset_test_program(window_wine_tests)
 set_target_properties(window_wine_tests PROPERTIES AUTOMOC ON)
 target_link_libraries(window_wine_tests PRIVATE loopset_window loopset_local_texts Qt6::Test)
-target_compile_definitions(window_wine_tests PRIVATE ${wine_ports} LOOPSET_WINE_HANGUP_PORT="COM16")
+# The simulated detectors' logs (what each took and said) are in the fixture's state folder.
+target_compile_definitions(window_wine_tests PRIVATE ${wine_ports}
+  LOOPSET_WINE_HELD_PORT="COM16" LOOPSET_WINE_CABLE_OFF_PORT="COM18" LOOPSET_WINE_STATE="${wine_state}")
 add_test(NAME window_wine_tests COMMAND window_wine_tests)
 
 # The real programs: each edition's window comes up; the command-line tool against COM14.

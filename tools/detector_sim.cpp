@@ -180,6 +180,9 @@ void DetectorSim::Serve() {
         poll(&request, 1, 5);
         if (request.revents & POLLHUP) {
             // Nobody has the line open; the master reports that at once, so wait a little.
+            if (wasOpen && dialogue_.TakingImage())
+                Report("image cut short: " + std::to_string(dialogue_.ImageBytesTaken()) + " of " +
+                       std::to_string(ImageSize) + " bytes taken");
             if (wasOpen) Report("line closed");
             wasOpen = false;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -195,6 +198,7 @@ void DetectorSim::Serve() {
 
 void DetectorSim::HandleByte(unsigned char byte) {
     using Step = DetectorDialogue::Step;
+    if (cableOff_) return;  // the byte goes nowhere
     const DetectorDialogue::Answer answer = dialogue_.Take(byte);
     if (answer.step == Step::ImageByte || answer.step == Step::ImageStored) {
         std::lock_guard lock(mutex_);
@@ -207,6 +211,11 @@ void DetectorSim::HandleByte(unsigned char byte) {
         case Step::ImageByte:
             if (HangupAt(DetectorSimOptions::Hangup::DuringProgramImage) && dialogue_.ImageBytesTaken() == ImageSize / 2)
                 HangUp();
+            if (dialogue_.ImageBytesTaken() == options_.cableOffAfterImageBytes) {
+                cableOff_ = true;
+                Report("cable off at the detector after " + std::to_string(options_.cableOffAfterImageBytes) +
+                       " image bytes");
+            }
             return;
         case Step::ImageStored: {
             const std::string image = dialogue_.Image();
@@ -238,6 +247,7 @@ void DetectorSim::HandleByte(unsigned char byte) {
 }
 
 void DetectorSim::DoReset() {
+    if (cableOff_) return;  // nobody hears it
     const DetectorDialogue::Answer answer = dialogue_.Reset();
     Report("reset");
     SendAnswer(answer);
@@ -261,7 +271,7 @@ void DetectorSim::SendPrompt(const std::string& prompt) {
 }
 
 void DetectorSim::Send(const std::string& bytes) {
-    if (master_ < 0 || bytes.empty()) return;
+    if (master_ < 0 || bytes.empty() || cableOff_) return;
     if (options_.baudRate == 0) {
         [[maybe_unused]] const ssize_t ignored = write(master_, bytes.data(), bytes.size());
         return;

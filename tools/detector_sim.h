@@ -24,6 +24,10 @@ struct DetectorSimOptions : DetectorBehaviour {
     std::string garbageBeforePrompt;       // sent before every prompt
     Hangup hangup = Hangup::Never;         // closes the line at this step (after a reset or
                                            // setup, once the prompt has had time to arrive)
+    // The cable comes off at the detector's end once it has taken this many bytes of an image
+    // (0: never): the line still takes every byte the configurator writes, and nothing more
+    // reaches the detector or comes back from it.
+    std::size_t cableOffAfterImageBytes = 0;
     std::optional<std::chrono::milliseconds> resetAfterOpen;  // resets by itself after an open
     unsigned long baudRate = 57600;        // 0 sends without pacing
     std::string symlinkPath;               // kept pointing at the line while the simulator runs
@@ -85,6 +89,7 @@ private:
     std::thread thread_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> hungUp_{false};
+    std::atomic<bool> cableOff_{false};
     DetectorDialogue dialogue_;  // used on the serving thread only
 
     mutable std::mutex mutex_;

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "configuration_image.h"
 #include "detector_sim.h"
 
 namespace {
@@ -31,6 +32,8 @@ const char* const Usage =
     "  --split MS           send every prompt in two halves, MS milliseconds apart\n"
     "  --garbage            send stray bytes before every prompt\n"
     "  --hangup STEP        close the line at STEP: reset, setup, load or program\n"
+    "  --cable-off-after N  the cable comes off at the detector after N bytes of an image; the line\n"
+    "                       stays, takes every byte and brings nothing back\n"
     "  --no-pacing          send at once instead of at 57600 baud\n";
 
 bool ParseHangup(const std::string& step, DetectorSimOptions::Hangup& hangup) {
@@ -56,6 +59,10 @@ bool ParseArguments(int argc, char** argv, DetectorSimOptions& options) {
         else if (option == "--split" && hasValue) options.splitPauseMilliseconds = std::atoi(argv[++i]);
         else if (option == "--hangup" && hasValue) {
             if (!ParseHangup(argv[++i], options.hangup)) return false;
+        } else if (option == "--cable-off-after" && hasValue) {
+            const int bytes = std::atoi(argv[++i]);
+            if (bytes < 1 || bytes >= static_cast<int>(ImageSize)) return false;  // the last byte stores it
+            options.cableOffAfterImageBytes = static_cast<std::size_t>(bytes);
         } else if (option == "--image" && hasValue) {
             const auto image = ParseImageHex(argv[++i]);
             if (!image) return false;
