@@ -142,8 +142,11 @@ struct KeptConfiguration {
     // When it was kept, in milliseconds since 1970: its heading's time, else its name's, else when
     // the file was last written (a file put there by hand).
     long long keptAt = 0;
+    // A sync tool's conflicted copy of a record, which differs from it: the record's file name.
+    // It is listed as what it is, and the record is its original.
+    std::string copyOf;
     // The entries in which it differs from the kept image before it of the same detector
-    // (DetectorKey); false in `hasEarlier` when there is none.
+    // (DetectorKey); false in `hasEarlier` when there is none, and for a conflicted copy.
     bool hasEarlier = false;
     std::vector<std::string> changedKeys;
 };
@@ -166,9 +169,10 @@ struct HistoryReading {
     std::function<void(std::size_t done, std::size_t total)> progress;
 };
 
-// Every file in the folder (hidden files and folders aside), newest first; an unreadable or
-// foreign file is listed with its problem and never stops the rest, and a sync tool's copy of a
-// kept file (the same text under a longer name) is listed once. False with the reason when the
+// Every configuration file in the folder (".loopset"; hidden files, sync tools' temporary files,
+// other files and folders aside), newest first; an unreadable or foreign file is listed with its
+// problem and never stops the rest, a sync tool's copy of a kept file (the same text under a
+// longer name) is listed once, and its conflicted copy (another text) as the copy it is. False with the reason when the
 // folder cannot be listed (a folder that does not exist yet is an empty history).
 bool ReadHistory(const std::string& folder, std::vector<KeptConfiguration>& kept, std::string& error,
                  const HistoryReading& reading = {});
@@ -176,6 +180,12 @@ bool ReadHistory(const std::string& folder, std::vector<KeptConfiguration>& kept
 // Whether `a` was kept after `b`: by when each was kept, then (in one millisecond) by the order
 // the computer kept them in, which its names carry. The order of every listing, newest first.
 bool KeptLater(const KeptConfiguration& a, const KeptConfiguration& b);
+
+// The file name of the record that a sync tool's conflicted copy is named after, by the names
+// Syncthing ("NAME.sync-conflict-20261215-061732-L4GVOAZ.loopset"), Nextcloud and ownCloud
+// ("NAME (conflicted copy 2026-12-15 061732).loopset") and Dropbox ("NAME (Ana's conflicted copy
+// 2026-12-15).loopset") give them; empty for any other name.
+std::string ConflictedCopyOf(const std::string& fileName);
 
 // Whether two listed files are one record: a kept file and a sync tool's copy of it (the same
 // text, whatever the names).

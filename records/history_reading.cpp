@@ -46,6 +46,19 @@ struct FolderEntry {
     bool stamped = false;
 };
 
+// Whether a name of the folder is listed: a configuration's (".loopset", in any case), never a
+// hidden file (a save under way, a sync tool's ".syncthing.NAME.tmp") nor a sync tool's
+// temporary file ("~syncthing~NAME.tmp"), nor anything else a sync tool or a person put there.
+bool IsListedName(std::string_view name) {
+    if (name.starts_with('.') || name.starts_with("~syncthing~")) return false;
+    constexpr std::string_view extension = ".loopset";
+    if (name.size() <= extension.size()) return false;
+    const std::string_view end = name.substr(name.size() - extension.size());
+    for (std::size_t i = 0; i < extension.size(); ++i)
+        if ((end[i] | 0x20) != extension[i]) return false;
+    return true;
+}
+
 std::string ListingFailed(const std::string& folder, int code) {
     return "the history folder " + folder + " cannot be read: " + std::system_category().message(code);
 }
@@ -91,7 +104,7 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, st
     }
     do {
         const std::wstring_view name = found.cFileName;
-        if (name.starts_with(L'.')) continue;
+        if (!IsListedName(Utf8OfWide(name))) continue;
         const bool link = IsLink(found);
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !link) continue;
         FolderEntry listed;
@@ -142,7 +155,7 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, st
             break;
         }
         const std::string_view name = entry->d_name;
-        if (name.starts_with('.')) continue;
+        if (!IsListedName(name)) continue;
         struct stat status {};
         // Something that cannot be told (a link leading nowhere) is tried, and says why it fails.
         const bool told = fstatat(dirfd(listing), entry->d_name, &status, 0) == 0;
@@ -319,13 +332,43 @@ void ListCopiesOnce(std::vector<KeptConfiguration>& kept) {
     kept.resize(at);
 }
 
+// A sync tool's conflicted copy of a record that differs from it (a copy of the same text is
+// listed once, above): marked as the copy of its original. Syncthing, Nextcloud, ownCloud and
+// Dropbox say so in the name; OneDrive's "NAME-COMPUTER.loopset" is one only beside its original,
+// kept at the same moment.
+void MarkConflictedCopies(std::vector<KeptConfiguration>& kept) {
+    std::map<std::string_view, const KeptConfiguration*> byStem;
+    for (const KeptConfiguration& file : kept)
+        if (file.readable) byStem.emplace(Stem(file.fileName), &file);
+    for (KeptConfiguration& file : kept) {
+        if (!file.readable) continue;
+        const std::string_view stem = Stem(file.fileName);
+        if (const std::string original = ConflictedCopyOf(file.fileName); !original.empty()) {
+            file.copyOf = original;
+            continue;
+        }
+        for (auto dash = stem.rfind('-'); dash != std::string_view::npos && dash > 0; dash = stem.rfind('-', dash - 1)) {
+            const auto found = byStem.find(stem.substr(0, dash));
+            const std::string_view computer = stem.substr(dash + 1);
+            const bool named = !computer.empty() && computer.size() <= 15 &&
+                               computer.find_first_not_of("0123456789") != std::string_view::npos;
+            if (found != byStem.end() && named && found->second != &file && !file.utcTime.empty() &&
+                found->second->utcTime == file.utcTime) {
+                file.copyOf = found->second->fileName;
+                break;
+            }
+        }
+    }
+}
+
 // For each readable file, the entries in which it differs from the one kept before it of the
-// same detector (`kept` is newest first); a file of no known detector is compared with none.
+// same detector (`kept` is newest first); a file of no known detector is compared with none, and
+// a conflicted copy stands apart: its original is the record.
 void MarkChanges(std::vector<KeptConfiguration>& kept) {
     std::map<std::string, const KeptConfiguration*> lastOf;
     for (auto newer = kept.rbegin(); newer != kept.rend(); ++newer) {
         KeptConfiguration& file = *newer;
-        if (!file.readable) continue;
+        if (!file.readable || !file.copyOf.empty()) continue;
         const DetectorIdentity detector = IdentityOf(file);
         if (const auto earlier = lastOf.find(DetectorKey(detector)); earlier != lastOf.end()) {
             file.hasEarlier = true;
@@ -398,8 +441,35 @@ bool ReadHistory(const std::string& folder, std::vector<KeptConfiguration>& kept
     for (std::size_t i = 0; i < kept.size(); ++i) kept[i].keptAt = KeptAt(kept[i], stamps[i]);
     SortNewestFirst(kept);
     ListCopiesOnce(kept);
+    MarkConflictedCopies(kept);
     MarkChanges(kept);
     return true;
+}
+
+std::string ConflictedCopyOf(const std::string& fileName) {
+    const std::string_view stem = Stem(fileName);
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    const std::string extension(fileName.substr(stem.size()));
+    // Syncthing: NAME.sync-conflict-20261215-061732-L4GVOAZ
+    if (const auto at = stem.rfind(".sync-conflict-"); at != std::string_view::npos && at > 0) {
+        const std::string_view rest = stem.substr(at + 15);
+        if (rest.size() >= 17 && digits(rest.substr(0, 8)) && rest[8] == '-' && digits(rest.substr(9, 6)) && rest[15] == '-')
+            return std::string(stem.substr(0, at)) + extension;
+    }
+    // Nextcloud and ownCloud: NAME (conflicted copy 2026-12-15 061732); Dropbox: NAME (Ana's
+    // conflicted copy 2026-12-15)
+    if (stem.ends_with(')')) {
+        const auto open = stem.rfind(" (");
+        const auto words = stem.find("conflicted copy ", open == std::string_view::npos ? 0 : open);
+        if (open != std::string_view::npos && open > 0 && words != std::string_view::npos) {
+            const std::string_view date = stem.substr(words + 16, 10);
+            if (date.size() == 10 && digits(date.substr(0, 4)) && date[4] == '-' && date[7] == '-')
+                return std::string(stem.substr(0, open)) + extension;
+        }
+    }
+    return {};
 }
 
 bool ReadKeptFile(const std::string& path, KeptConfiguration& kept, std::string& error) {

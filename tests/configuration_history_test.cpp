@@ -249,22 +249,28 @@ TEST_F(History, DamagedAndForeignFilesAreListedAndNeverStopTheRest) {
     ConfigurationHistory history(folder.string(), "test");
     std::string error;
     ASSERT_TRUE(history.Keep(Record(HistoryEvent::Loaded, ImageWith(0, 2), "COM33", Noon), error)) << error;
+    // Not configurations, not listed: a note, a save a crash left behind, sync tools' temporary
+    // files.
     WriteText(folder / "notes.txt", "the junction by the school\n");
+    WriteText(folder / ".loopset-save-AbC123", "half");
+    WriteText(folder / ".syncthing.2026-12-14T130000.000Z-loaded-COM33.loopset.tmp", "half");
+    WriteText(folder / "~syncthing~2026-12-14T130000.000Z-loaded-COM33.loopset.tmp", "half");
     WriteText(folder / "2026-12-14T130000.000Z-loaded-COM33.loopset", "# cut short\nversion = 1\nactive = 3\n");
-    WriteText(folder / ".loopset-save-AbC123", "half");  // a save a crash left behind: not listed
+    WriteText(folder / "UPPER.LOOPSET", FormatConfiguration(ImageWith(0, 6), "saved on Windows"));
     std::filesystem::create_directories(folder / "older");
     WriteText(folder / "by-hand.loopset", FormatConfiguration(ImageWith(0, 5), "saved on site"));
 
     std::vector<KeptConfiguration> kept;
     ASSERT_TRUE(ReadHistory(folder.string(), kept, error)) << error;
     ASSERT_EQ(kept.size(), 4u);
+    for (const auto& file : kept) EXPECT_TRUE(file.fileName.ends_with(".loopset") || file.fileName == "UPPER.LOOPSET") << file.fileName;
     int unreadable = 0;
     for (const auto& file : kept) {
         if (file.readable) continue;
         ++unreadable;
         EXPECT_FALSE(file.problem.empty()) << file.fileName;
     }
-    EXPECT_EQ(unreadable, 2);
+    EXPECT_EQ(unreadable, 1);
     const auto byHand = std::find_if(kept.begin(), kept.end(), [](const auto& f) { return f.fileName == "by-hand.loopset"; });
     ASSERT_NE(byHand, kept.end());
     EXPECT_TRUE(byHand->readable);
@@ -345,7 +351,7 @@ TEST_F(History, ChangesAreCountedAgainstTheRecordBeforeOfTheSameDetector) {
 // Hand-placed files of one modification time whose names differ only in leading zeros or the
 // extension keep one order, whatever order the folder lists them in.
 TEST_F(History, NamesThatTieButForLeadingZerosKeepOneOrder) {
-    const std::vector<std::string> newestFirst = {"site1.txt", "site1.loopset", "site01.loopset", "site001.loopset"};
+    const std::vector<std::string> newestFirst = {"site1.loopset", "site1.LOOPSET", "site01.loopset", "site001.loopset"};
     for (const bool reversed : {false, true}) {
         SCOPED_TRACE(reversed ? "written newest last" : "written newest first");
         std::filesystem::remove_all(folder);

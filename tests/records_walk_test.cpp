@@ -109,6 +109,11 @@ private:
 
     fs::path folder_, practiceFolder_;
     std::map<std::string, long long> handPlacedAt_;  // a file put there by hand: when it was written
+    struct Copy {
+        std::string original;
+        bool onlyBesideIt = false;
+    };
+    std::map<std::string, Copy> copies_;  // a sync tool's copy: of which record
     std::vector<std::string> done_;
     std::string failure_;
     std::map<std::string, WalkRecord> kept_;  // the records the walk kept, by name
@@ -176,7 +181,10 @@ std::string FolderWalk::CopyBySyncTool(bool changed) {
     const std::string copies[] = {stem + ".sync-conflict-20261215-061732-L4GVOAZ.loopset",
                                   stem + " (conflicted copy 2026-12-15 061732).loopset",
                                   stem + " (Ana's conflicted copy 2026-12-15).loopset", stem + "-DESKTOP-AB12.loopset"};
-    const std::string copy = copies[Pick(4)];
+    const int tool = Pick(4);
+    const std::string copy = copies[tool];
+    // OneDrive's name says nothing of a copy: it is one only beside its original.
+    copies_[copy] = {name, tool == 3};
     std::string text = FileText(folder_ / name);
     if (changed) {
         // The other laptop's later version of the record: one entry otherwise.
@@ -379,10 +387,25 @@ void FolderWalk::CheckFolder(const fs::path& folder) {
         if (model[i].second != ofWalk[i])
             return Fail("the records are not listed in the order they were kept: " + ofWalk[i] + " where " +
                         model[i].second + " belongs");
-    // Changes against the record before of the same detector, in the listing's order.
+    // A sync tool's conflicted copy is listed as the copy of its record.
+    for (const KeptConfiguration& kept : cached) {
+        if (!kept.readable) continue;
+        const auto copy = copies_.find(kept.fileName);
+        const bool originalThere = copy != copies_.end() && fs::exists(folder / copy->second.original);
+        const std::string expected =
+            copy == copies_.end() || (copy->second.onlyBesideIt && !originalThere) ? std::string() : copy->second.original;
+        if (kept.copyOf != expected)
+            return Fail(kept.fileName + " is listed as a copy of \"" + kept.copyOf + "\", not of \"" + expected + "\"");
+    }
+    // Changes against the record before of the same detector, in the listing's order; a
+    // conflicted copy stands apart (its original is the record).
     LastOfDetectors last;
     for (auto kept = cached.rbegin(); kept != cached.rend(); ++kept) {
         if (!kept->readable) continue;
+        if (!kept->copyOf.empty()) {
+            if (kept->hasEarlier) return Fail(kept->fileName + ", a conflicted copy, has changes counted");
+            continue;
+        }
         const KeptConfiguration* earlier = last.Before(*kept);
         if (kept->hasEarlier != (earlier != nullptr) ||
             (earlier && kept->changedKeys != ChangedEntries(earlier->image, kept->image)))
