@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <atomic>
+
 #include "command_line.h"
 #include "configuration_file.h"
 #include "configuration_history.h"
@@ -68,6 +71,55 @@ void InspectPagesMenu(TfrmMain& w, const std::function<void(QMenu&)>& inspect) {
     QVERIFY(seen);
 }
 
+// The practice detector's time, moved on by the exchanges' own sleeps: its time-outs pass at
+// once. A case may do something at each sleep: switch a fault while Program waits for the look
+// before, or in the gap after the image's last byte, before the read-back.
+std::atomic<long long> virtualNanoseconds{0};
+std::function<void()> atEachSleep;
+
+void VirtualSleep(int milliseconds) {
+    virtualNanoseconds += milliseconds * 1'000'000LL;
+    if (atEachSleep) atEachSleep();
+}
+
+PracticeDetector::Clock::time_point VirtualNow() {
+    return PracticeDetector::Clock::time_point(std::chrono::nanoseconds(virtualNanoseconds.load()));
+}
+
+// The window and the practice detector on that time, for as long as it lives.
+struct OnVirtualTime {
+    explicit OnVirtualTime(TfrmMain& w) {
+        Practice().SetClock(VirtualNow);
+        w.SetExchangeSleeper(VirtualSleep);
+    }
+    ~OnVirtualTime() {
+        atEachSleep = nullptr;
+        Practice().SetClock(PracticeDetector::Clock::now);
+    }
+};
+
+// The events of the records kept in a folder, newest first.
+QStringList Events(const QString& folder) {
+    QStringList events;
+    for (const KeptConfiguration& kept : Kept(folder)) events << QString::fromStdString(kept.event);
+    return events;
+}
+
+bool Logged(PracticeLogEntry::Kind kind) {
+    const auto& log = Practice().Log();
+    return std::any_of(log.begin(), log.end(), [kind](const PracticeLogEntry& entry) { return entry.kind == kind; });
+}
+
+long Resets() {
+    const auto& log = Practice().Log();
+    return std::count_if(log.begin(), log.end(),
+                         [](const PracticeLogEntry& entry) { return entry.kind == PracticeLogEntry::Kind::Reset; });
+}
+
+const QString ReadBackFailed =
+    "The configuration was sent, but it could not be read back: what the detector holds now is unknown.";
+const QString EarlierNotRead = "Its configuration from before programming could not be read, so it is not in the history.";
+
 }  // namespace
 
 class PracticeWindowTest : public QObject {
@@ -84,6 +136,15 @@ private:
     static void Connect(TfrmMain& w) {
         w.txtCOMPORT->setText(QStringLiteral("practice"));
         QTest::mouseClick(w.btnConnDisconn, Qt::LeftButton);
+    }
+
+    // Connected, the detector's levels loaded and PPC 2 changed: what Program then sends.
+    static std::string ConnectLoadAndEdit(TfrmMain& w) {
+        Connect(w);
+        QTest::mouseClick(w.btnUcitaj, Qt::LeftButton);
+        ClickRow(w.lbNivoiPPCa, 1);
+        QTest::keyClick(w.tbPPCPrag1, Qt::Key_End);
+        return EncodeImage(w.Levels());
     }
 
 private slots:
@@ -335,6 +396,191 @@ private slots:
         QCOMPARE(box.Shown().size(), size_t(3));
         QVERIFY(box.Shown()[1]->practice);
         QVERIFY(!box.Shown()[0]->practice && !box.Shown()[2]->practice);
+    }
+
+    // A fault in Program's look before, in its read-back or in both, switched through the pages'
+    // menu at that moment: what is kept (before the box that says so), the one box and what it
+    // says, the window's state, and what the detector holds.
+    void aFaultInProgramsLookBeforeOrReadBack_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("during");      // "look before", "read-back" or "both"
+        QTest::addColumn<QStringList>("events");  // of the records kept, newest first
+        QTest::addColumn<QString>("text");        // how the box's text starts
+        QTest::addColumn<QStringList>("said");    // in its informative text
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("holds");  // "programmed", "one off" or "before"
+        const QString wentOut = "The configuration went to the detector.";
+        const QStringList programmedOnly = {"programmed, verified"};
+        const QStringList notReadBack = {"sent, could not be read back", "before programming"};
+        const QString readLater = "Before you leave the detector, read it with Compare with detector (Ctrl+D) or Load.";
+        const QString cutShort = "Only 23 of the reply's 41 characters came within 5 seconds: the reply was cut short.";
+        const QString silent = "The detector sent nothing within 5 seconds after the read command.";
+        QTest::newRow("cut short before") << "Reply cut short" << "look before" << programmedOnly << wentOut
+                                          << QStringList{EarlierNotRead} << Connected << "programmed";
+        QTest::newRow("no answer before") << "No answer" << "look before" << programmedOnly << wentOut
+                                          << QStringList{EarlierNotRead} << Connected << "programmed";
+        QTest::newRow("cut short after") << "Reply cut short" << "read-back" << notReadBack << ReadBackFailed
+                                         << QStringList{cutShort, readLater} << Connected << "programmed";
+        QTest::newRow("no answer after") << "No answer" << "read-back" << notReadBack << ReadBackFailed
+                                         << QStringList{silent, readLater} << Connected << "programmed";
+        QTest::newRow("cut short both") << "Reply cut short" << "both" << QStringList{"sent, could not be read back"}
+                                        << ReadBackFailed << QStringList{cutShort, readLater + ' ' + EarlierNotRead}
+                                        << Connected << "programmed";
+        // Nothing answers P either: no byte of the image went out, so nothing is kept.
+        QTest::newRow("no answer both") << "No answer" << "both" << QStringList{}
+                                        << "Device did not respond correctly. Try again."
+                                        << QStringList{"no byte of the new configuration was sent",
+                                                       "The detector keeps its configuration."}
+                                        << Disconnected << "before";
+        QTest::newRow("read-back differs")
+            << "Read-back differs" << "both"
+            << QStringList{"sent, the detector holds other values", "read for comparison", "before programming"}
+            << "The detector holds other values than were programmed. Its configuration from before programming is "
+               "kept in the history (Ctrl+H)."
+            << QStringList{"sensitivity 3: programmed <100><64>, detector holds <101><64>"} << Connected << "one off";
+        QTest::newRow("line lost") << "Line lost during Program" << "both"
+                                   << QStringList{"programming failed", "before programming"}
+                                   << "error writing to serial port: "
+                                   << QStringList{"when 18 of the 36 bytes of the new configuration had been sent",
+                                                  "What it held before is kept in the history (Ctrl+H)."}
+                                   << Disconnected << "before";
+    }
+    void aFaultInProgramsLookBeforeOrReadBack() {
+        QFETCH(QString, fault);
+        QFETCH(QString, during);
+        QFETCH(QStringList, events);
+        QFETCH(QString, text);
+        QFETCH(QStringList, said);
+        QFETCH(QString, state);
+        QFETCH(QString, holds);
+        BoxAnswerer answerer;
+        auto w = ShownWindow();
+        const OnVirtualTime time(*w);
+        const std::string before = Practice().Image();
+        const std::string programmed = ConnectLoadAndEdit(*w);
+        QCOMPARE(State(*w), Connected);
+        std::string oneOff = programmed;
+        oneOff[PracticeDetector::ImageByteReadBackDiffers] += 1;
+        QDir(PracticeFolder()).removeRecursively();
+        Practice().ClearLog();
+
+        if (during != QLatin1String("read-back")) ChooseFault(w.get(), fault);
+        bool switched = during == QLatin1String("both");
+        atEachSleep = [&] {
+            // The look before's R went out before its first sleep; the image is stored at its last byte.
+            const bool now = during == QLatin1String("look before") || Logged(PracticeLogEntry::Kind::ImageStored);
+            if (switched || !now) return;
+            switched = true;
+            ChooseFault(w.get(), fault);
+        };
+        QStringList keptWhenShown;
+        answerer.onBox = [&](const ShownBox&) { keptWhenShown = Events(PracticeFolder()); };
+        const std::size_t boxes = answerer.boxes.size();
+        QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
+        atEachSleep = nullptr;
+
+        QVERIFY(switched);
+        QCOMPARE(answerer.boxes.size(), boxes + 1);
+        const ShownBox& box = answerer.boxes.back();
+        QVERIFY2(box.text.startsWith(text), qPrintable(box.text));
+        for (const QString& words : said)
+            QVERIFY2(box.informativeText.contains(words), qPrintable(box.informativeText + "\n  lacks: " + words));
+        QCOMPARE(Events(PracticeFolder()), events);
+        QCOMPARE(keptWhenShown, events);  // kept before the box
+        for (const KeptConfiguration& kept : Kept(PracticeFolder())) {
+            const QString event = QString::fromStdString(kept.event);
+            QCOMPARE(kept.image, event == "before programming"    ? before
+                                 : event == "read for comparison" ? oneOff
+                                                                  : programmed);
+            // A look before that brought nothing is noted in the record of what was sent.
+            if (event.startsWith("sent") || event.startsWith("programm"))
+                QCOMPARE(kept.note.find("before programming could not be read") != std::string::npos,
+                         !events.contains("before programming"));
+        }
+        QCOMPARE(State(*w), state);
+        QCOMPARE(Practice().Image(), holds == "programmed" ? programmed : holds == "one off" ? oneOff : before);
+        QCOMPARE(EncodeImage(w->Levels()), programmed);  // the window keeps what was meant
+    }
+
+    // What the detector holds after a read-back that differed is what Compare finds.
+    void compareFindsWhatAReadBackThatDifferedFound() {
+        BoxAnswerer answerer;
+        auto w = ShownWindow();
+        const OnVirtualTime time(*w);
+        const std::string programmed = ConnectLoadAndEdit(*w);
+        ChooseFault(w.get(), "Read-back differs");
+        QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
+        const std::size_t boxes = answerer.boxes.size();
+        QVERIFY(answerer.boxes.back().text.startsWith("The detector holds other values than were programmed."));
+
+        w->compareAction->trigger();
+        QCOMPARE(answerer.boxes.size(), boxes + 1);
+        QCOMPARE(answerer.boxes.back().text, "The detector's configuration differs from the window in these entries:");
+        QCOMPARE(answerer.boxes.back().informativeText, "sensitivity 3: window <100><64>, detector <101><64>");
+        const auto kept = Kept(PracticeFolder());
+        QCOMPARE(kept.front().event, std::string("read for comparison"));
+        QCOMPARE(kept.front().image, Practice().Image());
+        QCOMPARE(EncodeImage(w->Levels()), programmed);
+        QCOMPARE(State(*w), Connected);
+    }
+
+    // A fault switched off while connected: the next exchange goes as it would without it, with
+    // no reset; after a line lost during Program the window is disconnected, and the next
+    // Connect (with its reset) and Program go as usual.
+    void aFaultSwitchedOffWhileConnected_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("program");  // else Load
+        QTest::addColumn<QString>("text");  // how the fault's box starts
+        QTest::addColumn<bool>("staysConnected");
+        const QString noAnswer = "Device did not respond correctly. Try again.";
+        QTest::newRow("cut short, Load") << "Reply cut short" << false << noAnswer << true;
+        QTest::newRow("no answer, Load") << "No answer" << false << noAnswer << true;
+        QTest::newRow("cut short, Program") << "Reply cut short" << true << ReadBackFailed << true;
+        QTest::newRow("no answer, Program") << "No answer" << true << noAnswer << false;
+        QTest::newRow("read-back differs") << "Read-back differs" << true
+                                           << "The detector holds other values than were programmed." << true;
+        QTest::newRow("line lost") << "Line lost during Program" << true << "error writing to serial port: " << false;
+    }
+    void aFaultSwitchedOffWhileConnected() {
+        QFETCH(QString, fault);
+        QFETCH(bool, program);
+        QFETCH(QString, text);
+        QFETCH(bool, staysConnected);
+        const std::string held = ImageWith(17, 120);
+        Practice().SetImage(held);
+        BoxAnswerer answerer;
+        auto w = ShownWindow();
+        const OnVirtualTime time(*w);
+        const std::string programmed = program ? ConnectLoadAndEdit(*w) : std::string();
+        if (!program) Connect(*w);
+        const LevelSet shown = w->Levels();
+        const auto run = [&] { QTest::mouseClick(program ? w->btnSnimi : w->btnUcitaj, Qt::LeftButton); };
+        Practice().ClearLog();
+
+        ChooseFault(w.get(), fault);
+        std::size_t boxes = answerer.boxes.size();
+        run();
+        QCOMPARE(answerer.boxes.size(), boxes + 1);
+        QVERIFY2(answerer.boxes.back().text.startsWith(text), qPrintable(answerer.boxes.back().text));
+        QCOMPARE(State(*w), staysConnected ? Connected : Disconnected);
+        if (!program) QCOMPARE(EncodeImage(w->Levels()), EncodeImage(shown));
+
+        ChooseFault(w.get(), fault);
+        const PracticeFaults& off = Practice().Faults();
+        QVERIFY(!off.noAnswer && !off.replyCutShort && !off.lineLostDuringProgram && !off.readBackDiffers);
+        if (!staysConnected) Connect(*w);
+        QCOMPARE(State(*w), Connected);
+        boxes = answerer.boxes.size();
+        run();
+        QCOMPARE(answerer.boxes.size(), boxes);  // nothing to say
+        QCOMPARE(State(*w), Connected);
+        QCOMPARE(Resets(), staysConnected ? 0L : 1L);
+        if (program) {
+            QCOMPARE(Practice().Image(), programmed);
+            QCOMPARE(Kept(PracticeFolder()).front().event, std::string("programmed, verified"));
+        } else {
+            QCOMPARE(EncodeImage(w->Levels()), held);
+        }
     }
 
     void theCommandLineStartsWithItInTheBox() {
