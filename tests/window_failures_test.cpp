@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "exchange_failures.h"
+#include "line_lost_after_the_image.h"
 #include "window_rig.h"
 
 namespace {
@@ -217,22 +218,8 @@ const std::vector<FailureCase>& Cases() {
     return cases;
 }
 
-// The detector whose line is pulled out as soon as it holds the whole programmed image: after
-// the image's last byte, the window waits its gap and then sends the read-back's R.
-DetectorSim* lostAfterTheImage = nullptr;
-int imageGapsSlept = 0;
-
+// A tenth of each sleep the window asks for: a time-out takes half a second.
 void SleepShortly(int milliseconds) { std::this_thread::sleep_for(std::chrono::microseconds(milliseconds * 100)); }
-
-void SleepAndLoseTheLineAfterTheImage(int milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    if (!lostAfterTheImage || milliseconds != DetectorSession::ImageByteGapMilliseconds) return;
-    if (++imageGapsSlept < static_cast<int>(ImageSize)) return;
-    for (int i = 0; i < 400 && lostAfterTheImage->ImageBytesReceived().size() < ImageSize; ++i)
-        std::this_thread::sleep_for(5ms);
-    lostAfterTheImage->HangUpNow();
-    lostAfterTheImage = nullptr;
-}
 
 QString WithPort(QString text, const DetectorSim& sim) {
     return text.replace(QStringLiteral("PORT"), QString::fromStdString(sim.LinePath()));
@@ -243,11 +230,7 @@ QString WithPort(QString text, const DetectorSim& sim) {
 std::vector<ShownBox> BoxesOf(WindowOnDetector& rig, Action action, const DetectorSimOptions& options, Waits waits) {
     auto& [sim, answerer, w] = rig;
     if (waits == Waits::Short) w->SetExchangeSleeper(SleepShortly);
-    if (waits == Waits::LineLostAfterTheImage) {
-        lostAfterTheImage = &sim;
-        imageGapsSlept = 0;
-        w->SetExchangeSleeper(SleepAndLoseTheLineAfterTheImage);
-    }
+    if (waits == Waits::LineLostAfterTheImage) w->SetExchangeSleeper(LoseTheLineAfterTheImage(sim));
     if (action != Action::Connect) {
         rig.Connect();
         if (w->comHandle() == InvalidCommHandle) return {};
