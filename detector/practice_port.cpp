@@ -61,7 +61,10 @@ bool PracticeDetector::Open() {
     lineLost_ = false;
     readsSinceOpen_ = 0;
     resetDue_.reset();
+    // A line opened anew carries nothing: not the characters of the last one, nor their time,
+    // which a clock set since (a trainer's or a test's) would place hours ahead.
     line_.clear();
+    lineFree_ = {};
     return true;
 }
 

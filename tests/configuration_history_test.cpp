@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -414,6 +416,108 @@ TEST_F(History, TwoComputersKeepingInTheSameMillisecondNeverChooseTheSameName) {
     std::set<std::string> names = {kept[0].fileName, kept[1].fileName};
     EXPECT_EQ(names, (std::set<std::string>{"2026-12-14T120000.000Z-1-loaded-COM5-" + idA + ".loopset",
                                             "2026-12-14T120000.000Z-1-loaded-COM5-" + idB + ".loopset"}));
+}
+
+// Writers keeping records of one moment, port and computer into one folder at once: threads of
+// one program, and programs of their own (the window and loopset-cli), each numbering its records
+// from where it stands, so that their names meet. Every record is kept once, under a name of its
+// own, none replaces another, and no temporary file is left.
+namespace {
+
+constexpr int Writers = 4;
+constexpr int RecordsEach = 25;
+
+HistoryRecord WritersRecord(int writer, int index, bool numberedByKeep) {
+    std::string image = ImageWith(33, writer + 1);
+    image[34] = static_cast<char>(index + 1);
+    HistoryRecord record = Record(HistoryEvent::BeforeProgramming, image, "COM33", Noon);
+    record.computer = "k3f9a2";
+    // A program of its own numbers its records from 1; threads of one share the numbering, so
+    // they are given the numbers programs of their own would have.
+    record.sequence = numberedByKeep ? 0 : static_cast<unsigned long long>(index + 1);
+    return record;
+}
+
+int KeepWritersRecords(const std::string& folder, int writer, bool numberedByKeep) {
+    ConfigurationHistory history(folder, "test", "k3f9a2");
+    int failed = 0;
+    for (int index = 0; index < RecordsEach; ++index) {
+        std::string error;
+        if (!history.Keep(WritersRecord(writer, index, numberedByKeep), error)) ++failed;
+    }
+    return failed;
+}
+
+std::multiset<std::string> ExpectedWritersTexts(bool numberedByKeep) {
+    std::multiset<std::string> texts;
+    for (int writer = 0; writer < Writers; ++writer)
+        for (int index = 0; index < RecordsEach; ++index)
+            texts.insert(HistoryFileText(WritersRecord(writer, index, numberedByKeep), "test"));
+    return texts;
+}
+
+}  // namespace
+
+TEST_F(History, WritersKeepingRecordsOfOneMomentAtOnceEachKeepEveryRecordOnce) {
+    const auto expectEveryRecordOnce = [this](bool numberedByKeep) {
+        EXPECT_EQ(FilesInFolder(), std::size_t(Writers * RecordsEach)) << "no temporary file left, no record lost";
+        std::multiset<std::string> texts;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) texts.insert(FileText(entry.path()));
+        EXPECT_TRUE(texts == ExpectedWritersTexts(numberedByKeep)) << "a record was lost, doubled or replaced";
+        std::vector<KeptConfiguration> kept;
+        std::string error;
+        ASSERT_TRUE(ReadHistory(folder.string(), kept, error)) << error;
+        EXPECT_EQ(kept.size(), std::size_t(Writers * RecordsEach)) << "each listed once";
+        // The names met: records took a second name, and a fourth.
+        std::set<std::string> attempts;
+        for (const KeptConfiguration& file : kept)
+            for (const char* attempt : {"-k3f9a2-2.loopset", "-k3f9a2-4.loopset"})
+                if (file.fileName.ends_with(attempt)) attempts.insert(attempt);
+        EXPECT_EQ(attempts.size(), 2u);
+    };
+    {
+        SCOPED_TRACE("threads of one program");
+        std::atomic<bool> go{false};
+        std::vector<std::future<int>> failures;
+        for (int writer = 0; writer < Writers; ++writer)
+            failures.push_back(std::async(std::launch::async, [&, writer] {
+                while (!go) std::this_thread::yield();
+                return KeepWritersRecords(folder.string(), writer, false);
+            }));
+        go = true;
+        for (auto& failed : failures) EXPECT_EQ(failed.get(), 0) << "a record was not kept";
+        expectEveryRecordOnce(false);
+    }
+#ifndef _WIN32
+    {
+        SCOPED_TRACE("programs of their own");
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        // Each waits on the pipe until every one is started, then keeps its records.
+        int start[2];
+        ASSERT_EQ(pipe(start), 0);
+        std::vector<pid_t> children;
+        for (int writer = 0; writer < Writers; ++writer) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                close(start[1]);
+                char ignored;
+                while (read(start[0], &ignored, 1) < 0 && errno == EINTR) {}
+                _exit(KeepWritersRecords(folder.string(), writer, true) == 0 ? 0 : 1);
+            }
+            children.push_back(child);
+        }
+        close(start[0]);
+        close(start[1]);
+        for (const pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a program did not keep every record";
+        }
+        expectEveryRecordOnce(true);
+    }
+#endif
 }
 
 TEST_F(History, ASyncToolsCopyOfAKeptFileIsListedOnce) {

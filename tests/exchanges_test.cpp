@@ -14,6 +14,7 @@
 #include "detector_sim.h"
 #include "careful_programming.h"
 #include "exchange_fakes.h"
+#include "line_lost_after_the_image.h"
 
 namespace {
 
@@ -400,6 +401,10 @@ TEST_F(Exchanges, EachFailureIsToldInParticular) {
         {"a read unanswered", [](auto& o) { o.ignoredCommands = "R"; }, Reading, FailureReason::ReadNoReply, "", 0, 0, 0},
         {"a read misaligned", [](auto& o) { o.replyLead = "CFG:  "; }, Reading, FailureReason::ReadReplyMisaligned,
          "CFG:  ", 42, 0, 0},
+        {"a read cut short", [](auto& o) { o.replyLead = "", o.sendsReplyEnd = false; }, Reading,
+         FailureReason::ReadReplyShort, FactoryImage(), 0, 0, 0},
+        {"a read's R not written", [](auto& o) { o.hangup = Hangup::AfterSetup; }, Reading, FailureReason::ReadNotSent,
+         "", 0, 0, EIO},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -600,6 +605,34 @@ TEST_F(Exchanges, CarefulProgrammingWhenTheDetectorHoldsOtherValuesOrCannotBeRea
                                         "it could not be read back after programming (no complete reply)");
         EXPECT_EQ(sim->CommandsReceived(), "SRPR");
         EXPECT_TRUE(session.Connected());
+        session.Disconnect();
+    }
+    {
+        SCOPED_TRACE("the line lost after the image: the read-back's R cannot be written, and the record says sent");
+        DetectorSimOptions options;
+        options.image = ImageWith({{0, 3}});
+        StartDetector(options);
+        Connect();
+        session.SetSleeper(LoseTheLineAfterTheImage(*sim));
+        window.levels = PresetLevels();
+        KeptRecords kept;
+        const ProgrammingOutcome outcome = ProgramCarefully(session, true, kept);
+        EXPECT_TRUE(outcome.programmed);
+        EXPECT_EQ(outcome.bytesSent, ImageSize);
+        EXPECT_EQ(outcome.readBack, ReadBack::Failed);
+        EXPECT_EQ(outcome.readBackProblem, "the read command could not be sent");
+        EXPECT_EQ(sim->Image(), FactoryImage());
+        ASSERT_EQ(kept.records.size(), 2u);
+        EXPECT_EQ(kept.records[0].event, HistoryEvent::BeforeProgramming);
+        EXPECT_EQ(kept.records[1].event, HistoryEvent::Programmed);
+        EXPECT_EQ(kept.records[1].readBack, ReadBack::Failed);
+        EXPECT_EQ(kept.records[1].image, FactoryImage());
+        EXPECT_EQ(kept.records[1].note, "it could not be read back after programming (the read command could not be sent)");
+        ASSERT_TRUE(session.LastFailure().has_value());
+        EXPECT_EQ(session.LastFailure()->reason, FailureReason::ReadNotSent);
+        EXPECT_EQ(session.LastFailure()->systemCode, unsigned(EIO));
+        EXPECT_EQ(sim->CommandsReceived(), "SRP");
+        EXPECT_TRUE(unitBoxes.empty()) << "the read's write is quiet";
         session.Disconnect();
     }
     {

@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <atomic>
+
 #include "command_line.h"
 #include "configuration_file.h"
 #include "configuration_history.h"
@@ -68,6 +71,55 @@ void InspectPagesMenu(TfrmMain& w, const std::function<void(QMenu&)>& inspect) {
     QVERIFY(seen);
 }
 
+// The practice detector's time, moved on by the exchanges' own sleeps: its time-outs pass at
+// once. A case may do something at each sleep: switch a fault while Program waits for the look
+// before, or in the gap after the image's last byte, before the read-back.
+std::atomic<long long> virtualNanoseconds{0};
+std::function<void()> atEachSleep;
+
+void VirtualSleep(int milliseconds) {
+    virtualNanoseconds += milliseconds * 1'000'000LL;
+    if (atEachSleep) atEachSleep();
+}
+
+PracticeDetector::Clock::time_point VirtualNow() {
+    return PracticeDetector::Clock::time_point(std::chrono::nanoseconds(virtualNanoseconds.load()));
+}
+
+// The window and the practice detector on that time, for as long as it lives.
+struct OnVirtualTime {
+    explicit OnVirtualTime(TfrmMain& w) {
+        Practice().SetClock(VirtualNow);
+        w.SetExchangeSleeper(VirtualSleep);
+    }
+    ~OnVirtualTime() {
+        atEachSleep = nullptr;
+        Practice().SetClock(PracticeDetector::Clock::now);
+    }
+};
+
+// The events of the records kept in a folder, newest first.
+QStringList Events(const QString& folder) {
+    QStringList events;
+    for (const KeptConfiguration& kept : Kept(folder)) events << QString::fromStdString(kept.event);
+    return events;
+}
+
+bool Logged(PracticeLogEntry::Kind kind) {
+    const auto& log = Practice().Log();
+    return std::any_of(log.begin(), log.end(), [kind](const PracticeLogEntry& entry) { return entry.kind == kind; });
+}
+
+long Resets() {
+    const auto& log = Practice().Log();
+    return std::count_if(log.begin(), log.end(),
+                         [](const PracticeLogEntry& entry) { return entry.kind == PracticeLogEntry::Kind::Reset; });
+}
+
+const QString ReadBackFailed =
+    "The configuration was sent, but it could not be read back: what the detector holds now is unknown.";
+const QString EarlierNotRead = "Its configuration from before programming could not be read, so it is not in the history.";
+
 }  // namespace
 
 class PracticeWindowTest : public QObject {
@@ -84,6 +136,14 @@ private:
     static void Connect(TfrmMain& w) {
         w.txtCOMPORT->setText(QStringLiteral("practice"));
         QTest::mouseClick(w.btnConnDisconn, Qt::LeftButton);
+    }
+
+    // The detector's levels loaded and PPC 2 changed: what Program then sends.
+    static std::string LoadAndEdit(TfrmMain& w) {
+        QTest::mouseClick(w.btnUcitaj, Qt::LeftButton);
+        ClickRow(w.lbNivoiPPCa, 1);
+        QTest::keyClick(w.tbPPCPrag1, Qt::Key_End);
+        return EncodeImage(w.Levels());
     }
 
 private slots:
@@ -344,6 +404,184 @@ private slots:
         QCOMPARE(box.Shown().size(), size_t(3));
         QVERIFY(box.Shown()[1]->practice);
         QVERIFY(!box.Shown()[0]->practice && !box.Shown()[2]->practice);
+    }
+
+    // A fault in Program's look before, in its read-back or in both, switched through the pages'
+    // menu at that moment: what is kept (before the box that says so), the one box and what it
+    // says, the window's state, and what the detector holds. One window goes through the cases,
+    // connecting again where a case left it disconnected.
+    void aFaultInProgramsLookBeforeOrReadBack() {
+        enum During { LookBefore, ReadBack, Both };
+        enum Holds { Programmed, OneOff, Before };
+        const QString wentOut = "The configuration went to the detector.";
+        const QStringList programmedOnly = {"programmed, verified"};
+        const QStringList notReadBack = {"sent, could not be read back", "before programming"};
+        const QString readLater = "Before you leave the detector, read it with Compare with detector (Ctrl+D) or Load.";
+        const QString cutShort = "Only 23 of the reply's 41 characters came within 5 seconds: the reply was cut short.";
+        const QString silent = "The detector sent nothing within 5 seconds after the read command.";
+        const struct {
+            const char* fault;
+            During during;
+            QStringList events;  // of the records kept, newest first
+            QString text;        // how the box's text starts
+            QStringList said;    // in its informative text
+            QString state;
+            Holds holds;
+        } cases[] = {
+            {"Reply cut short", LookBefore, programmedOnly, wentOut, {EarlierNotRead}, Connected, Programmed},
+            {"No answer", LookBefore, programmedOnly, wentOut, {EarlierNotRead}, Connected, Programmed},
+            {"Reply cut short", ReadBack, notReadBack, ReadBackFailed, {cutShort, readLater}, Connected, Programmed},
+            {"No answer", ReadBack, notReadBack, ReadBackFailed, {silent, readLater}, Connected, Programmed},
+            {"Reply cut short", Both, {"sent, could not be read back"}, ReadBackFailed,
+             {cutShort, readLater + ' ' + EarlierNotRead}, Connected, Programmed},
+            // Nothing answers P either: no byte of the image went out, so nothing is kept.
+            {"No answer", Both, {}, "Device did not respond correctly. Try again.",
+             {"no byte of the new configuration was sent", "The detector keeps its configuration."}, Disconnected,
+             Before},
+            {"Read-back differs", Both,
+             {"sent, the detector holds other values", "read for comparison", "before programming"},
+             "The detector holds other values than were programmed. Its configuration from before programming is "
+             "kept in the history (Ctrl+H).",
+             {"sensitivity 3: programmed <100><64>, detector holds <101><64>"}, Connected, OneOff},
+            {"Line lost during Program", Both, {"programming failed", "before programming"},
+             "error writing to serial port: ",
+             {"when 18 of the 36 bytes of the new configuration had been sent",
+              "What it held before is kept in the history (Ctrl+H)."},
+             Disconnected, Before},
+        };
+        BoxAnswerer answerer;
+        auto w = ShownWindow();
+        const OnVirtualTime time(*w);
+        for (const auto& c : cases) {
+            const char* const duringWords[] = {"the look before", "the read-back", "both"};
+            const QString name = QStringLiteral("%1 during %2").arg(c.fault, duringWords[c.during]);
+            Practice().SetImage(FactoryImage());
+            if (State(*w) != Connected) Connect(*w);
+            const std::string before = Practice().Image(), programmed = LoadAndEdit(*w);
+            QVERIFY2(State(*w) == Connected && programmed != before, qPrintable(name));
+            std::string oneOff = programmed;
+            oneOff[PracticeDetector::ImageByteReadBackDiffers] += 1;
+            QDir(PracticeFolder()).removeRecursively();
+            Practice().ClearLog();
+
+            if (c.during != ReadBack) ChooseFault(w.get(), c.fault);
+            bool switched = c.during == Both;
+            atEachSleep = [&] {
+                // The look before's R went out before its first sleep; the image is stored at its
+                // last byte, before the read-back.
+                if (switched || (c.during == ReadBack && !Logged(PracticeLogEntry::Kind::ImageStored))) return;
+                switched = true;
+                ChooseFault(w.get(), c.fault);
+            };
+            QStringList keptWhenShown;
+            answerer.onBox = [&](const ShownBox&) { keptWhenShown = Events(PracticeFolder()); };
+            const std::size_t boxes = answerer.boxes.size();
+            QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
+            atEachSleep = nullptr;
+            answerer.onBox = nullptr;
+            if (c.during != LookBefore) ChooseFault(w.get(), c.fault);  // off again for the next case
+            const PracticeFaults& off = Practice().Faults();
+            QVERIFY2(switched && !off.noAnswer && !off.replyCutShort && !off.lineLostDuringProgram && !off.readBackDiffers,
+                     qPrintable(name));
+            QVERIFY2(answerer.boxes.size() == boxes + 1, qPrintable(name));
+            const ShownBox& box = answerer.boxes.back();
+            QVERIFY2(box.text.startsWith(c.text), qPrintable(name + ": " + box.text));
+            for (const QString& words : c.said)
+                QVERIFY2(box.informativeText.contains(words),
+                         qPrintable(name + ": " + box.informativeText + "\n  lacks: " + words));
+            QVERIFY2(Events(PracticeFolder()) == c.events, qPrintable(name + ": " + Events(PracticeFolder()).join('|')));
+            QVERIFY2(keptWhenShown == c.events, qPrintable(name + ": kept when shown " + keptWhenShown.join('|')));
+            for (const KeptConfiguration& kept : Kept(PracticeFolder())) {
+                const QString event = QString::fromStdString(kept.event);
+                const std::string& image = event == "before programming"    ? before
+                                           : event == "read for comparison" ? oneOff
+                                                                            : programmed;
+                QVERIFY2(kept.image == image, qPrintable(name + ": " + event));
+                // A look before that brought nothing is noted in the record of what was sent.
+                if (event.startsWith("sent") || event.startsWith("programm"))
+                    QVERIFY2((kept.note.find("before programming could not be read") != std::string::npos) ==
+                                 !c.events.contains("before programming"),
+                             qPrintable(name + ": " + QString::fromStdString(kept.note)));
+            }
+            QVERIFY2(State(*w) == c.state, qPrintable(name + ": " + State(*w)));
+            const std::string& holds = c.holds == Programmed ? programmed : c.holds == OneOff ? oneOff : before;
+            QVERIFY2(Practice().Image() == holds, qPrintable(name));
+            QVERIFY2(EncodeImage(w->Levels()) == programmed, qPrintable(name));  // the window keeps what was meant
+        }
+    }
+
+    // A fault switched off while connected: the next exchange goes as it would without it, with
+    // no reset; after a line lost during Program, or a P nothing answered, the window is
+    // disconnected, and the next Connect (with its reset) and the exchange go as usual. Before
+    // the fault is switched off, Compare finds what a read-back that differed found.
+    void aFaultSwitchedOffWhileConnected() {
+        const QString noAnswer = "Device did not respond correctly. Try again.";
+        const struct {
+            const char* fault;
+            bool program;  // else Load
+            QString text;  // how the fault's box starts
+            bool staysConnected;
+            QString compared;  // what Compare lists then; empty: not compared
+        } cases[] = {
+            {"Reply cut short", false, noAnswer, true, {}},
+            {"No answer", false, noAnswer, true, {}},
+            {"Reply cut short", true, ReadBackFailed, true, {}},
+            {"No answer", true, noAnswer, false, {}},
+            {"Read-back differs", true, "The detector holds other values than were programmed.", true,
+             "sensitivity 3: window <100><64>, detector <101><64>"},
+            {"Line lost during Program", true, "error writing to serial port: ", false, {}},
+        };
+        BoxAnswerer answerer;
+        auto w = ShownWindow();
+        const OnVirtualTime time(*w);
+        for (const auto& c : cases) {
+            const QString name = QStringLiteral("%1, %2").arg(c.fault, c.program ? "Program" : "Load");
+            if (State(*w) != Connected) Connect(*w);
+            // The detector holds something else than the window: a Load shows it, a Program changes it.
+            const std::string held = ImageWith(17, 100 + static_cast<int>(&c - cases));
+            Practice().SetImage(held);
+            const std::string programmed = c.program ? LoadAndEdit(*w) : std::string();
+            const std::string shown = EncodeImage(w->Levels());
+            QVERIFY2(shown != held || c.program, qPrintable(name));
+            const auto run = [&] { QTest::mouseClick(c.program ? w->btnSnimi : w->btnUcitaj, Qt::LeftButton); };
+            Practice().ClearLog();
+
+            ChooseFault(w.get(), c.fault);
+            std::size_t boxes = answerer.boxes.size();
+            run();
+            QVERIFY2(answerer.boxes.size() == boxes + 1, qPrintable(name));
+            QVERIFY2(answerer.boxes.back().text.startsWith(c.text), qPrintable(name + ": " + answerer.boxes.back().text));
+            QVERIFY2(State(*w) == (c.staysConnected ? Connected : Disconnected), qPrintable(name + ": " + State(*w)));
+            if (!c.program) QVERIFY2(EncodeImage(w->Levels()) == shown, qPrintable(name));
+            if (!c.compared.isEmpty()) {
+                w->compareAction->trigger();
+                QVERIFY2(answerer.boxes.size() == boxes + 2, qPrintable(name));
+                QCOMPARE(answerer.boxes.back().text, "The detector's configuration differs from the window in these entries:");
+                QCOMPARE(answerer.boxes.back().informativeText, c.compared);
+                const auto kept = Kept(PracticeFolder());
+                QCOMPARE(kept.front().event, std::string("read for comparison"));
+                QCOMPARE(kept.front().image, Practice().Image());
+                QVERIFY2(EncodeImage(w->Levels()) == programmed, qPrintable(name));
+            }
+
+            ChooseFault(w.get(), c.fault);
+            const PracticeFaults& off = Practice().Faults();
+            QVERIFY2(!off.noAnswer && !off.replyCutShort && !off.lineLostDuringProgram && !off.readBackDiffers,
+                     qPrintable(name));
+            if (!c.staysConnected) Connect(*w);
+            QVERIFY2(State(*w) == Connected, qPrintable(name));
+            boxes = answerer.boxes.size();
+            run();
+            QVERIFY2(answerer.boxes.size() == boxes, qPrintable(name));  // nothing to say
+            QVERIFY2(State(*w) == Connected, qPrintable(name));
+            QVERIFY2(Resets() == (c.staysConnected ? 0 : 1), qPrintable(name));
+            if (c.program) {
+                QVERIFY2(Practice().Image() == programmed, qPrintable(name));
+                QVERIFY2(Kept(PracticeFolder()).front().event == "programmed, verified", qPrintable(name));
+            } else {
+                QVERIFY2(EncodeImage(w->Levels()) == held, qPrintable(name));
+            }
+        }
     }
 
     void theCommandLineStartsWithItInTheBox() {

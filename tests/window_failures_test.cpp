@@ -5,8 +5,10 @@
 #include <QTranslator>
 
 #include <cerrno>
+#include <thread>
 
 #include "exchange_failures.h"
+#include "line_lost_after_the_image.h"
 #include "window_rig.h"
 
 namespace {
@@ -28,7 +30,12 @@ struct FailureCase {
     bool staysConnected;
     Said english;
     Said local;
+    // How the window's waits sleep: as the window does, a tenth of that (a time-out in half a
+    // second), or as the window does and the line lost once the detector holds the whole
+    // programmed image, before the read-back.
+    enum class Waits { AsTheWindow, Short, LineLostAfterTheImage } waits = Waits::AsTheWindow;
 };
+using Waits = FailureCase::Waits;
 
 using Hangup = DetectorSimOptions::Hangup;
 const char* const NoAnswer = "Device did not respond correctly. Try again.";
@@ -37,6 +44,12 @@ const char* const NotSent = "Error while sending command to COM port.";
 const char* const NotSentLocal = "Greška prilikom slanja komande na COM port.";
 const char* const ReadBackFailed = "The configuration was sent, but it could not be read back: what the detector holds now is unknown.";
 const char* const ReadBackFailedLocal = "Konfiguracija je poslana, ali nije pročitana nazad: nije poznato šta detektor sada sadrži.";
+const char* const CompareFailed = "The detector's configuration could not be read to compare it.";
+const char* const CompareFailedLocal = "Konfiguracija detektora nije pročitana, pa se ne može uporediti.";
+const char* const EarlierNotRead = "could not be read, so it is not in the history";
+const char* const EarlierNotReadLocal = "nije bilo moguće pročitati, pa nije u historiji";
+const char* const ReadLater = "Before you leave the detector, read it with Compare with detector (Ctrl+D) or Load.";
+const char* const ReadLaterLocal = "Prije nego što napustite detektor, pročitajte ga sa Uporedi sa detektorom (Ctrl+D)";
 const auto Stop = QMessageBox::Critical;
 
 // PORT stands for the simulated detector's line.
@@ -138,9 +151,75 @@ const std::vector<FailureCase>& Cases() {
          {"Greška", "Konfiguracija detektora nije pročitana, pa se ne može uporediti.",
           {"Detektor nije poslao ništa u roku od 5 sekundi"},
           {"Primljeno znakova: 0"}}},
+        // The look before fails as the read-back does: programming goes on, and the box says
+        // that the detector's earlier configuration is not in the history.
+        {"a read-back cut short", [](auto& o) { o.replyLead = "", o.sendsReplyEnd = false; }, Action::Program, Stop,
+         true,
+         {"Error", ReadBackFailed,
+          {"Only 36 of the reply's 41 characters came within 5 seconds: the reply was cut short.",
+           "Read the detector again with Compare with detector (Ctrl+D)", ReadLater, EarlierNotRead},
+          {"Characters received: 36", "As hex: 08 50 4B 08 04"}},
+         {"Greška", ReadBackFailedLocal,
+          {"stiglo ih je samo 36: odgovor je prekinut", "Ponovo pročitajte detektor sa Uporedi sa detektorom (Ctrl+D)",
+           ReadLaterLocal, EarlierNotReadLocal},
+          {"Primljeno znakova: 36"}},
+         Waits::Short},
+        {"a read-back misaligned", [](auto& o) { o.replyLead = "CFG:  "; }, Action::Program, Stop, true,
+         {"Error", ReadBackFailed,
+          {"The reply's closing END> came after 42 characters instead of 41",
+           "Read the detector again with Compare with detector (Ctrl+D)", ReadLater, EarlierNotRead},
+          {"Characters received: 46"}},
+         {"Greška", ReadBackFailedLocal,
+          {"nakon 42 znakova umjesto nakon 41", "Ponovo pročitajte detektor sa Uporedi sa detektorom (Ctrl+D)",
+           ReadLaterLocal, EarlierNotReadLocal},
+          {"Primljeno znakova: 46"}}},
+        {"the line lost before the read-back's R", [](auto&) {}, Action::Program, Stop, true,
+         {"Error", ReadBackFailed,
+          {"The read command could not be sent on PORT", "The adapter took no more data", "(system error 5: ",
+           "then Disconnect, Connect, and read the detector with Compare with detector (Ctrl+D)", ReadLater},
+          {"System error: 5 (", "Serial unit: error writing to serial port: 5 ("}},
+         {"Greška", ReadBackFailedLocal,
+          {"Komandu za čitanje nije bilo moguće poslati na PORT", "(sistemska greška 5: ",
+           "pa se diskonektujte, konektujte i pročitajte detektor", ReadLaterLocal},
+          {"Sistemska greška: 5 ("}},
+         Waits::LineLostAfterTheImage},
+        {"a Compare reply cut short", [](auto& o) { o.replyLead = "", o.sendsReplyEnd = false; }, Action::Compare,
+         Stop, true,
+         {"Error", CompareFailed,
+          {"Only 36 of the reply's 41 characters came within 5 seconds: the reply was cut short.",
+           "The levels in the window are unchanged. Read the detector again with Compare with detector (Ctrl+D)"},
+          {"Characters received: 36"}},
+         {"Greška", CompareFailedLocal,
+          {"stiglo ih je samo 36: odgovor je prekinut", "Nivoi u prozoru su nepromijenjeni. Ponovo pročitajte"},
+          {"Primljeno znakova: 36"}},
+         Waits::Short},
+        {"a Compare reply misaligned", [](auto& o) { o.replyLead = "CFG:"; }, Action::Compare, Stop, true,
+         {"Error", CompareFailed,
+          {"The reply's closing END> came after 40 characters instead of 41",
+           "Read the detector again with Compare with detector (Ctrl+D)"},
+          {"Characters received: 44"}},
+         {"Greška", CompareFailedLocal,
+          {"nakon 40 znakova umjesto nakon 41", "Ponovo pročitajte detektor sa Uporedi sa detektorom (Ctrl+D)"},
+          {"Primljeno znakova: 44"}},
+         Waits::Short},
+        // A read whose R cannot be written leaves the window connected: the advice says to
+        // disconnect and connect again.
+        {"the line lost before Compare's R", [](auto& o) { o.hangup = Hangup::AfterSetup; }, Action::Compare, Stop,
+         true,
+         {"Error", CompareFailed,
+          {"The read command could not be sent on PORT", "The adapter took no more data", "(system error 5: ",
+           "then Disconnect, Connect, and read the detector with Compare with detector (Ctrl+D)"},
+          {"System error: 5 (", "Serial unit: error writing to serial port: 5 ("}},
+         {"Greška", CompareFailedLocal,
+          {"Komandu za čitanje nije bilo moguće poslati na PORT", "(sistemska greška 5: ",
+           "pa se diskonektujte, konektujte i pročitajte detektor"},
+          {"Sistemska greška: 5 ("}}},
     };
     return cases;
 }
+
+// A tenth of each sleep the window asks for: a time-out takes half a second.
+void SleepShortly(int milliseconds) { std::this_thread::sleep_for(std::chrono::microseconds(milliseconds * 100)); }
 
 QString WithPort(QString text, const DetectorSim& sim) {
     return text.replace(QStringLiteral("PORT"), QString::fromStdString(sim.LinePath()));
@@ -148,8 +227,10 @@ QString WithPort(QString text, const DetectorSim& sim) {
 
 // Runs the action (connected first, unless it is Connect) and gives the boxes it showed, the
 // connection's own and the question before the presets aside.
-std::vector<ShownBox> BoxesOf(WindowOnDetector& rig, Action action, const DetectorSimOptions& options) {
+std::vector<ShownBox> BoxesOf(WindowOnDetector& rig, Action action, const DetectorSimOptions& options, Waits waits) {
     auto& [sim, answerer, w] = rig;
+    if (waits == Waits::Short) w->SetExchangeSleeper(SleepShortly);
+    if (waits == Waits::LineLostAfterTheImage) w->SetExchangeSleeper(LoseTheLineAfterTheImage(sim));
     if (action != Action::Connect) {
         rig.Connect();
         if (w->comHandle() == InvalidCommHandle) return {};
@@ -185,7 +266,7 @@ class WindowFailuresTest : public QObject {
             DetectorSimOptions options;
             c.detector(options);
             WindowOnDetector rig(options, edition);
-            const std::vector<ShownBox> boxes = BoxesOf(rig, c.action, options);
+            const std::vector<ShownBox> boxes = BoxesOf(rig, c.action, options, c.waits);
             QVERIFY2(boxes.size() == 1, qPrintable(QStringLiteral("%1: %2 boxes").arg(c.name).arg(boxes.size())));
             const ShownBox& box = boxes.front();
             const QString where = QString::fromLatin1(c.name) + QStringLiteral(": ");
@@ -251,6 +332,37 @@ private slots:
                      qPrintable(box.informativeText));
             QVERIFY(box.informativeText.contains(english ? "(system error 5: Input/output error)"
                                                          : QString::fromUtf8("(sistemska greška 5: Input/output error)")));
+        }
+    }
+
+    // The serial unit's own box for a failure outside the image's bytes: no exchange writes
+    // unquietly but the image, so the unit is made to report one as it would, while connected.
+    void aLineFailureOutsideTheImageSaysWhatToDo() {
+        for (const Edition edition : {Edition::English, Edition::Local}) {
+            const EditionTexts texts(edition);
+            WindowOnDetector rig({}, edition);
+            rig.Connect();
+            const std::size_t before = rig.answerer.boxes.size();
+            commu_detail::ReportFailure("error writing to serial port: ", EIO, false);
+            QCOMPARE(rig.answerer.boxes.size(), before + 1);
+            const ShownBox& box = rig.answerer.boxes.back();
+            const bool english = edition == Edition::English;
+            QCOMPARE(box.title, rig.w->windowTitle());
+            QCOMPARE(box.icon, QMessageBox::NoIcon);
+            QVERIFY2(box.text.startsWith("error writing to serial port: 5 ("), qPrintable(box.text));
+            const QStringList said =
+                english ? QStringList{"The serial line failed on PORT.", "The adapter took no more data",
+                                      "(system error 5: ",
+                                      "Plug the adapter in again if it came loose, then Connect again and press the "
+                                      "detector's RESET button."}
+                        : QStringList{QString::fromUtf8("Serijska linija na PORT je otkazala."),
+                                      QString::fromUtf8("(sistemska greška 5: "),
+                                      QString::fromUtf8("Ponovo priključite adapter ako se izvukao")};
+            for (const QString& words : said)
+                QVERIFY2(box.informativeText.contains(WithPort(words, rig.sim)),
+                         qPrintable(box.informativeText + QStringLiteral("\n  lacks: ") + words));
+            QVERIFY2(box.detailedText.contains(english ? "System error: 5 (" : QString::fromUtf8("Sistemska greška: 5 (")),
+                     qPrintable(box.detailedText));
         }
     }
 

@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 #include <QDate>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -11,7 +12,11 @@
 #include "command_line.h"
 #include "configuration_file.h"
 #include "configuration_files.h"
+#include "configuration_history.h"
 #include "configuration_image.h"
+#include "history_folder.h"
+#include "kept_files.h"
+#include "window_history.h"
 #include "window_rig.h"
 
 namespace {
@@ -29,6 +34,59 @@ void WriteText(const QString& path, const std::string& text) {
 
 
 void RememberFolder(const QString& folder) { WindowSettings().setValue(QStringLiteral("files/lastFolder"), folder); }
+
+// Every file under a folder, hidden ones too, with its text.
+QMap<QString, std::string> FilesUnder(const QString& folder) {
+    QMap<QString, std::string> files;
+    QDirIterator each(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (each.hasNext()) {
+        const QString path = each.next();
+        files[path] = FileText(path);
+    }
+    return files;
+}
+
+// A history folder in use of a test's own, the user's own (where practice records go) beside it,
+// a record kept in each, and a copy of the first in a folder of the user's.
+struct KeptRecords {
+    KeptRecords() : inUse(HistoryFolderVariable, Office().toLocal8Bit()) {
+        QDir(Own()).removeRecursively();
+        QDir().mkpath(Elsewhere());
+        for (const bool practice : {false, true}) {
+            HistoryRecord record = RecordOf(HistoryEvent::Loaded, FactoryImage(), practice ? "PRAC:" : "CFG: ");
+            record.port = practice ? "practice" : "COM33";
+            record.practice = practice;
+            std::string error;
+            if (!ConfigurationHistory(FolderForRecord(practice, Office().toStdString()), "test").Keep(record, error))
+                qWarning("%s", error.c_str());
+        }
+        QFile::copy(Record(), Copy());
+    }
+    QString Office() const { return root.filePath(QStringLiteral("office history")); }
+    static QString Own() { return QString::fromStdString(PracticeHistoryFolder()); }
+    QString Elsewhere() const { return root.filePath(QStringLiteral("site")); }
+    QString Record() const { return QString::fromStdString(Kept(Office()).front().path); }
+    QString Copy() const { return root.filePath(QStringLiteral("site/copy of a record.loopset")); }
+    QString OwnRecord() const { return QString::fromStdString(Kept(Own()).front().path); }
+    // Everything the program must never change.
+    QMap<QString, std::string> Files() const {
+        QMap<QString, std::string> files = FilesUnder(root.path());
+        files.insert(FilesUnder(Own()));
+        return files;
+    }
+
+    QTemporaryDir root;
+    Environment inUse;
+};
+
+// What a box proposes after "such as ": a folder that is there and no history folder.
+void ExpectAnOwnFolderProposed(const QString& informative) {
+    const QString tail = informative.mid(informative.lastIndexOf(QStringLiteral("such as ")) + 8);
+    QVERIFY2(tail.endsWith(QLatin1Char('.')), qPrintable(informative));
+    const QString folder = tail.chopped(1);
+    QVERIFY2(QFileInfo(folder).isDir(), qPrintable(folder));
+    QVERIFY2(!IsHistoryFolder(folder.toStdString(), WindowHistoryFolders()), qPrintable(folder));
+}
 
 }  // namespace
 
@@ -233,6 +291,106 @@ private slots:
             QVERIFY(saving.Answered());
             QCOMPARE(saving.startFolder, site.path());
             QCOMPARE(saving.proposedName, "junction 12.loopset");
+        }
+    }
+
+    // Save refuses a history folder, however its path is written, and a kept record wherever
+    // it lies, with a box that says why and proposes a folder of the user's own; nothing is
+    // written, not even a temporary file.
+    void saveNeverWritesIntoAHistoryFolderNorOverAKeptRecord() {
+        const KeptRecords kept;
+        QVERIFY(QFile::link(kept.Office(), kept.root.filePath(QStringLiteral("link to the history"))));
+        const QString folderWhy = QStringLiteral("%1 is a history folder: it holds the records of the detectors");
+        const QString recordWhy = QStringLiteral("%1 is a record of the history: the program never changes");
+        const struct {
+            const char* name;
+            QString path;
+            QString why;
+            bool throughTheDialog;
+        } cases[] = {
+            {"the folder in use", kept.Office() + "/site.loopset", folderWhy.arg(kept.Office()), false},
+            {"the user's own", KeptRecords::Own() + "/site.loopset", folderWhy.arg(KeptRecords::Own()), false},
+            {"written another way", kept.Elsewhere() + "/../office history/./site.loopset", folderWhy.arg(kept.Office()),
+             false},
+            {"through a link", kept.root.filePath(QStringLiteral("link to the history/site.loopset")),
+             folderWhy.arg(kept.Office()), false},
+            {"over a kept record", kept.Record(), folderWhy.arg(kept.Office()), false},
+            {"over a practice record", kept.OwnRecord(), folderWhy.arg(KeptRecords::Own()), false},
+            {"over a copy of a record", kept.Copy(), recordWhy.arg(kept.Copy()), false},
+            {"typed in the dialog", kept.Office() + "/typed", folderWhy.arg(kept.Office()), true},
+        };
+        const auto before = kept.Files();
+        QVERIFY2(before.size() == 3, qPrintable(QStringList(before.keys()).join(", ")));
+        for (const auto& c : cases) {
+            auto w = ShownWindow();
+            BoxAnswerer answerer;
+            if (c.throughTheDialog) {
+                const FileDialogAnswer saving(c.path);
+                w->saveConfigurationAction->trigger();
+                QVERIFY2(saving.Answered(), c.name);
+            } else {
+                QVERIFY2(!w->SaveConfigurationTo(c.path), c.name);
+            }
+            QVERIFY2(answerer.boxes.size() == 1, c.name);
+            const ShownBox& box = answerer.boxes[0];
+            QCOMPARE(box.title, "Error");
+            QCOMPARE(box.icon, QMessageBox::Critical);
+            QCOMPARE(box.text, "The configuration could not be saved.");
+            QVERIFY2(box.informativeText.startsWith(c.why), qPrintable(box.informativeText));
+            ExpectAnOwnFolderProposed(box.informativeText);
+            QVERIFY2(kept.Files() == before, c.name);
+            QVERIFY2(w->ProposedFileName() == DatedFileName(""), c.name);  // no refused name proposed
+        }
+    }
+
+    // After a kept record is opened, Save proposes a working name (the port's or the date's) in
+    // a folder of the user's own, never the record nor its folder; once saved, that file is
+    // proposed again.
+    void afterOpeningAKeptRecordSaveProposesAWorkingName() {
+        const KeptRecords kept;
+        const struct {
+            const char* name;
+            QString opened;
+            bool practice;  // connected to the practice detector
+            QString folder;  // the folder proposed; empty: any of the user's own
+        } cases[] = {
+            {"a record of the folder in use", kept.Record(), false, {}},
+            {"a practice record, connected to practice", kept.OwnRecord(), true, {}},
+            {"a copy of a record in the user's folder", kept.Copy(), false, kept.Elsewhere()},
+        };
+        for (const auto& c : cases) {
+            const auto before = kept.Files();
+            auto w = ShownWindow();
+            BoxAnswerer answerer;
+            if (c.practice) {
+                w->txtCOMPORT->setText(QStringLiteral("practice"));
+                QTest::mouseClick(w->btnConnDisconn, Qt::LeftButton);
+                QCOMPARE(State(*w), Connected);
+            }
+            QVERIFY2(w->OpenConfigurationFile(c.opened), c.name);
+            const QString dated = DatedFileName(c.practice ? "practice" : "");
+            QVERIFY2(w->ProposedFileName() == dated, qPrintable(w->ProposedFileName()));
+
+            const QString working = kept.root.filePath(QString::fromLatin1(c.name) + QStringLiteral(".loopset"));
+            const FileDialogAnswer saving(working);
+            w->saveConfigurationAction->trigger();
+            QVERIFY2(saving.Answered(), c.name);
+            QCOMPARE(saving.proposedName, dated);
+            QVERIFY2(QFileInfo(saving.startFolder).isDir(), qPrintable(saving.startFolder));
+            QVERIFY2(!IsHistoryFolder(saving.startFolder.toStdString(), WindowHistoryFolders()),
+                     qPrintable(saving.startFolder));
+            if (!c.folder.isEmpty()) QCOMPARE(saving.startFolder, c.folder);
+            std::string image, error;
+            QVERIFY2(ReadConfigurationFile(working.toStdString(), image, error), error.c_str());
+            QCOMPARE(image, FactoryImage());
+            QCOMPARE(w->ProposedFileName(), QFileInfo(working).fileName());
+            QCOMPARE(w->ProposedFolder(), kept.root.path());
+            auto after = kept.Files();
+            after.remove(working);
+            // The practice records kept meanwhile aside, no file was changed.
+            for (auto file = before.begin(); file != before.end(); ++file)
+                QVERIFY2(after.value(file.key()) == file.value(), qPrintable(file.key()));
+            QVERIFY2(answerer.boxes.size() == (c.practice ? 2u : 0u), c.name);  // the connection's boxes
         }
     }
 

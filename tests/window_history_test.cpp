@@ -397,6 +397,143 @@ private slots:
         QVERIFY(!w->isVisible());
     }
 
+    // Levels edited since they were loaded are kept in the history before Load, Open or History's
+    // Open replaces them, asking nothing; then the new levels are in the window.
+    void editsAreKeptBeforeAnythingReplacesThem() {
+        QTemporaryDir files;
+        const QString site = files.filePath(QStringLiteral("site.loopset"));
+        std::string fileImage = FactoryImage();
+        fileImage[0] = 4;
+        {
+            QFile file(site);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(FormatConfiguration(fileImage, "").c_str());
+        }
+        std::string detectorImage = FactoryImage();
+        detectorImage[35] = 77;
+        const struct {
+            const char* name;
+            std::function<void(WindowOnDetector&)> replace;
+            std::string replacedBy;
+            std::vector<std::string> events;  // newest first
+        } cases[] = {
+            {"Load", [](WindowOnDetector& rig) { QTest::mouseClick(rig.w->btnUcitaj, Qt::LeftButton); }, detectorImage,
+             {"loaded", "edited, not programmed", "loaded"}},
+            {"Open", [&](WindowOnDetector& rig) { QVERIFY(rig.w->OpenConfigurationFile(site)); }, fileImage,
+             {"edited, not programmed", "loaded"}},
+            {"History's Open", [](WindowOnDetector& rig) {
+                 const HistoryBoxInspection inspection([](HistoryDialog& box) {
+                     box.List()->setCurrentItem(box.List()->topLevelItem(0));  // the load, the one record
+                     for (QPushButton* button : box.findChildren<QPushButton*>())
+                         if (button->text() == "&Open") button->click();
+                 });
+                 rig.w->historyAction->trigger();
+                 QVERIFY(inspection.Seen());
+             }, detectorImage, {"edited, not programmed", "loaded"}},
+        };
+        for (const auto& c : cases) {
+            QDir(History()).removeRecursively();
+            DetectorSimOptions options;
+            options.image = detectorImage;
+            WindowOnDetector rig(options);
+            auto& [sim, answerer, w] = rig;
+            rig.Connect();
+            QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
+            ClickRow(w->lbNivoiOsjetljivosti, 1);
+            QTest::keyClick(w->tbNivoOsjetljivostiPrag2, Qt::Key_Right);
+            const std::string edited = EncodeImage(w->Levels());
+            QVERIFY(edited != detectorImage);
+            const std::size_t boxes = answerer.boxes.size();
+            c.replace(rig);
+            QVERIFY2(answerer.boxes.size() == boxes, c.name);  // nothing asked, nothing said
+            QVERIFY2(EncodeImage(w->Levels()) == c.replacedBy, c.name);
+            QVERIFY2(Events(History()) == c.events, c.name);
+            const auto kept = Kept(History());
+            const auto edits = std::find_if(kept.begin(), kept.end(), [](const KeptConfiguration& file) {
+                return file.event == "edited, not programmed";
+            });
+            QVERIFY2(edits != kept.end() && edits->image == edited, c.name);
+            QVERIFY2(edits->port == sim.LinePath(), edits->port.c_str());
+            QCOMPARE(State(*w), Connected);
+        }
+    }
+
+    // Edits the history cannot keep: before Load or Open replaces them the window asks, with the
+    // history's reason. Cancel keeps them in the window and nothing is read or opened; going on
+    // without them, or saving them first, lets the Load or Open go on.
+    void editsTheHistoryCannotKeepAreAskedAboutBeforeTheyAreReplaced() {
+        QTemporaryDir files;
+        const QString site = files.filePath(QStringLiteral("site.loopset"));
+        std::string fileImage = FactoryImage();
+        fileImage[0] = 4;
+        {
+            QFile file(site);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(FormatConfiguration(fileImage, "").c_str());
+        }
+        std::string detectorImage = FactoryImage();
+        detectorImage[35] = 77;
+        QFile inTheWay(folder_.filePath(QStringLiteral("in-the-way")));
+        QVERIFY(inTheWay.open(QIODevice::WriteOnly));
+        inTheWay.close();
+        const QByteArray unwritable = (inTheWay.fileName() + QStringLiteral("/kept")).toLocal8Bit();
+        const struct {
+            const char* name;
+            bool load;  // else Open
+            const char* choice;
+            bool replaced;
+        } cases[] = {
+            {"Load, Cancel", true, "Cancel", false},
+            {"Load, going on", true, "Go on &without them", true},
+            {"Load, saved first", true, "&Save...", true},
+            {"Open, Cancel", false, "Cancel", false},
+            {"Open, going on", false, "Go on &without them", true},
+        };
+        for (const auto& c : cases) {
+            qputenv(HistoryFolderVariable, History().toLocal8Bit());
+            DetectorSimOptions options;
+            options.image = detectorImage;
+            WindowOnDetector rig(options);
+            auto& [sim, answerer, w] = rig;
+            rig.Connect();
+            QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
+            ClickRow(w->lbNivoiOsjetljivosti, 1);
+            QTest::keyClick(w->tbNivoOsjetljivostiPrag2, Qt::Key_Right);
+            const std::string edited = EncodeImage(w->Levels());
+            qputenv(HistoryFolderVariable, unwritable);
+            const std::string commands = sim.CommandsReceived();
+            const std::size_t boxes = answerer.boxes.size();
+            const QString saved = files.filePath(QString::fromLatin1(c.name) + QStringLiteral(".loopset"));
+            const FileDialogAnswer saving(saved);
+            answerer.answerWithButton = QString::fromLatin1(c.choice);
+            if (c.load) QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
+            else QCOMPARE(w->OpenConfigurationFile(site), c.replaced);
+
+            QVERIFY2(answerer.boxes.size() > boxes, c.name);
+            const ShownBox& asked = answerer.boxes[boxes];
+            QCOMPARE(asked.icon, QMessageBox::Warning);
+            QCOMPARE(asked.text, "The edited levels could not be kept in the history: what replaces them now loses them.");
+            QVERIFY2(asked.informativeText.contains("cannot be made"), qPrintable(asked.informativeText));
+            QVERIFY2(asked.informativeText.contains("Cancel keeps them in the window."), qPrintable(asked.informativeText));
+            // After the question, only the Load's own record that cannot be kept is said, once.
+            for (std::size_t i = boxes + 1; i < answerer.boxes.size(); ++i)
+                QVERIFY2(answerer.boxes[i].text.startsWith("The configuration could not be kept in the history."),
+                         qPrintable(answerer.boxes[i].text));
+            QVERIFY2(answerer.boxes.size() <= boxes + 2, c.name);
+            const std::string replacedBy = c.load ? detectorImage : fileImage;
+            QVERIFY2(EncodeImage(w->Levels()) == (c.replaced ? replacedBy : edited), c.name);
+            QVERIFY2(sim.CommandsReceived() == commands + (c.load && c.replaced ? "R" : ""), c.name);
+            QVERIFY2(saving.Answered() == (std::string(c.choice) == "&Save..."), c.name);
+            if (saving.Answered()) {
+                std::string image, error;
+                QVERIFY2(ReadConfigurationFile(saved.toStdString(), image, error), error.c_str());
+                QCOMPARE(image, edited);
+            }
+            QCOMPARE(State(*w), Connected);
+        }
+        qputenv(HistoryFolderVariable, History().toLocal8Bit());
+    }
+
     // Edits made away from a detector belong to no port: neither to the port last tried nor to
     // the practice detector, and Save proposes no port's name for them. They are listed with
     // the real records.
