@@ -30,7 +30,6 @@ PracticeAdvice PracticeFaultAdvice(FailureReason reason, const PracticeFaults& f
         case FailureReason::NoResetAnswer:
         case FailureReason::LoadNoReply:
         case FailureReason::ReadNoReply:
-        case FailureReason::NoProgramPrompt:
             if (!faults.noAnswer) break;
             return {"The practice detector answers nothing because its fault \"No answer\" is switched on: switch it "
                     "off under Practice detector faults in the pages' right-click menu, then try again.",

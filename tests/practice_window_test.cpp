@@ -118,7 +118,8 @@ long Resets() {
 
 const QString ReadBackFailed =
     "The configuration was sent, but it could not be read back: what the detector holds now is unknown.";
-const QString EarlierNotRead = "Its configuration from before programming could not be read, so it is not in the history.";
+const QString EarlierNotRead =
+    "The detector's configuration from before programming could not be read, so it is not in the history.";
 
 }  // namespace
 
@@ -413,7 +414,7 @@ private slots:
     void aFaultInProgramsLookBeforeOrReadBack() {
         enum During { LookBefore, ReadBack, Both };
         enum Holds { Programmed, OneOff, Before };
-        const QString wentOut = "The configuration went to the detector.";
+        const QString wentOut = "Programmed and verified: the detector holds the new configuration.";
         const QStringList programmedOnly = {"programmed, verified"};
         const QStringList notReadBack = {"sent, could not be read back", "before programming"};
         const QString readLater = "Before you leave the detector, read it with Compare with detector (Ctrl+D) or Load.";
@@ -572,7 +573,8 @@ private slots:
             QVERIFY2(State(*w) == Connected, qPrintable(name));
             boxes = answerer.boxes.size();
             run();
-            QVERIFY2(answerer.boxes.size() == boxes, qPrintable(name));  // nothing to say
+            // Nothing more to say than, after a Program, that it was verified.
+            QVERIFY2(answerer.boxes.size() == boxes + (c.program ? 1 : 0), qPrintable(name));
             QVERIFY2(State(*w) == Connected, qPrintable(name));
             QVERIFY2(Resets() == (c.staysConnected ? 0 : 1), qPrintable(name));
             if (c.program) {

@@ -22,9 +22,9 @@ void ShowVerifyFailure(QWidget* parent, const std::vector<EntryDifference>& diff
 
 // The detector's image could not be read for what `what` says (Compare, or the read-back): why,
 // from the failure when the read noted one, else the `problem` alone, and what to do: the
-// failure's own advice, or `advice` instead.
+// failure's own advice, or `advice` instead (after it, with `adviceAfter`).
 void ShowImageReadFailure(QWidget* parent, const QString& what, const std::optional<ExchangeFailure>& failure,
-                          const std::string& problem, const QString& advice = {});
+                          const std::string& problem, const QString& advice = {}, bool adviceAfter = false);
 
 // Where the detector's configuration from before a Program is: kept in the history, or not,
 // because the look before could not read it (`lookFailed`) or the history could not keep it.

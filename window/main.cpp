@@ -218,12 +218,18 @@ void TfrmMain::ShowProgrammingOutcome(const ProgrammingOutcome& outcome) {
     const QString earlier = EarlierImageText(outcome.earlierKept, !outcome.earlierProblem.empty());
     switch (outcome.readBack) {
         case ReadBack::Differs: return ShowVerifyFailure(this, outcome.differences, earlier);
-        case ReadBack::Failed:
+        case ReadBack::Failed: {
+            // Reading again is what to do, before leaving; a line that took no more data is to be
+            // plugged in and connected again first, as its own advice says.
+            const auto& failure = session_.LastFailure();
+            const bool lineFailed = failure && failure->reason == FailureReason::ReadNotSent;
             return ShowImageReadFailure(
                 this, tr("The configuration was sent, but it could not be read back: what the detector holds now is unknown."),
-                session_.LastFailure(), outcome.readBackProblem,
+                failure, outcome.readBackProblem,
                 tr("Before you leave the detector, read it with Compare with detector (Ctrl+D) or Load.") +
-                    (outcome.earlierKept ? QString() : QLatin1Char(' ') + earlier));
+                    (outcome.earlierKept ? QString() : QLatin1Char(' ') + earlier),
+                lineFailed);
+        }
         case ReadBack::Verified:
         case ReadBack::NotAsked:
             return ShowProgrammed(this, ProgramWord(), outcome.readBack == ReadBack::Verified,
