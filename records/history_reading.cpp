@@ -26,6 +26,7 @@
 #include "civil_days.h"
 #include "configuration_history.h"
 #include "detector_naming.h"
+#include "detector_overview.h"
 #include "history_cache.h"
 #include "utf8_path.h"
 #include "whole_file.h"
@@ -51,6 +52,8 @@ struct FolderEntry {
 // temporary file ("~syncthing~NAME.tmp"), nor anything else a sync tool or a person put there.
 bool IsListedName(std::string_view name) {
     if (name.starts_with('.') || name.starts_with("~syncthing~")) return false;
+    // The office's standard configuration is no record.
+    if (name == OfficeStandardFileName) return false;
     constexpr std::string_view extension = ".loopset";
     if (name.size() <= extension.size()) return false;
     const std::string_view end = name.substr(name.size() - extension.size());

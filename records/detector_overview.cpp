@@ -1,0 +1,108 @@
+#include "detector_overview.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "civil_days.h"
+#include "configuration_file.h"
+#include "detector_naming.h"
+#include "utf8_path.h"
+
+namespace {
+
+struct Calendar {
+    long long year;
+    unsigned month, day;
+};
+
+Calendar CalendarOfMilliseconds(long long milliseconds) {
+    const long long days = (milliseconds >= 0 ? milliseconds : milliseconds - 86'399'999) / 86'400'000;
+    const auto [year, month, day] = CivilFromDays(days);
+    return {year, month, day};
+}
+
+std::string DetectorText(const KeptConfiguration& kept) {
+    if (!kept.detectorName.empty()) return kept.detectorName;
+    if (kept.device.empty() || kept.device == kept.port) return kept.port;
+    return kept.port + " (" + kept.device + ")";
+}
+
+// The day of a record, as its visit counts it: the local date it gives, else the UTC day.
+std::string DayOf(const KeptConfiguration& kept) {
+    if (kept.localTime.size() >= 10) return kept.localTime.substr(0, 10);
+    const Calendar day = CalendarOfMilliseconds(kept.keptAt);
+    return std::to_string(day.year) + "-" + std::to_string(day.month) + "-" + std::to_string(day.day);
+}
+
+}  // namespace
+
+int MonthsBetween(long long fromMilliseconds, long long toMilliseconds) {
+    if (toMilliseconds <= fromMilliseconds) return 0;
+    const Calendar from = CalendarOfMilliseconds(fromMilliseconds), to = CalendarOfMilliseconds(toMilliseconds);
+    long long months = (to.year - from.year) * 12 + static_cast<long long>(to.month) - static_cast<long long>(from.month);
+    // A month is whole once its day of the month is reached again.
+    const long long inDayFrom = ((fromMilliseconds % 86'400'000) + 86'400'000) % 86'400'000;
+    const long long inDayTo = ((toMilliseconds % 86'400'000) + 86'400'000) % 86'400'000;
+    if (std::tie(to.day, inDayTo) < std::tie(from.day, inDayFrom)) --months;
+    return static_cast<int>(std::max(0LL, months));
+}
+
+std::vector<DetectorRow> DetectorOverview(const std::vector<KeptConfiguration>& newestFirst, const OverviewOptions& options) {
+    std::map<std::string, DetectorRow> rows;  // by DetectorKey
+    std::map<std::string, std::set<std::string>> days;
+    const long long now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(options.now.time_since_epoch()).count();
+    for (const KeptConfiguration& kept : newestFirst) {
+        if (!kept.readable || kept.practice || !kept.copyOf.empty() || kept.event.empty()) continue;
+        const std::string key = DetectorKey(IdentityOf(kept));
+        if (key.empty()) continue;
+        days[key].insert(DayOf(kept));
+        if (rows.count(key)) continue;  // newest first: the first one seen is the last visit
+        DetectorRow& row = rows[key];
+        row.detector = DetectorText(kept);
+        row.named = !kept.detectorName.empty();
+        row.lastVisit = kept.localTime;
+        row.lastVisitAt = kept.keptAt;
+        row.technician = kept.technician;
+        row.note = kept.visitNote;
+        row.event = kept.event;
+        row.fileName = kept.fileName;
+        row.monthsSince = MonthsBetween(kept.keptAt, now);
+        row.due = row.monthsSince >= options.monthsBetweenVisits;
+        if (options.standardImage) row.differsFromStandard = ChangedEntries(*options.standardImage, kept.image).size();
+    }
+    std::vector<DetectorRow> overview;
+    for (auto& [key, row] : rows) {
+        row.visits = static_cast<int>(days[key].size());
+        overview.push_back(std::move(row));
+    }
+    const auto rank = [](const DetectorRow& row) {
+        const bool differs = row.differsFromStandard && *row.differsFromStandard > 0;
+        return row.due ? 0 : differs ? 1 : 2;
+    };
+    std::stable_sort(overview.begin(), overview.end(), [&](const DetectorRow& a, const DetectorRow& b) {
+        return std::tuple(rank(a), a.detector) < std::tuple(rank(b), b.detector);
+    });
+    return overview;
+}
+
+bool ReadOfficeStandard(const std::string& folder, const std::string& given, std::optional<std::string>& image,
+                        std::string& error) {
+    image.reset();
+    std::string path = given;
+    if (path.empty()) {
+        path = Utf8Of(PathOf(folder) / OfficeStandardFileName);
+        std::error_code missing;
+        if (!std::filesystem::exists(PathOf(path), missing)) return true;
+    }
+    std::string read;
+    if (!ReadConfigurationFile(path, read, error)) {
+        error = "the office's standard " + error;
+        return false;
+    }
+    image = read;
+    return true;
+}

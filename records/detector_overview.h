@@ -1,0 +1,57 @@
+// An office's view of its detectors: one row per detector of the kept records (a named detector
+// by its name, an unnamed one by its port and device), with its last visit, who came and why,
+// what was done, how many visits there were, whether the next one is due, and how many entries of
+// its last configuration differ from the office's standard. Practice records, conflicted copies
+// and files of no known detector make no row: a copy's original is the record.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "configuration_history.h"
+
+// The office's standard configuration in a history folder, when one is there: it is no record,
+// and is never listed as one.
+inline constexpr const char* OfficeStandardFileName = "standard.loopset";
+
+// A visit is due this many months after the last, unless the office says otherwise: the field's
+// guidance is a visit every 6 to 12 months.
+inline constexpr int DefaultMonthsBetweenVisits = 12;
+
+struct DetectorRow {
+    std::string detector;       // "Junction 12 / loop 3", or for an unnamed one "COM33 (/dev/ttyUSB0)"
+    bool named = false;
+    std::string lastVisit;      // the local time of its newest record, as the record says it
+    long long lastVisitAt = 0;  // milliseconds since 1970
+    std::string technician;     // of that visit
+    std::string note;           // the visit's note
+    std::string event;          // what was done: the newest record's event
+    std::string fileName;       // the newest record's file
+    int visits = 0;             // the days on which it has records
+    int monthsSince = 0;        // whole months since the last visit
+    bool due = false;
+    // Entries of its last configuration that differ from the standard; none when none is set.
+    std::optional<std::size_t> differsFromStandard;
+};
+
+struct OverviewOptions {
+    int monthsBetweenVisits = DefaultMonthsBetweenVisits;
+    std::optional<std::string> standardImage;  // 36 bytes
+    std::chrono::system_clock::time_point now = std::chrono::system_clock::now();
+};
+
+// The rows of the kept records (newest first, as ReadHistory gives them): due rows first, then
+// rows that differ from the standard, then the rest, each group by detector.
+std::vector<DetectorRow> DetectorOverview(const std::vector<KeptConfiguration>& newestFirst, const OverviewOptions& options);
+
+// Whole months from `from` to `to` (calendar months in UTC; 0 when `to` is earlier).
+int MonthsBetween(long long fromMilliseconds, long long toMilliseconds);
+
+// Reads a standard configuration: the file given (`--standard FILE`, or chosen in the window),
+// else the history folder's standard.loopset when there is one. False with the reason when a
+// standard given or present is not a configuration; true with nothing when there is none.
+bool ReadOfficeStandard(const std::string& folder, const std::string& given, std::optional<std::string>& image,
+                        std::string& error);

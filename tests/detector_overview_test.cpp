@@ -1,0 +1,141 @@
+// The office's view of its detectors: a row per detector, its last visit, the visits, whether one
+// is due, and how far its configuration is from the office's standard.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "civil_days.h"
+#include "configuration_file.h"
+#include "configuration_history.h"
+#include "detector_dialogue.h"
+#include "detector_overview.h"
+#include "temporary_folder.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::system_clock;
+
+long long At(long long year, unsigned month, unsigned day, int hour = 12) {
+    return (DaysFromCivil(year, month, day) * 24 + hour) * 3'600'000LL;
+}
+
+std::string ImageWith(std::size_t offset, int value) {
+    std::string image = FactoryImage();
+    image[offset] = static_cast<char>(value);
+    return image;
+}
+
+// A record as the listing gives it.
+KeptConfiguration Kept(const std::string& name, const std::string& port, long long at, const std::string& image,
+                       const std::string& event = "loaded") {
+    KeptConfiguration kept;
+    kept.readable = true;
+    kept.detectorName = name;
+    kept.port = port;
+    kept.device = port == "COM33" ? "/dev/ttyUSB0" : "";
+    kept.event = event;
+    kept.image = image;
+    kept.keptAt = at;
+    const CivilDate day = CivilFromDays(at / 86'400'000);
+    char local[64];
+    std::snprintf(local, sizeof local, "%04lld-%02u-%02u 13:00:00 +01:00", day.year, day.month, day.day);
+    kept.localTime = local;
+    kept.fileName = name + port + std::to_string(at) + ".loopset";
+    return kept;
+}
+
+TEST(DetectorOverview, MonthsAreWholeCalendarMonths) {
+    const struct {
+        long long from, to;
+        int months;
+    } cases[] = {
+        {At(2026, 1, 15), At(2026, 2, 15), 1},
+        {At(2026, 1, 15), At(2026, 2, 15, 11), 0},  // an hour short
+        {At(2026, 1, 31), At(2026, 2, 28), 0},
+        {At(2025, 12, 14), At(2026, 12, 14), 12},
+        {At(2025, 12, 14), At(2026, 12, 13), 11},
+        {At(2026, 3, 1), At(2026, 3, 1), 0},
+        {At(2026, 5, 1), At(2026, 3, 1), 0},  // a clock set wrong
+    };
+    for (const auto& c : cases) EXPECT_EQ(MonthsBetween(c.from, c.to), c.months) << c.from << " " << c.to;
+}
+
+TEST(DetectorOverview, ARowPerDetectorDueAndDifferingFirst) {
+    const std::string standard = ImageWith(33, 7);
+    std::vector<KeptConfiguration> newestFirst = {
+        Kept("Junction 12", "COM5", At(2026, 12, 1), standard, "programmed, verified"),
+        Kept("Junction 12", "COM5", At(2026, 12, 1, 11), FactoryImage(), "before programming"),
+        Kept("", "COM33", At(2026, 6, 2), ImageWith(33, 9)),
+        Kept("Junction 7", "COM5", At(2025, 11, 3), standard),
+        Kept("Junction 12", "COM5", At(2025, 10, 1), FactoryImage()),
+        Kept("Practice loop", "practice", At(2026, 12, 2), FactoryImage()),
+        Kept("", "", At(2026, 12, 3), FactoryImage()),  // a file of no known detector
+    };
+    newestFirst[5].practice = true;
+    KeptConfiguration copy = Kept("Junction 7", "COM5", At(2026, 12, 4), FactoryImage());
+    copy.copyOf = newestFirst[3].fileName;
+    newestFirst.insert(newestFirst.begin(), copy);
+    newestFirst.front().technician = "stays apart";
+    newestFirst[1].technician = "Ana Čović";
+    newestFirst[1].visitNote = "trouble call 4411";
+
+    OverviewOptions options;
+    options.now = Clock::time_point(std::chrono::milliseconds(At(2026, 12, 14)));
+    options.standardImage = standard;
+    const auto rows = DetectorOverview(newestFirst, options);
+    ASSERT_EQ(rows.size(), 3u) << "no practice detector, no conflicted copy, no file of no known detector";
+    // Junction 7 is due (13 months); COM33 differs from the standard; Junction 12 is as it should be.
+    EXPECT_EQ(rows[0].detector, "Junction 7");
+    EXPECT_TRUE(rows[0].due);
+    EXPECT_EQ(rows[0].monthsSince, 13);
+    EXPECT_EQ(rows[0].differsFromStandard, std::optional<std::size_t>(0)) << "its original, not its copy";
+    EXPECT_EQ(rows[1].detector, "COM33 (/dev/ttyUSB0)");
+    EXPECT_FALSE(rows[1].named);
+    EXPECT_FALSE(rows[1].due);
+    EXPECT_EQ(rows[1].differsFromStandard, std::optional<std::size_t>(1));
+    EXPECT_EQ(rows[2].detector, "Junction 12");
+    EXPECT_EQ(rows[2].event, "programmed, verified");
+    EXPECT_EQ(rows[2].technician, "Ana Čović");
+    EXPECT_EQ(rows[2].note, "trouble call 4411");
+    EXPECT_EQ(rows[2].visits, 2) << "two days, three records";
+    EXPECT_EQ(rows[2].monthsSince, 0);
+    EXPECT_EQ(rows[2].differsFromStandard, std::optional<std::size_t>(0));
+
+    // The office's own interval; without a standard nothing is said of it.
+    options.monthsBetweenVisits = 6;
+    options.standardImage.reset();
+    const auto sooner = DetectorOverview(newestFirst, options);
+    ASSERT_EQ(sooner.size(), 3u);
+    EXPECT_EQ(sooner[0].detector, "COM33 (/dev/ttyUSB0)") << "6 months since June";
+    EXPECT_TRUE(sooner[0].due && sooner[1].due && !sooner[2].due);
+    EXPECT_FALSE(sooner[2].differsFromStandard.has_value());
+}
+
+using OfficeStandard = TemporaryFolderTest;
+
+TEST_F(OfficeStandard, IsReadFromTheFolderOrAsGivenAndIsNoRecord) {
+    std::optional<std::string> standard;
+    std::string error;
+    ASSERT_TRUE(ReadOfficeStandard(folder.string(), "", standard, error)) << error;
+    EXPECT_FALSE(standard) << "none in the folder";
+
+    WriteText(folder / OfficeStandardFileName, FormatConfiguration(ImageWith(33, 7), "the office's standard"));
+    ASSERT_TRUE(ReadOfficeStandard(folder.string(), "", standard, error)) << error;
+    EXPECT_EQ(standard, std::optional<std::string>(ImageWith(33, 7)));
+    std::vector<KeptConfiguration> listed;
+    ASSERT_TRUE(ReadHistory(folder.string(), listed, error)) << error;
+    EXPECT_TRUE(listed.empty()) << "the standard is no record";
+
+    const auto given = folder / "mine.loopset";
+    WriteText(given, FormatConfiguration(ImageWith(33, 8), ""));
+    ASSERT_TRUE(ReadOfficeStandard(folder.string(), given.string(), standard, error)) << error;
+    EXPECT_EQ(standard, std::optional<std::string>(ImageWith(33, 8))) << "the one given wins";
+
+    WriteText(folder / OfficeStandardFileName, "version = 1\nactive = 9\n");
+    EXPECT_FALSE(ReadOfficeStandard(folder.string(), "", standard, error));
+    EXPECT_NE(error.find("the office's standard"), std::string::npos) << error;
+    EXPECT_NE(error.find(OfficeStandardFileName), std::string::npos) << error;
+}
+
+}  // namespace
