@@ -5,6 +5,7 @@
 
 #include "practice_port.h"
 #include "detector_naming.h"
+#include "detector_overview.h"
 
 enum ExitStatus { Done = 0, Differences = 1, BadUsage = 2, DeviceFailure = 3, VerifyFailed = 4, OutputFailed = 5 };
 
@@ -44,6 +45,13 @@ struct HistoryFilter {
 };
 // The kept configurations, newest first; `csv`: one row per event for a spreadsheet.
 int ListHistory(const QString& folder, const HistoryFilter& filter, bool csv);
+// The office's view of its detectors (detector_overview.h), as a table or comma-separated values.
+struct DetectorsOptions {
+    QString standardFile;  // the office's standard; else the folder's standard.loopset, if any
+    int monthsBetweenVisits = DefaultMonthsBetweenVisits;
+    bool csv = false;
+};
+int ListDetectors(const QString& folder, const DetectorsOptions& options);
 // The levels of a file as a table, PPC timers with their durations.
 int ShowConfiguration(const QString& file);
 // The entries in which two files differ.

@@ -10,6 +10,7 @@
 #include "cli_commands.h"
 #include "configuration_history.h"
 #include "console_output.h"
+#include "csv_text.h"
 #include "detected_ports.h"
 #include "detector_naming.h"
 #include "history_cache.h"
@@ -36,6 +37,7 @@ enum class Listing { Table, Csv };
 // with; an unreadable one says why in the table, and nothing in the CSV, whose note says it.
 std::string ChangesText(const KeptConfiguration& kept, Listing listing) {
     if (!kept.readable) return listing == Listing::Table ? kept.problem : std::string();
+    if (!kept.copyOf.empty()) return "copy of " + kept.copyOf;
     if (DetectorKey(IdentityOf(kept)).empty()) return "no detector to compare with";
     if (!kept.hasEarlier) {
         if (listing == Listing::Csv) return "first";
@@ -48,6 +50,7 @@ std::string ChangesText(const KeptConfiguration& kept, Listing listing) {
 
 std::string EventOf(const KeptConfiguration& kept) {
     if (!kept.readable) return Unreadable;
+    if (!kept.copyOf.empty()) return "conflicted copy";
     return kept.event.empty() ? "configuration file" : kept.event;
 }
 
@@ -72,24 +75,15 @@ std::string VerifiedOf(const KeptConfiguration& kept) {
     return {};
 }
 
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
-}
-
 void PrintCsv(const std::vector<KeptConfiguration>& kept) {
     Print(stdout, "time (UTC),local time,event,port,device,lead text,verified,changed entries,note,file,detector,"
-                  "source file\r\n");
+                  "source file,technician,visit note\r\n");
     for (const KeptConfiguration& file : kept) {
         const std::vector<std::string> fields = {
             file.utcTime, file.localTime, EventOf(file), file.port, file.device, Unquoted(file.lead), VerifiedOf(file),
             ChangesText(file, Listing::Csv), file.readable ? file.note : file.problem,
-            file.fileName, file.detectorName, file.sourceFile};
-        std::string row;
-        for (std::size_t i = 0; i < fields.size(); ++i) row += (i ? "," : "") + CsvField(fields[i]);
-        Print(stdout, "%s\r\n", row.c_str());
+            file.fileName, file.detectorName, file.sourceFile, file.technician, file.visitNote};
+        Print(stdout, "%s\r\n", CsvRow(fields).c_str());
     }
 }
 

@@ -31,6 +31,10 @@ const char* const Description =
     "  history                    the configurations kept from every read and write, newest first\n"
     "                             (the practice detector's with --practice)\n"
     "  report FILE -o OUT.pdf     a printable report of a configuration or history file (PDF)\n"
+    "  detectors                  one line per detector: its last visit, who came, what was done,\n"
+    "                             its visits, whether one is due (--due-after MONTHS, 12 unless\n"
+    "                             given) and how far it is from the office's standard\n"
+    "                             (--standard FILE, else standard.loopset in the history folder)\n"
     "PORT is a COM number (33), COM33, a device name (ttyUSB0) or a device path\n"
     "(/dev/serial/by-id/...); \"practice\" is the practice detector built into the program,\n"
     "which resets by itself and keeps what is programmed until the command ends.\n"
@@ -58,7 +62,8 @@ const Command Commands[] = {
     {"show", 1, {}},
     {"diff", 2, {}},
     {"history", 0, {"history-dir", "port", "name", "practice", "csv"}},
-    {"report", 1, {"output", "local"}}};
+    {"report", 1, {"output", "local"}},
+    {"detectors", 0, {"history-dir", "standard", "due-after", "csv"}}};
 
 // Qt's help names the program by the path it was started with: the usage line names it plainly.
 void ShowHelp(const QCommandLineParser& parser) {
@@ -159,13 +164,14 @@ int main(int argc, char** argv) {
     const QCommandLineOption series(QStringLiteral("series"),
                                     QStringLiteral("write: program one detector after another with the same file."));
     const QCommandLineOption historyDir(QStringLiteral("history-dir"),
-                                        QStringLiteral("read, write, history: the history folder."), QStringLiteral("DIR"));
+                                        QStringLiteral("read, write, history, detectors: the history folder."), QStringLiteral("DIR"));
     const QCommandLineOption noHistory(QStringLiteral("no-history"),
                                        QStringLiteral("read, write: keep nothing in the history."));
     const QCommandLineOption port(QStringLiteral("port"),
                                   QStringLiteral("history: only what passed on PORT."), QStringLiteral("PORT"));
     const QCommandLineOption csv(QStringLiteral("csv"),
-                                 QStringLiteral("history: comma-separated values, one row per event."));
+                                 QStringLiteral("history: comma-separated values, one row per event; detectors: one "
+                                                "row per detector."));
     const QCommandLineOption practiceFault(
         QStringLiteral("practice-fault"),
         QStringLiteral("read, write on the practice detector: make it misbehave, for training: no-answer, "
@@ -186,9 +192,14 @@ int main(int argc, char** argv) {
     const QCommandLineOption localWords(QStringLiteral("local"), QStringLiteral("report: in the local edition's words."));
     const QCommandLineOption practice(QStringLiteral("practice"),
                                       QStringLiteral("history: the practice detector's records too."));
+    const QCommandLineOption standard(QStringLiteral("standard"),
+                                      QStringLiteral("detectors: the office's standard configuration."), QStringLiteral("FILE"));
+    const QCommandLineOption dueAfter(QStringLiteral("due-after"),
+                                      QStringLiteral("detectors: a visit is due this many months after the last (12)."),
+                                      QStringLiteral("MONTHS"));
     parser.addOptions({output, noPrompt, noVerify, series, historyDir, noHistory, port, csv, practiceFault,
-                       detectorName, visitNote, technician, localWords, practice});
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("ports, read, write, show, diff, history or report"),
+                       detectorName, visitNote, technician, localWords, practice, standard, dueAfter});
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("ports, read, write, show, diff, history, report or detectors"),
                                  QStringLiteral("COMMAND [ARGUMENTS]"));
 
     if (!parser.parse(QCoreApplication::arguments())) return Usage(parser.errorText());
@@ -227,6 +238,16 @@ int main(int argc, char** argv) {
             return Finished(ListHistory(history, {parser.value(port), parser.value(detectorName), parser.isSet(practice)},
                                         parser.isSet(csv)));
         if (name == QLatin1String("report")) return WriteReport(rest[0], parser.value(output), parser.isSet(localWords));
+        if (name == QLatin1String("detectors")) {
+            DetectorsOptions detectors{parser.value(standard), DefaultMonthsBetweenVisits, parser.isSet(csv)};
+            if (parser.isSet(dueAfter)) {
+                bool number = false;
+                detectors.monthsBetweenVisits = parser.value(dueAfter).toInt(&number);
+                if (!number || detectors.monthsBetweenVisits < 1 || detectors.monthsBetweenVisits > 120)
+                    return Usage(QStringLiteral("--due-after needs a number of months from 1 to 120"));
+            }
+            return Finished(ListDetectors(history, detectors));
+        }
         PracticeFaults faults;
         if (QString unknown; !ParsePracticeFaults(parser.values(practiceFault), faults, unknown))
             return Usage(QStringLiteral("unknown practice fault \"%1\"").arg(unknown));

@@ -893,3 +893,66 @@ TEST_F(CommandLine, TheHistoryByDetectorNameAndThePracticeDetectorApart) {
     EXPECT_EQ(Cli("history --name 'Junction 1'").out,
               "No configuration is kept in " + (folder / "history").string() + " for \"Junction 1\".\n");
 }
+
+// The office's view of its detectors: a row each, due and differing first, as a table within a
+// console's width and as comma-separated values with a header that names each column.
+TEST_F(CommandLine, DetectorsListsEachDetectorDueAndDifferingFirst) {
+    const auto keep = [&](const std::string& name, const std::string& port, int daysAgo, int ppc3,
+                          const std::string& technician, const std::string& note) {
+        HistoryRecord record = RecordOf(HistoryEvent::Loaded, FactoryImage(), "CFG: ");
+        record.image[35] = static_cast<char>(ppc3);
+        record.detectorName = name;
+        record.port = port;
+        record.technician = technician;
+        record.visitNote = note;
+        record.time = std::chrono::system_clock::now() - std::chrono::hours(24 * daysAgo);
+        std::string error;
+        ASSERT_TRUE(ConfigurationHistory((folder / "history").string(), "test").Keep(record, error)) << error;
+    };
+    keep("Junction 12 / loop 3", "COM33", 400, 255, "Ana", "yearly visit");
+    keep("Junction 12 / loop 3", "COM33", 20, 255, "Ana Čović", "trouble call 4411");
+    keep("Junction 7", "COM34", 30, 200, "Ivo", "");
+    keep("", "COM35", 500, 255, "Ivo", "");
+    std::string image = FactoryImage();
+    const std::string standard = File("standard.loopset", image);
+
+    const auto table = Lines(Cli("detectors --standard " + standard).out);
+    ASSERT_EQ(table.size(), 1u + 3u) << Cli("detectors").err;
+    EXPECT_TRUE(table[0].starts_with("Detector")) << table[0];
+    EXPECT_TRUE(table[1].starts_with("COM35")) << "due first: " << table[1];
+    EXPECT_TRUE(table[2].starts_with("Junction 7 ")) << "then differing from the standard: " << table[2];
+    EXPECT_TRUE(table[3].starts_with("Junction 12 / loop 3")) << table[3];
+    for (const std::string& line : table) EXPECT_LE(line.size(), 80u) << line;
+
+    const auto rows = Lines(Cli("detectors --csv --due-after 24 --standard " + standard).out);
+    ASSERT_EQ(rows.size(), 1u + 3u);
+    EXPECT_EQ(rows[0], "detector,last visit,technician,note,event,visits,months since,due,differs from standard,file\r");
+    const auto j12 = CsvFields(rows[3]);
+    EXPECT_EQ(j12[0], "Junction 12 / loop 3");
+    EXPECT_EQ(j12[2], "Ana Čović") << "the technician of the last visit";
+    EXPECT_EQ(j12[3], "trouble call 4411");
+    EXPECT_EQ(j12[5], "2") << "two visits";
+    EXPECT_EQ(j12[7], "no");
+    EXPECT_EQ(j12[8], "0");
+    EXPECT_EQ(CsvFields(rows[1])[0], "Junction 7") << "24 months between visits: COM35 is not due, Junction 7 differs";
+    EXPECT_EQ(CsvFields(rows[1])[8], "1");
+
+    // The history's rows name who came and why, too.
+    const auto history = Lines(Cli("history --csv").out);
+    EXPECT_TRUE(history[0].ends_with(",technician,visit note\r")) << history[0];
+    EXPECT_TRUE(history[1].ends_with(",Ana Čović,trouble call 4411\r")) << history[1];
+
+    // standard.loopset in the history folder is the office's standard, and no record.
+    std::filesystem::copy_file(standard, folder / "history" / "standard.loopset");
+    EXPECT_EQ(Lines(Cli("history").out).size(), 1u + 4u) << "the standard is not listed";
+    EXPECT_EQ(CsvFields(Lines(Cli("detectors --csv --due-after 24").out)[1])[8], "1") << "differs from the folder's standard";
+
+    std::ofstream(folder / "bad.loopset") << "version = 1\nactive = 3\n";
+    for (const std::string& bad : {std::string("--due-after 0"), std::string("--due-after x"),
+                                   "--standard " + (folder / "bad.loopset").string(),
+                                   "--standard " + (folder / "missing.loopset").string()}) {
+        const CliRun run = Cli("detectors " + bad);
+        EXPECT_EQ(run.status, 2) << bad << ": " << run.err;
+        EXPECT_NE(run.err.find("loopset-cli: "), std::string::npos) << bad;
+    }
+}

@@ -1,0 +1,96 @@
+// loopset-cli detectors: the office's view of its detectors, as a table or as comma-separated
+// values.
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli_commands.h"
+#include "console_output.h"
+#include "csv_text.h"
+#include "detector_overview.h"
+#include "history_cache.h"
+#include "terminal.h"
+
+namespace {
+
+std::string Differs(const DetectorRow& row) {
+    return row.differsFromStandard ? std::to_string(*row.differsFromStandard) : std::string();
+}
+
+void PrintCsv(const std::vector<DetectorRow>& rows) {
+    Print(stdout, "detector,last visit,technician,note,event,visits,months since,due,differs from standard,file\r\n");
+    for (const DetectorRow& row : rows)
+        Print(stdout, "%s\r\n",
+              CsvRow({row.detector, row.lastVisit, row.technician, row.note, row.event, std::to_string(row.visits),
+                      std::to_string(row.monthsSince), row.due ? "yes" : "no", Differs(row), row.fileName})
+                  .c_str());
+}
+
+// The table: the date of the last visit (its time is in the CSV), and a detector's name or a
+// technician's cut to keep a line within a console's 80 columns.
+void PrintTable(const std::vector<DetectorRow>& rows, bool standard) {
+    const auto cut = [](const std::string& text, std::size_t most) {
+        return text.size() <= most ? text : text.substr(0, most - 3) + "...";
+    };
+    std::vector<std::vector<std::string>> lines = {
+        {"Detector", "Last visit", "Technician", "Done", "Visits", "Due"}};
+    if (standard) lines[0].push_back("Differs");
+    for (const DetectorRow& row : rows) {
+        std::vector<std::string> line = {cut(row.detector, 24), row.lastVisit.substr(0, 10), cut(row.technician, 14),
+                                         cut(row.event, 20), std::to_string(row.visits),
+                                         row.due ? "due" : std::to_string(row.monthsSince) + " mo"};
+        if (standard) line.push_back(Differs(row));
+        lines.push_back(std::move(line));
+    }
+    std::vector<std::size_t> widths(lines[0].size());
+    for (const auto& line : lines)
+        for (std::size_t column = 0; column < line.size(); ++column)
+            widths[column] = std::max(widths[column], line[column].size());
+    for (const auto& line : lines) {
+        std::string text;
+        for (std::size_t column = 0; column < line.size(); ++column) {
+            text += line[column];
+            if (column + 1 < line.size()) text += std::string(widths[column] - line[column].size() + 2, ' ');
+        }
+        Print(stdout, "%s\n", text.c_str());
+    }
+}
+
+void ShowProgress(std::size_t done, std::size_t total) {
+    Print(stderr, "\rReading the history: %zu of %zu files", done, total);
+    if (done == total) Print(stderr, "\r%*s\r", 60, "");
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+int ListDetectors(const QString& folder, const DetectorsOptions& options) {
+    std::string error;
+    OverviewOptions overview;
+    overview.monthsBetweenVisits = options.monthsBetweenVisits;
+    if (!ReadOfficeStandard(folder.toStdString(), options.standardFile.toStdString(), overview.standardImage, error)) {
+        Fail(error);
+        return BadUsage;
+    }
+    std::vector<KeptConfiguration> kept;
+    HistoryReading reading = CachedReading(folder.toStdString());
+    if (StandardErrorIsTerminal()) reading.progress = ShowProgress;
+    if (!ReadHistory(folder.toStdString(), kept, error, reading)) {
+        Fail(error);
+        return BadUsage;
+    }
+    const std::vector<DetectorRow> rows = DetectorOverview(kept, overview);
+    if (options.csv) {
+        KeepLineEndsOfStandardOutput();
+        PrintCsv(rows);
+    } else if (rows.empty()) {
+        Print(stdout, "No detector has records in %s.\n", qUtf8Printable(folder));
+    } else {
+        PrintTable(rows, overview.standardImage.has_value());
+    }
+    return Done;
+}
