@@ -499,7 +499,7 @@ TEST_F(CommandLine, ReadAndWriteKeepEveryConfigurationInTheHistory) {
     const auto records = Lines(csv.out);
     ASSERT_EQ(records.size(), 4u) << csv.out;
     EXPECT_EQ(records[0], "time (UTC),local time,event,port,device,lead text,verified,changed entries,note,file,"
-                          "detector,source file\r");
+                          "detector,source file,technician,visit note\r");
     EXPECT_NE(records[1].find(",\"programmed, verified\"," + sim->LinePath() + "," + sim->LinePath() +
                               ",CFG: ,yes,sensitivity 3,,"),
               std::string::npos)
@@ -882,9 +882,11 @@ TEST_F(CommandLine, TheHistoryByDetectorNameAndThePracticeDetectorApart) {
         const auto rows = Lines(Cli("history --csv " + f.options).out);
         ASSERT_EQ(rows.size(), 1u + f.rows) << f.options;
         const auto header = CsvFields(rows[0]);
-        ASSERT_EQ(header.size(), 12u);
+        ASSERT_EQ(header.size(), 14u);
         EXPECT_EQ(header[10], "detector");
         EXPECT_EQ(header[11], "source file");
+        EXPECT_EQ(header[12], "technician");
+        EXPECT_EQ(header[13], "visit note");
         if (f.rows == 0) continue;
         const auto newest = CsvFields(rows[1]);
         EXPECT_EQ(newest[10], f.detector) << f.options;
