@@ -41,6 +41,7 @@ QString FromUtf8(const std::string& text) { return QString::fromStdString(text);
 
 QString ChangesText(const KeptConfiguration& kept) {
     if (!kept.readable) return {};
+    if (!kept.copyOf.empty()) return Text("copy of %1").arg(FromUtf8(kept.copyOf));
     if (DetectorKey(IdentityOf(kept)).empty()) return Text("no detector to compare with");
     if (!kept.hasEarlier) return Text("first");
     return QString::number(kept.changedKeys.size());
@@ -79,6 +80,7 @@ QString WhenText(const KeptConfiguration& kept) {
 
 QString EventText(const KeptConfiguration& kept) {
     if (!kept.readable) return Text("unreadable");
+    if (!kept.copyOf.empty()) return Text("conflicted copy");
     if (kept.event.empty()) return Text("configuration file");
     return QCoreApplication::translate("HistoryEvents", kept.event.c_str());
 }

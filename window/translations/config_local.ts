@@ -423,6 +423,14 @@
         <source>no detector to compare with</source>
         <translation>nema detektora za poređenje</translation>
     </message>
+    <message>
+        <source>conflicted copy</source>
+        <translation>konfliktna kopija</translation>
+    </message>
+    <message>
+        <source>copy of %1</source>
+        <translation>kopija od %1</translation>
+    </message>
 </context>
 <context>
     <name>HistoryEvents</name>
