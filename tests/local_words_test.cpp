@@ -1,6 +1,7 @@
-// Where Qt speaks in the window: the details button of a failure box, the COM port box's menu,
-// the file dialogs and the question they ask. The local edition says all of it in its own words;
-// the English edition keeps Qt's.
+// Where Qt and the system speak in the window: the details button of a failure box, the COM port
+// box's menu, the file dialogs and the question they ask, and the system's reasons under a
+// failure. The local edition says all of it in its own words; the English edition keeps Qt's and
+// the system's.
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,6 +15,8 @@
 
 #include "configuration_files.h"
 #include "exchange_failures.h"
+#include "open_failure_text.h"
+#include "system_error_words.h"
 #include "window_support.h"
 
 namespace {
@@ -238,6 +241,76 @@ private slots:
             QMessageBox ok(QMessageBox::Information, QStringLiteral("?"), QStringLiteral("?"), QMessageBox::Ok, w.get());
             QCOMPARE(ok.button(QMessageBox::Ok)->text(), "OK");
         }
+    }
+
+    // The system's reasons a technician meets on a lost line, code by code: in the local
+    // edition its own words under the box, the system's text behind "Show Details..."; in the
+    // English edition the system's text.
+    void theSystemsReasonsUnderALostLine() {
+        const struct {
+            int code;
+            const char* systemText;
+            const char* local;
+        } cases[] = {
+            {EIO, "Input/output error", "Greška ulaza/izlaza"},
+            {EACCES, "Permission denied", "Pristup nije dozvoljen"},
+            {ENODEV, "No such device", "Nema takvog uređaja"},
+            {ENOENT, "No such file or directory", "Nema takve datoteke ni uređaja"},
+            {ENXIO, "No such device or address", "Nema takvog uređaja ni adrese"},
+            {EBUSY, "Device or resource busy", "Uređaj je zauzet"},
+            {ETIMEDOUT, "Connection timed out", "Isteklo je vrijeme čekanja"},
+            {EPIPE, "Broken pipe", "Veza je prekinuta"},
+            {EAGAIN, "Resource temporarily unavailable", "Resurs je privremeno nedostupan"},
+        };
+        for (const Edition edition : {Edition::English, Edition::Local}) {
+            const EditionTexts texts(edition);
+            auto w = ShownWindow(edition);
+            BoxAnswerer answerer;
+            for (const auto& c : cases) {
+                const auto code = static_cast<unsigned long>(c.code);
+                answerer.boxes.clear();
+                w->ShowFailure(LostLine(code, c.systemText));
+                QCOMPARE(answerer.boxes.size(), size_t(1));
+                const ShownBox& box = answerer.boxes[0];
+                const QString reason = edition == Edition::Local ? QString::fromUtf8(c.local) : c.systemText;
+                const QString where = QStringLiteral("%1: ").arg(c.code);
+                const QString system = edition == Edition::Local ? QStringLiteral("sistemska greška") : "system error";
+                QVERIFY2(box.informativeText.contains(QStringLiteral("(%1 %2: %3)").arg(system).arg(c.code).arg(reason)),
+                         qPrintable(where + box.informativeText));
+                if (edition == Edition::Local)
+                    QVERIFY2(!box.informativeText.contains(c.systemText), qPrintable(where + box.informativeText));
+                QVERIFY2(box.detailedText.contains(QStringLiteral(": %1 (%2)").arg(c.code).arg(c.systemText)),
+                         qPrintable(where + box.detailedText));
+            }
+        }
+    }
+
+    // A port that does not open for a reason without advice of its own (an I/O error): the local
+    // edition says it in its words, the English one as the serial unit said it.
+    void anOpenFailureOfNoKindOfItsOwn() {
+        OpenFailureFacts facts;
+        facts.device = QStringLiteral("/dev/ttyUSB0");
+        facts.kind = OpenFailureKind::Other;
+        facts.code = EIO;
+        facts.systemText = QStringLiteral("Input/output error");
+        facts.unitText = QStringLiteral("Serial open Error /dev/ttyUSB0 : 5 (Input/output error)");
+        QCOMPARE(OpenFailureDetails(facts), facts.unitText);
+        const EditionTexts texts(Edition::Local);
+        QCOMPARE(OpenFailureDetails(facts),
+                 QString::fromUtf8("/dev/ttyUSB0 nije moguće otvoriti.\n\nSistemska greška 5: Greška ulaza/izlaza."));
+        facts.code = 1234;  // a code without words of the edition's: the serial unit's message
+        QCOMPARE(OpenFailureDetails(facts), facts.unitText);
+    }
+
+    // Every code of the table has the local edition's words, and the English edition none.
+    void everyCodeOfTheTableHasLocalWords() {
+        for (const unsigned long code : SystemErrorCodesWithWords()) QVERIFY2(SystemErrorWords(code).isEmpty(), qPrintable(QString::number(code)));
+        const EditionTexts texts(Edition::Local);
+        for (const unsigned long code : SystemErrorCodesWithWords()) {
+            QVERIFY2(!SystemErrorWords(code).isEmpty(), qPrintable(QString::number(code)));
+            QCOMPARE(SystemErrorInEditionWords(code, QStringLiteral("system")), SystemErrorWords(code));
+        }
+        QCOMPARE(SystemErrorInEditionWords(1234, QStringLiteral("system")), "system");
     }
 };
 

@@ -276,6 +276,10 @@
         <source>then plug the adapter in again (restart the computer for a built-in port) and join the group dialout.</source>
         <translation>zatim ponovo priključite adapter (za ugrađeni port ponovo pokrenite računar) i pridružite se grupi dialout.</translation>
     </message>
+    <message>
+        <source>%1 could not be opened.</source>
+        <translation>%1 nije moguće otvoriti.</translation>
+    </message>
 </context>
 <context>
     <name>HistoryDialog</name>
@@ -1234,6 +1238,125 @@
     <message>
         <source>%1: no display to show the window on; loopset-cli works without one</source>
         <translation>%1: nema ekrana na kojem bi se prikazao prozor; loopset-cli radi i bez ekrana</translation>
+    </message>
+</context>
+<context>
+    <name>SystemErrors</name>
+    <message>
+        <source>Operation not permitted</source>
+        <translation>Radnja nije dozvoljena</translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>Nema takve datoteke ni uređaja</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>Greška ulaza/izlaza</translation>
+    </message>
+    <message>
+        <source>No such device or address</source>
+        <translation>Nema takvog uređaja ni adrese</translation>
+    </message>
+    <message>
+        <source>Bad file descriptor</source>
+        <translation>Port više nije otvoren</translation>
+    </message>
+    <message>
+        <source>Resource temporarily unavailable</source>
+        <translation>Resurs je privremeno nedostupan</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Pristup nije dozvoljen</translation>
+    </message>
+    <message>
+        <source>Device or resource busy</source>
+        <translation>Uređaj je zauzet</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>Nije folder</translation>
+    </message>
+    <message>
+        <source>No such device</source>
+        <translation>Nema takvog uređaja</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>To je folder, a ne uređaj</translation>
+    </message>
+    <message>
+        <source>Invalid argument</source>
+        <translation>Neispravan argument</translation>
+    </message>
+    <message>
+        <source>Inappropriate ioctl for device</source>
+        <translation>Uređaj ne prihvata naredbe serijskog porta</translation>
+    </message>
+    <message>
+        <source>Broken pipe</source>
+        <translation>Veza je prekinuta</translation>
+    </message>
+    <message>
+        <source>Connection timed out</source>
+        <translation>Isteklo je vrijeme čekanja</translation>
+    </message>
+    <message>
+        <source>The system cannot find the file specified</source>
+        <translation>Sistem ne može pronaći navedeni uređaj ni datoteku</translation>
+    </message>
+    <message>
+        <source>The system cannot find the path specified</source>
+        <translation>Sistem ne može pronaći navedenu putanju</translation>
+    </message>
+    <message>
+        <source>Access is denied</source>
+        <translation>Pristup je odbijen</translation>
+    </message>
+    <message>
+        <source>The handle is invalid</source>
+        <translation>Port više nije otvoren</translation>
+    </message>
+    <message>
+        <source>The device does not recognize the command</source>
+        <translation>Uređaj ne prepoznaje naredbu</translation>
+    </message>
+    <message>
+        <source>A device attached to the system is not functioning</source>
+        <translation>Uređaj priključen na računar ne radi</translation>
+    </message>
+    <message>
+        <source>The process cannot access the file because it is being used by another process</source>
+        <translation>Port koristi drugi program</translation>
+    </message>
+    <message>
+        <source>The parameter is incorrect</source>
+        <translation>Parametar nije ispravan</translation>
+    </message>
+    <message>
+        <source>The semaphore timeout period has expired</source>
+        <translation>Isteklo je vrijeme čekanja</translation>
+    </message>
+    <message>
+        <source>The I/O operation has been aborted because of either a thread exit or an application request</source>
+        <translation>Operacija ulaza/izlaza je prekinuta</translation>
+    </message>
+    <message>
+        <source>The request could not be performed because of an I/O device error</source>
+        <translation>Zahtjev nije izvršen zbog greške uređaja ulaza/izlaza</translation>
+    </message>
+    <message>
+        <source>A serial I/O operation completed because the timeout period expired</source>
+        <translation>Isteklo je vrijeme čekanja serijske operacije</translation>
+    </message>
+    <message>
+        <source>The device is not connected</source>
+        <translation>Uređaj nije priključen</translation>
+    </message>
+    <message>
+        <source>This operation returned because the timeout period expired</source>
+        <translation>Isteklo je vrijeme čekanja</translation>
     </message>
 </context>
 <context>
