@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -155,13 +156,14 @@ private slots:
             << Edition::English
             << QStringList{"&Save", "Cancel", "Look in:", "File &name:", "Files of type:", "Back", "Forward",
                            "Parent Directory", "Create New Folder", "List View", "Detail View",
-                           "Name|Size|Type|Date Modified|Show Size|Show Type|Show Date Modified"}
+                           "Name|Size|Type|Date Modified|Show Size|Show Type|Show Date Modified", "Computer"}
             << QStringList{"site.loopset already exists.\nDo you want to replace it?", "&Yes", "&No"} << "&Open";
         QTest::newRow("local")
             << Edition::Local
             << QStringList{"&Sačuvaj", "Odustani", "Pogledaj u:", "&Ime datoteke:", "Vrsta datoteka:", "Nazad",
                            "Naprijed", "Nadređeni folder", "Napravi novi folder", "Prikaz liste", "Detaljni prikaz",
-                           "Naziv|Veličina|Vrsta|Datum promjene|Prikaži Veličina|Prikaži Vrsta|Prikaži Datum promjene"}
+                           "Naziv|Veličina|Vrsta|Datum promjene|Prikaži Veličina|Prikaži Vrsta|Prikaži Datum promjene",
+                           "Računar"}
             << QStringList{"site.loopset već postoji.\nDa li želite da je zamijenite?", "&Da", "&Ne"} << "&Otvori";
     }
     // Save over a file that is there: the dialog, the question it asks (answered No), Cancel;
@@ -197,6 +199,8 @@ private slots:
                                      "detailModeButton"})
                 dialog << ToolTipOf(files, name);
             dialog << HeadersOf(files).join(QLatin1Char('|'));
+            const auto* places = files->findChild<QListView*>(QStringLiteral("sidebar"));
+            dialog << (places ? places->model()->index(0, 0).data().toString() : QStringLiteral("(no sidebar)"));
             // Accepted with the file that is there: the dialog asks before it replaces it (once
             // this look is over: the question waits in a loop of its own).
             QTimer::singleShot(0, files, [buttons] { buttons->button(QDialogButtonBox::Save)->click(); });

@@ -1556,6 +1556,10 @@ Da li ga ipak želite obrisati?</translation>
         <translation>Da li zaista želite obrisati '%1'?</translation>
     </message>
     <message>
+        <source>My Computer</source>
+        <translation>Moj računar</translation>
+    </message>
+    <message>
         <source>Could not delete directory.</source>
         <translation>Folder nije moguće obrisati.</translation>
     </message>
@@ -1565,6 +1569,22 @@ Da li ga ipak želite obrisati?</translation>
     <message>
         <source>Name</source>
         <translation>Naziv</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <translation>Računar</translation>
+    </message>
+    <message>
+        <source>My Computer</source>
+        <translation>Moj računar</translation>
+    </message>
+    <message>
+        <source>Invalid filename</source>
+        <translation>Neispravno ime datoteke</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;The name &quot;%1&quot; cannot be used.&lt;/b&gt;&lt;p&gt;Try using another name, with fewer characters or no punctuation marks.</source>
+        <translation>&lt;b&gt;Ime &quot;%1&quot; nije moguće koristiti.&lt;/b&gt;&lt;p&gt;Pokušajte sa drugim imenom, sa manje znakova ili bez interpunkcijskih znakova.</translation>
     </message>
 </context>
 <context>
