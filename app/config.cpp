@@ -1,6 +1,5 @@
 // The configurator's entry: the application, its one window, and the event loop.
 #include <QCommandLineParser>
-#include <QTranslator>
 
 #include "command_line.h"
 #include "configurator_application.h"
@@ -26,12 +25,23 @@ constexpr Edition ThisEdition =
 
 int main(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral(LOOPSET_VERSION));
-    const QString programName = ApplicationTitleFor(QString::fromLocal8Bit(argv[0]));
-    if (const auto status = AnswerWithoutWindow(argc, argv, programName)) return *status;
-    if (!DesktopCanShowWindows()) return SayNoDisplay(programName);
-    NoDisplayWatch noDisplay(programName);
+    const QString startedAs = StartedAs(argv[0]);
+#ifdef LOOPSET_LOCAL_EDITION
+    // The edition's texts are fixed for the whole run, and installed in each application before
+    // it says anything.
+    LocalEditionTexts localTexts;
+    const auto installEditionTexts = [&localTexts] { localTexts.Install(); };
+    const QString noDisplay = NoDisplayLine(startedAs, &localTexts.Own());
+#else
+    const auto installEditionTexts = [] {};
+    const QString noDisplay = NoDisplayLine(startedAs, nullptr);
+#endif
+    if (const auto status = AnswerWithoutWindow(argc, argv, startedAs, installEditionTexts)) return *status;
+    if (!DesktopCanShowWindows()) return SayNoDisplay(noDisplay);
+    NoDisplayWatch noDisplayWatch(noDisplay);
     ConfiguratorApplication application(argc, argv);
-    noDisplay.Started();
+    noDisplayWatch.Started();
+    installEditionTexts();
     // A copy carried on a stick keeps its settings beside its history, in its loopset-data.
     if (const std::string portable = PortableDataFolder(); !portable.empty())
         KeepWindowSettingsIn(QString::fromStdString(portable) + QStringLiteral("/settings.ini"));
@@ -39,11 +49,6 @@ int main(int argc, char** argv) {
     AddWindowOptions(commandLine);
     commandLine.process(application);
     ApplyWindowLook(application);
-#ifdef LOOPSET_LOCAL_EDITION
-    // Installed before the window exists: the edition's texts are fixed for the whole run.
-    QTranslator localTexts;
-    if (LoadLocalTexts(localTexts)) application.installTranslator(&localTexts);
-#endif
     TfrmMain window(ThisEdition);
     window.show();
     ApplyStartArguments(window, commandLine);

@@ -2,7 +2,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -108,15 +110,31 @@ int Usage(const QString& problem) {
     return BadUsage;
 }
 
+struct Application {
+    std::unique_ptr<QTemporaryDir> runtimeFolder;  // outlives the application
+    std::unique_ptr<QCoreApplication> application;
+};
+
 // The report lays out text, which needs the fonts of a GUI application; on Linux without a
 // display (the offscreen platform), on Windows with the system's own fonts.
-std::unique_ptr<QCoreApplication> ApplicationFor(int& argc, char** argv) {
-    if (std::none_of(argv + 1, argv + argc, [](const char* argument) { return std::strcmp(argument, "report") == 0; }))
-        return std::make_unique<QCoreApplication>(argc, argv);
+Application ApplicationFor(int& argc, char** argv) {
+    Application made;
+    if (std::none_of(argv + 1, argv + argc, [](const char* argument) { return std::strcmp(argument, "report") == 0; })) {
+        made.application = std::make_unique<QCoreApplication>(argc, argv);
+        return made;
+    }
 #ifndef _WIN32
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // While it starts, a GUI application looks in the session's runtime folder (whether it runs
+    // in a sandbox), and warns where there is none (ssh, su, cron) before it makes one in /tmp:
+    // the tool then lends it a private folder of its own for the run.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        made.runtimeFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/loopset-cli-XXXXXX"));
+        if (made.runtimeFolder->isValid()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(made.runtimeFolder->path()));
+    }
 #endif
-    return std::make_unique<QGuiApplication>(argc, argv);
+    made.application = std::make_unique<QGuiApplication>(argc, argv);
+    return made;
 }
 
 // --name, --note and --technician, checked as the window checks them; the technician is the
@@ -142,7 +160,7 @@ bool TakeNaming(const QCommandLineParser& parser, VisitNaming& naming, QString& 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::unique_ptr<QCoreApplication> application = ApplicationFor(argc, argv);
+    const Application application = ApplicationFor(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("loopset-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(LOOPSET_VERSION));
 

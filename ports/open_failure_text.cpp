@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "commu.h"
+#include "system_error_words.h"
 
 namespace {
 
@@ -101,10 +102,15 @@ QString OpenFailureDetails(const OpenFailureFacts& facts) {
         case OpenFailureKind::NoPermission: reason = NoPermission(facts); break;
         case OpenFailureKind::Busy: reason = Busy(facts); break;
         case OpenFailureKind::NotSerial: reason = Text("%1 is not a serial port.").arg(facts.device); break;
-        case OpenFailureKind::Other: return facts.unitText;
+        case OpenFailureKind::Other:
+            // The serial unit's message has the system's words; an edition with words of its own
+            // for the code says it in them.
+            if (SystemErrorWords(facts.code).isEmpty()) return facts.unitText;
+            reason = Text("%1 could not be opened.").arg(facts.device);
+            break;
     }
     return reason + QStringLiteral("\n\n") +
-           Text("System error %1: %2.").arg(facts.code).arg(facts.systemText);
+           Text("System error %1: %2.").arg(facts.code).arg(SystemErrorInEditionWords(facts.code, facts.systemText));
 }
 
 QString OpenFailureInOneLine(const OpenFailureFacts& facts) {

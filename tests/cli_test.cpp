@@ -88,7 +88,8 @@ protected:
         // The system's words in English whatever the user's language, and a history, a cache and
         // a home (where practice records go) of the test's own.
         const std::string environment = OwnFolders() + " ";
-        const std::string command = (feeder.empty() ? "" : feeder + " | ") + environment + std::string(LOOPSET_CLI) +
+        const std::string command = (feeder.empty() ? "" : feeder + " | ") + launcher + " " + environment +
+                                    std::string(LOOPSET_CLI) +
                                     " " + arguments + " >" + output + " 2>" + err.string() +
                                     (feeder.empty() ? " <" + input : "");
         const int raw = std::system(command.c_str());
@@ -103,6 +104,7 @@ protected:
     std::filesystem::path folder;
     std::unique_ptr<DetectorSim> sim;
     std::string feeder;  // a shell command whose output is the tool's standard input, when set
+    std::string launcher = "env";  // what starts the tool: env, with options that change its environment
 };
 
 // `ports` says that none was found, or gives each port on a line of its own: the COM number the
@@ -316,6 +318,39 @@ TEST_F(CommandLine, FilesAndUsage) {
     // Qt's --help-all (for options of Qt's that the tool lacks) is neither offered nor taken.
     EXPECT_EQ(help.out.find("--help-all"), std::string::npos) << help.out;
     EXPECT_EQ(Cli("--help-all").err, "loopset-cli: Unknown option 'help-all'.\nTry 'loopset-cli --help'.\n");
+}
+
+// A terminal without a session's runtime folder (ssh, su, cron): every command says only its own
+// words, none of the toolkit's warnings about the missing folder, and leaves none of its own.
+TEST_F(CommandLine, NoCommandWarnsOfAMissingRuntimeFolder) {
+    const std::string file = File("site.loopset", FactoryImage());
+    // The temporary folder of the case's own, where Qt would make its runtime folder.
+    const auto temporary = folder / "tmp";
+    std::filesystem::create_directories(temporary);
+    launcher = "env -u XDG_RUNTIME_DIR TMPDIR=" + temporary.string();
+    const struct {
+        std::string arguments;
+        int status;
+    } commands[] = {
+        {"--help", 0},
+        {"ports", 0},
+        {"show " + file, 0},
+        {"diff " + file + " " + file, 0},
+        {"history", 0},
+        {"read practice --no-prompt", 0},
+        {"report " + file + " -o " + (folder / "site.pdf").string(), 0},
+        {"report --local " + file + " -o " + (folder / "lokalno.pdf").string(), 0},
+    };
+    static const std::regex toolkitWarning(R"((^|\n)(Q[A-Za-z]+|qt\.[a-z.]+): )");
+    for (const auto& command : commands) {
+        const CliRun run = Cli(command.arguments);
+        EXPECT_EQ(run.status, command.status) << command.arguments << ": " << run.err;
+        EXPECT_FALSE(std::regex_search(run.err, toolkitWarning)) << command.arguments << ": " << run.err;
+        EXPECT_EQ(run.err.find("XDG_RUNTIME_DIR"), std::string::npos) << command.arguments << ": " << run.err;
+        EXPECT_TRUE(std::filesystem::is_empty(temporary)) << command.arguments;
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "site.pdf"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "lokalno.pdf"));
 }
 
 TEST_F(CommandLine, ADashIsStandardInputOrOutput) {

@@ -101,16 +101,18 @@ private slots:
         row("other", en, K::Other, false, "Serial open Error COM6 : 5 (Input/output error)");
         row("local no device", local, K::NoDevice, false,
             "Ne postoji /dev/ttyS5.\nNije pronađen nijedan serijski port.\n\n"
-            "Sistemska greška 2: No such file or directory.");
+            "Sistemska greška 2: Nema takve datoteke ni uređaja.");
         row("local permission", local, K::NoPermission, true,
             "Nemate pravo otvoriti /dev/ttyS5. Pripada grupi dialout; dodajte sebe u nju:\n"
             "sudo usermod -aG dialout $USER\nzatim se odjavite i ponovo prijavite.\n\n"
-            "Sistemska greška 13: Permission denied.");
+            "Sistemska greška 13: Pristup nije dozvoljen.");
         row("local busy", local, K::Busy, true,
             "Drugi program drži /dev/ttyS5: ModemManager (pid 612). Zatvorite ga i pokušajte ponovo.\n\n"
-            "Sistemska greška 11: Resource temporarily unavailable.");
+            "Sistemska greška 11: Resurs je privremeno nedostupan.");
         row("local not serial", local, K::NotSerial, false,
-            "/dev/ttyS5 nije serijski port.\n\nSistemska greška 25: Inappropriate ioctl for device.");
+            "/dev/ttyS5 nije serijski port.\n\nSistemska greška 25: Uređaj ne prihvata naredbe serijskog porta.");
+        row("local other", local, K::Other, false,
+            "/dev/ttyS5 nije moguće otvoriti.\n\nSistemska greška 5: Greška ulaza/izlaza.");
     }
     void eachReasonInBothEditions() {
         QFETCH(Edition, edition);

@@ -329,8 +329,10 @@ private slots:
                                                             : QString::fromUtf8("Detektor se javio, ali komandu za "
                                                                                 "podešavanje nije bilo moguće poslati na COM33.")),
                      qPrintable(box.informativeText));
+            // The system's reason in the edition's words; its own text stays in the details.
             QVERIFY(box.informativeText.contains(english ? "(system error 5: Input/output error)"
-                                                         : QString::fromUtf8("(sistemska greška 5: Input/output error)")));
+                                                         : QString::fromUtf8("(sistemska greška 5: Greška ulaza/izlaza)")));
+            QVERIFY(box.detailedText.contains("5 (Input/output error)"));
         }
     }
 

@@ -80,17 +80,18 @@ private:
     QTimer timer_;
 };
 
-// Installs the edition's texts for as long as it lives, as the program does before its window.
+// Installs the edition's texts for as long as it lives, as the program does before its window:
+// for the local edition its own catalogue and the toolkit's.
 class EditionTexts {
 public:
     explicit EditionTexts(Edition edition) {
-        if (edition == Edition::Local && LoadLocalTexts(translator_))
-            QCoreApplication::installTranslator(&translator_);
+        if (edition != Edition::Local) return;
+        local_ = std::make_unique<LocalEditionTexts>();
+        local_->Install();
     }
-    ~EditionTexts() { QCoreApplication::removeTranslator(&translator_); }
 
 private:
-    QTranslator translator_;
+    std::unique_ptr<LocalEditionTexts> local_;
 };
 
 inline std::unique_ptr<TfrmMain> ShownWindow(Edition edition = Edition::English) {

@@ -1,8 +1,8 @@
-// The real window as a Windows program under Wine: both editions' texts, a whole session against
-// the simulated detector on a COM port (connect with its reset, load, a slider, program, and the
-// detector holding the result), saving and opening through the window's actions, a line held
-// during Program, a cable off at the detector's end during the image, and the port menu listing
-// the system's COM ports.
+// The real window as a Windows program under Wine: both editions' texts, the system's reasons in
+// the local edition's words, a whole session against the simulated detector on a COM port
+// (connect with its reset, load, a slider, program, and the detector holding the result), saving
+// and opening through the window's actions, a line held during Program, a cable off at the
+// detector's end during the image, and the port menu listing the system's COM ports.
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -12,11 +12,14 @@
 
 #include <windows.h>
 
+#include "commu.h"
 #include "configuration_file.h"
 #include "configuration_history.h"
 #include "configuration_image.h"
+#include "exchange_failures.h"
 #include "history_folder.h"
 #include "look.h"
+#include "open_failure_text.h"
 #include "wine_support.h"
 #include "window_support.h"
 
@@ -119,6 +122,51 @@ private slots:
             QCOMPARE(w->btnUcitaj->text(), QString::fromUtf8(load));
             QCOMPARE(w->PageControl1->tabText(0), QString::fromUtf8(page));
             QVERIFY(w->windowTitle().startsWith(QStringLiteral("Loopset v1.0  - ")));
+        }
+    }
+
+    // The system's reasons a technician meets on Windows, code by code, in the local edition's
+    // words under the box; the system's own text (Wine's here) stays in the details.
+    void theSystemsReasonsInTheLocalEditionsWords() {
+        const struct {
+            unsigned long code;
+            const char* local;
+        } cases[] = {
+            {2, "Sistem ne može pronaći navedeni uređaj ni datoteku"},
+            {5, "Pristup je odbijen"},
+            {31, "Uređaj priključen na računar ne radi"},
+            {121, "Isteklo je vrijeme čekanja"},
+            {1167, "Uređaj nije priključen"},
+        };
+        const EditionTexts texts(Edition::Local);
+        auto w = ShownWindow(Edition::Local);
+        BoxAnswerer answerer;
+        for (const auto& c : cases) {
+            ExchangeFailure failure;
+            failure.reason = FailureReason::LoadNotSent;
+            failure.port = "COM5";
+            failure.device = "COM5";
+            failure.systemCode = c.code;
+            failure.systemText = commu_detail::SystemErrorText(c.code);
+            failure.unitText = "error writing to serial port: " + std::to_string(c.code) + " (" + failure.systemText + ")";
+            answerer.boxes.clear();
+            w->ShowFailure(failure);
+            QCOMPARE(answerer.boxes.size(), size_t(1));
+            const QString local = QString::fromUtf8(c.local);
+            QVERIFY2(answerer.boxes[0].informativeText.contains(QStringLiteral("(sistemska greška %1: %2)").arg(c.code).arg(local)),
+                     qPrintable(answerer.boxes[0].informativeText));
+            QVERIFY2(answerer.boxes[0].detailedText.contains(QString::fromLocal8Bit(failure.systemText)),
+                     qPrintable(answerer.boxes[0].detailedText));
+
+            // A port that does not open for that reason says so in the same words.
+            OpenFailureFacts facts;
+            facts.device = QStringLiteral("COM5");
+            facts.kind = ClassifyOpenFailure(c.code, false);
+            facts.code = c.code;
+            facts.systemText = QString::fromLocal8Bit(failure.systemText);
+            facts.unitText = QStringLiteral("Serial open Error COM5 : %1 (%2)").arg(c.code).arg(facts.systemText);
+            QVERIFY2(OpenFailureDetails(facts).endsWith(QStringLiteral("Sistemska greška %1: %2.").arg(c.code).arg(local)),
+                     qPrintable(OpenFailureDetails(facts)));
         }
     }
 

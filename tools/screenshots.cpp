@@ -15,7 +15,6 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
-#include <QTranslator>
 
 
 #include <cerrno>
@@ -475,9 +474,8 @@ int main(int argc, char** argv) {
     AnswerBoxes(sim);
 
     bool ok = Render(Edition::English, folder, sim);
-    QTranslator localTexts;
-    if (!LoadLocalTexts(localTexts)) return 1;
-    QApplication::installTranslator(&localTexts);
+    LocalEditionTexts localTexts;
+    localTexts.Install();
     ok = Render(Edition::Local, folder, sim) && ok;
     return ok ? 0 : 1;
 }

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QTimer>
-#include <QTranslator>
 
 #include <cstdio>
 
@@ -50,9 +49,8 @@ int main(int argc, char** argv) {
     QDir().mkpath(folder);
     AnswerBoxes();
     bool ok = Render(Edition::English, port, folder);
-    QTranslator localTexts;
-    if (!LoadLocalTexts(localTexts)) return 1;
-    QApplication::installTranslator(&localTexts);
+    LocalEditionTexts localTexts;
+    localTexts.Install();
     ok = Render(Edition::Local, port, folder) && ok;
     return ok ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <cstdio>
@@ -19,25 +20,23 @@ const QString PortOption = QStringLiteral("port");
 const QString PracticeOption = QStringLiteral("practice");
 const QString HelpOption = QStringLiteral("help");
 
+QString Text(const char* source) { return QCoreApplication::translate("CommandLine", source); }
+
 }  // namespace
 
 void AddWindowOptions(QCommandLineParser& parser) {
-    parser.setApplicationDescription(
-        QStringLiteral("Reads, edits and programs an inductive loop detector's configuration."));
+    parser.setApplicationDescription(Text("Reads, edits and programs an inductive loop detector's configuration."));
     // Qt's own help option would offer --help-all, whose options of Qt's need the display that
     // help is answered without.
-    parser.addOption({{QStringLiteral("?"), QStringLiteral("h"), HelpOption}, QStringLiteral("Displays this help.")});
+    parser.addOption({{QStringLiteral("?"), QStringLiteral("h"), HelpOption}, Text("Displays this help.")});
     parser.addVersionOption();
     parser.addOption({{QStringLiteral("p"), PortOption},
-                      QStringLiteral("Start with PORT in the COM port box: a COM number (33) or "
-                                     "a device path (/dev/serial/by-id/...)."),
+                      Text("Start with PORT in the COM port box: a COM number (33) or a device path "
+                           "(/dev/serial/by-id/...)."),
                       QStringLiteral("PORT")});
-    parser.addOption({PracticeOption,
-                      QStringLiteral("Start with the practice detector built into the program in the COM port "
-                                     "box (the same as --port practice).")});
-    parser.addPositionalArgument(QStringLiteral("file"),
-                                 QStringLiteral("A configuration (.loopset) to open at start."),
-                                 QStringLiteral("[FILE]"));
+    parser.addOption({PracticeOption, Text("Start with the practice detector built into the program in the COM "
+                                           "port box (the same as --port practice).")});
+    parser.addPositionalArgument(Text("file"), Text("A configuration (.loopset) to open at start."), Text("[FILE]"));
 }
 
 QString StartPort(const QCommandLineParser& parser) {
@@ -88,27 +87,32 @@ void UseStartingConsole() {
 #endif
 }
 
-std::optional<int> AnswerWithoutWindow(int argc, char** argv, const QString& programName) {
+QString StartedAs(const char* programPath) { return QFileInfo(QString::fromLocal8Bit(programPath)).fileName(); }
+
+std::optional<int> AnswerWithoutWindow(int argc, char** argv, const QString& startedAs,
+                                       const std::function<void()>& installEditionTexts) {
     const bool twoPorts = GivesTwoPorts(argc, argv);
     if (!AsksForHelpOrVersion(argc, argv) && !twoPorts) return std::nullopt;
     UseStartingConsole();
     QCoreApplication core(argc, argv);
+    installEditionTexts();
     QCommandLineParser parser;
     AddWindowOptions(parser);
     if (!parser.parse(QCoreApplication::arguments())) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(programName), qPrintable(parser.errorText()));
+        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(startedAs), qUtf8Printable(parser.errorText()));
         return 1;
     }
     if (twoPorts) {
-        std::fprintf(stderr, "%s: --port and --practice exclude each other\n", qPrintable(programName));
+        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(startedAs),
+                     qUtf8Printable(Text("--port and --practice exclude each other")));
         return 1;
     }
     if (parser.isSet(QStringLiteral("version"))) {
-        std::printf("%s %s\n", qPrintable(programName), qPrintable(QCoreApplication::applicationVersion()));
+        std::printf("%s %s\n", qUtf8Printable(startedAs), qUtf8Printable(QCoreApplication::applicationVersion()));
         return 0;
     }
     QString help = parser.helpText();
-    help.replace(QCoreApplication::arguments().constFirst(), programName);
-    std::fputs(qPrintable(help), stdout);
+    help.replace(QCoreApplication::arguments().constFirst(), startedAs);
+    std::fputs(qUtf8Printable(help), stdout);
     return 0;
 }

@@ -11,16 +11,18 @@
 #include "configuration_report.h"
 #include "look.h"
 #include "practice_port.h"
+#include "system_error_words.h"
 
 namespace {
 
 QString Text(const char* source) { return QCoreApplication::translate("ExchangeFailures", source); }
 
-// The failure's arguments as UTF-8, as the translated words are: the system's text comes in
-// its own 8-bit encoding.
+// The failure's arguments as UTF-8, as the translated words are, with the system error in the
+// edition's words: the system's text comes in its own 8-bit encoding, and stays in the details.
 std::vector<std::string> Arguments(const ExchangeFailure& failure) {
     std::vector<std::string> arguments = FailureArguments(failure);
-    arguments.back() = QString::fromLocal8Bit(failure.systemText).toStdString();
+    arguments.back() =
+        SystemErrorInEditionWords(failure.systemCode, QString::fromLocal8Bit(failure.systemText)).toStdString();
     return arguments;
 }
 

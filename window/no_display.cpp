@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QTranslator>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -20,7 +21,7 @@ struct HeldMessage {
     QString text;
 };
 
-QString watchedProgram;
+QString noDisplayLine;
 QList<HeldMessage> held;
 QtMessageHandler previous = nullptr;
 
@@ -28,7 +29,7 @@ QtMessageHandler previous = nullptr;
 // display, or no plugin for it); anything else it says while starting is held back.
 void Watch(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
-        SayNoDisplay(watchedProgram);
+        SayNoDisplay(noDisplayLine);
         std::fflush(stderr);
         // The toolkit is half started: leave at once, without running its destructors.
         std::_Exit(1);
@@ -56,19 +57,24 @@ bool DesktopCanShowWindows() {
 bool DesktopCanShowWindows() { return true; }
 #endif
 
-int SayNoDisplay(const QString& programName) {
+QString NoDisplayLine(const QString& startedAs, const QTranslator* editionWords) {
+    const char* const words = QT_TRANSLATE_NOOP("NoDisplay", "%1: no display to show the window on; loopset-cli works without one");
+    const QString translated = editionWords ? editionWords->translate("NoDisplay", words) : QString();
+    return (translated.isEmpty() ? QString::fromUtf8(words) : translated).arg(startedAs);
+}
+
+int SayNoDisplay(const QString& line) {
 #ifdef _WIN32
     // A window program has no console of its own: unless its standard error was redirected, the
     // line goes to the console it was started from.
     if (!GetStdHandle(STD_ERROR_HANDLE) && AttachConsole(ATTACH_PARENT_PROCESS)) std::freopen("CONOUT$", "w", stderr);
 #endif
-    std::fprintf(stderr, "%s: no display to show the window on; loopset-cli works without one\n",
-                 qUtf8Printable(programName));
+    std::fprintf(stderr, "%s\n", qUtf8Printable(line));
     return 1;
 }
 
-NoDisplayWatch::NoDisplayWatch(const QString& programName) {
-    watchedProgram = programName;
+NoDisplayWatch::NoDisplayWatch(const QString& line) {
+    noDisplayLine = line;
     previous = qInstallMessageHandler(Watch);
 }
 

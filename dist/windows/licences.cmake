@@ -8,6 +8,7 @@ set(debian_files
   /usr/share/common-licenses/LGPL-3
   /usr/share/common-licenses/GPL-3
   /usr/share/doc/libqt6core6/copyright
+  /usr/share/doc/qt6-translations-l10n/copyright
   /usr/share/doc/gcc-mingw-w64-base/copyright
   /usr/share/doc/mingw-w64-common/copyright)
 foreach(file ${debian_files})
@@ -79,6 +80,17 @@ not use, and with two changes to the source:
 The copyright holders and licences of the files of that source, as Debian records them:
 
 ${qt_copyright}")
+
+file(READ /usr/share/doc/qt6-translations-l10n/copyright qt_translations_copyright)
+file(WRITE ${licence_folder}/Qt-translations.txt
+"Qt's Croatian catalogue of its own texts (buttons, context menus, file dialogs), as Loopset
+bundles it: local\\translations\\qtbase_hr.qm, which the local edition reads; from Debian's
+package qt6-translations-l10n, version ${Qt6_VERSION}, built from Qt's qttranslations module.
+
+Licence: the GNU General Public License version 3 (GPL-3.txt) with The Qt Company GPL Exception
+1.0, as Debian records them:
+
+${qt_translations_copyright}")
 
 file(READ /usr/share/doc/gcc-mingw-w64-base/copyright gcc_copyright)
 text_between("${gcc_copyright}" "GCC RUNTIME LIBRARY EXCEPTION" "\n\n\n" runtime_exception)

@@ -284,6 +284,10 @@
         <source>then plug the adapter in again (restart the computer for a built-in port) and join the group dialout.</source>
         <translation>zatim ponovo priključite adapter (za ugrađeni port ponovo pokrenite računar) i pridružite se grupi dialout.</translation>
     </message>
+    <message>
+        <source>%1 could not be opened.</source>
+        <translation>%1 nije moguće otvoriti.</translation>
+    </message>
 </context>
 <context>
     <name>HistoryDialog</name>
@@ -640,7 +644,7 @@
     </message>
     <message>
         <source>Something answers on %1, but not as the detector after its reset. Check that the cable is on the detector's serial port and not on another device, then press Connect, OK and RESET again. What came is under Show Details.</source>
-        <translation>Nešto odgovara na %1, ali ne kao detektor nakon reseta. Provjerite da je kabl na serijskom portu detektora, a ne na drugom uređaju, pa ponovo pritisnite Konektuj se, OK i RESET. Ono što je stiglo prikazuje dugme Show Details.</translation>
+        <translation>Nešto odgovara na %1, ali ne kao detektor nakon reseta. Provjerite da je kabl na serijskom portu detektora, a ne na drugom uređaju, pa ponovo pritisnite Konektuj se, OK i RESET. Ono što je stiglo prikazuje dugme Prikaži detalje.</translation>
     </message>
     <message>
         <source>The detector announced itself, but the setup command could not be sent on %1.</source>
@@ -1232,6 +1236,426 @@
     <message>
         <source>Save it under a name of your own in a folder of your own, such as %1.</source>
         <translation>Sačuvajte pod svojim imenom u svom folderu, na primjer %1.</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Reads, edits and programs an inductive loop detector's configuration.</source>
+        <translation>Čita, mijenja i programira konfiguraciju detektora induktivne petlje.</translation>
+    </message>
+    <message>
+        <source>Displays this help.</source>
+        <translation>Prikazuje ovu pomoć.</translation>
+    </message>
+    <message>
+        <source>Start with PORT in the COM port box: a COM number (33) or a device path (/dev/serial/by-id/...).</source>
+        <translation>Pokreće program sa PORT u polju COM port: broj COM porta (33) ili putanja uređaja (/dev/serial/by-id/...).</translation>
+    </message>
+    <message>
+        <source>Start with the practice detector built into the program in the COM port box (the same as --port practice).</source>
+        <translation>Pokreće program sa detektorom za vježbu ugrađenim u program u polju COM port (isto kao --port practice).</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>datoteka</translation>
+    </message>
+    <message>
+        <source>A configuration (.loopset) to open at start.</source>
+        <translation>Konfiguracija (.loopset) koja se otvara pri pokretanju.</translation>
+    </message>
+    <message>
+        <source>[FILE]</source>
+        <translation>[DATOTEKA]</translation>
+    </message>
+    <message>
+        <source>--port and --practice exclude each other</source>
+        <translation>--port i --practice se međusobno isključuju</translation>
+    </message>
+</context>
+<context>
+    <name>NoDisplay</name>
+    <message>
+        <source>%1: no display to show the window on; loopset-cli works without one</source>
+        <translation>%1: nema ekrana na kojem bi se prikazao prozor; loopset-cli radi i bez ekrana</translation>
+    </message>
+</context>
+<context>
+    <name>SystemErrors</name>
+    <message>
+        <source>Operation not permitted</source>
+        <translation>Radnja nije dozvoljena</translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>Nema takve datoteke ni uređaja</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>Greška ulaza/izlaza</translation>
+    </message>
+    <message>
+        <source>No such device or address</source>
+        <translation>Nema takvog uređaja ni adrese</translation>
+    </message>
+    <message>
+        <source>Bad file descriptor</source>
+        <translation>Port više nije otvoren</translation>
+    </message>
+    <message>
+        <source>Resource temporarily unavailable</source>
+        <translation>Resurs je privremeno nedostupan</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Pristup nije dozvoljen</translation>
+    </message>
+    <message>
+        <source>Device or resource busy</source>
+        <translation>Uređaj je zauzet</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>Nije folder</translation>
+    </message>
+    <message>
+        <source>No such device</source>
+        <translation>Nema takvog uređaja</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>To je folder, a ne uređaj</translation>
+    </message>
+    <message>
+        <source>Invalid argument</source>
+        <translation>Neispravan argument</translation>
+    </message>
+    <message>
+        <source>Inappropriate ioctl for device</source>
+        <translation>Uređaj ne prihvata naredbe serijskog porta</translation>
+    </message>
+    <message>
+        <source>Broken pipe</source>
+        <translation>Veza je prekinuta</translation>
+    </message>
+    <message>
+        <source>Connection timed out</source>
+        <translation>Isteklo je vrijeme čekanja</translation>
+    </message>
+    <message>
+        <source>The system cannot find the file specified</source>
+        <translation>Sistem ne može pronaći navedeni uređaj ni datoteku</translation>
+    </message>
+    <message>
+        <source>The system cannot find the path specified</source>
+        <translation>Sistem ne može pronaći navedenu putanju</translation>
+    </message>
+    <message>
+        <source>Access is denied</source>
+        <translation>Pristup je odbijen</translation>
+    </message>
+    <message>
+        <source>The handle is invalid</source>
+        <translation>Port više nije otvoren</translation>
+    </message>
+    <message>
+        <source>The device does not recognize the command</source>
+        <translation>Uređaj ne prepoznaje naredbu</translation>
+    </message>
+    <message>
+        <source>A device attached to the system is not functioning</source>
+        <translation>Uređaj priključen na računar ne radi</translation>
+    </message>
+    <message>
+        <source>The process cannot access the file because it is being used by another process</source>
+        <translation>Port koristi drugi program</translation>
+    </message>
+    <message>
+        <source>The parameter is incorrect</source>
+        <translation>Parametar nije ispravan</translation>
+    </message>
+    <message>
+        <source>The semaphore timeout period has expired</source>
+        <translation>Isteklo je vrijeme čekanja</translation>
+    </message>
+    <message>
+        <source>The I/O operation has been aborted because of either a thread exit or an application request</source>
+        <translation>Operacija ulaza/izlaza je prekinuta</translation>
+    </message>
+    <message>
+        <source>The request could not be performed because of an I/O device error</source>
+        <translation>Zahtjev nije izvršen zbog greške uređaja ulaza/izlaza</translation>
+    </message>
+    <message>
+        <source>A serial I/O operation completed because the timeout period expired</source>
+        <translation>Isteklo je vrijeme čekanja serijske operacije</translation>
+    </message>
+    <message>
+        <source>The device is not connected</source>
+        <translation>Uređaj nije priključen</translation>
+    </message>
+    <message>
+        <source>This operation returned because the timeout period expired</source>
+        <translation>Isteklo je vrijeme čekanja</translation>
+    </message>
+</context>
+<context>
+    <name>QMessageBox</name>
+    <message>
+        <source>Show Details...</source>
+        <translation>Prikaži detalje...</translation>
+    </message>
+    <message>
+        <source>Hide Details...</source>
+        <translation>Sakrij detalje...</translation>
+    </message>
+</context>
+<context>
+    <name>QLineEdit</name>
+    <message>
+        <source>Delete</source>
+        <translation>Obriši</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Označi sve</translation>
+    </message>
+</context>
+<context>
+    <name>QWidgetTextControl</name>
+    <message>
+        <source>Delete</source>
+        <translation>Obriši</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Označi sve</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Sačuvaj</translation>
+    </message>
+    <message>
+        <source>Save All</source>
+        <translation>Sačuvaj sve</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Resetuj</translation>
+    </message>
+    <message>
+        <source>Restore Defaults</source>
+        <translation>Vrati početne vrijednosti</translation>
+    </message>
+</context>
+<context>
+    <name>QDialogButtonBox</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Usage: %1</source>
+        <translation>Upotreba: %1</translation>
+    </message>
+    <message>
+        <source>Unknown options: %1.</source>
+        <translation>Nepoznate opcije: %1.</translation>
+    </message>
+    <message>
+        <source>Displays help on commandline options.</source>
+        <translation>Prikazuje pomoć za opcije komandne linije.</translation>
+    </message>
+    <message>
+        <source>Displays help including Qt specific options.</source>
+        <translation>Prikazuje pomoć sa opcijama Qt-a.</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Sačuvaj</translation>
+    </message>
+    <message>
+        <source>Show </source>
+        <translation>Prikaži </translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Sačuvaj kao</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Nazad</translation>
+    </message>
+    <message>
+        <source>Go back</source>
+        <translation>Idi nazad</translation>
+    </message>
+    <message>
+        <source>Parent Directory</source>
+        <translation>Nadređeni folder</translation>
+    </message>
+    <message>
+        <source>Go to the parent directory</source>
+        <translation>Idi u nadređeni folder</translation>
+    </message>
+    <message>
+        <source>Create New Folder</source>
+        <translation>Napravi novi folder</translation>
+    </message>
+    <message>
+        <source>Create a New Folder</source>
+        <translation>Napravi novi folder</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation>Novi folder</translation>
+    </message>
+    <message>
+        <source>&amp;New Folder</source>
+        <translation>&amp;Novi folder</translation>
+    </message>
+    <message>
+        <source>List View</source>
+        <translation>Prikaz liste</translation>
+    </message>
+    <message>
+        <source>Change to list view mode</source>
+        <translation>Promijeni u prikaz liste</translation>
+    </message>
+    <message>
+        <source>List of places and bookmarks</source>
+        <translation>Lista mjesta i oznaka</translation>
+    </message>
+    <message>
+        <source>Files of type:</source>
+        <translation>Vrsta datoteka:</translation>
+    </message>
+    <message>
+        <source>Find Directory</source>
+        <translation>Izaberi folder</translation>
+    </message>
+    <message>
+        <source>Directory:</source>
+        <translation>Folder:</translation>
+    </message>
+    <message>
+        <source>Directories</source>
+        <translation>Folderi</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Obriši</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Obriši</translation>
+    </message>
+    <message>
+        <source>%1
+Directory not found.
+Please verify the correct directory name was given.</source>
+        <translation>%1
+Folder nije pronađen.
+Provjerite da li je ime foldera ispravno.</translation>
+    </message>
+    <message>
+        <source>%1
+File not found.
+Please verify the correct file name was given.</source>
+        <translation>%1
+Datoteka nije pronađena.
+Provjerite da li je ime datoteke ispravno.</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 već postoji.
+Da li želite da je zamijenite?</translation>
+    </message>
+    <message>
+        <source>'%1' is write protected.
+Do you want to delete it anyway?</source>
+        <translation>'%1' je zaštićen od pisanja.
+Da li ga ipak želite obrisati?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete '%1'?</source>
+        <translation>Da li zaista želite obrisati '%1'?</translation>
+    </message>
+    <message>
+        <source>My Computer</source>
+        <translation>Moj računar</translation>
+    </message>
+    <message>
+        <source>Could not delete directory.</source>
+        <translation>Folder nije moguće obrisati.</translation>
+    </message>
+</context>
+<context>
+    <name>QFileSystemModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Naziv</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <translation>Računar</translation>
+    </message>
+    <message>
+        <source>My Computer</source>
+        <translation>Moj računar</translation>
+    </message>
+    <message>
+        <source>Invalid filename</source>
+        <translation>Neispravno ime datoteke</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;The name &quot;%1&quot; cannot be used.&lt;/b&gt;&lt;p&gt;Try using another name, with fewer characters or no punctuation marks.</source>
+        <translation>&lt;b&gt;Ime &quot;%1&quot; nije moguće koristiti.&lt;/b&gt;&lt;p&gt;Pokušajte sa drugim imenom, sa manje znakova ili bez interpunkcijskih znakova.</translation>
+    </message>
+</context>
+<context>
+    <name>QAbstractFileIconProvider</name>
+    <message>
+        <source>Drive</source>
+        <translation>Disk</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datoteka</translation>
+    </message>
+    <message>
+        <source>File Folder</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>Shortcut</source>
+        <translation>Prečica</translation>
+    </message>
+    <message>
+        <source>Alias</source>
+        <translation>Prečica</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Nepoznato</translation>
     </message>
 </context>
 </TS>
