@@ -6,12 +6,14 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string_view>
 #include <system_error>
 #include <thread>
 #include <tuple>
+#include <unordered_map>
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -64,6 +66,31 @@ bool IsListedName(std::string_view name) {
 
 std::string ListingFailed(const std::string& folder, int code) {
     return "the history folder " + folder + " cannot be read: " + std::system_category().message(code);
+}
+
+// Runs work(i) for i from 0 to count on this thread and a few helpers: looking at and reading
+// thousands of small files is mostly waiting for the system. `told(done)` is called now and then on
+// this thread while it goes on.
+void OnHelpers(std::size_t count, const std::function<void(std::size_t)>& work,
+               const std::function<void(std::size_t)>& told = {}) {
+    std::atomic<std::size_t> next{0}, done{0};
+    const auto run = [&](bool telling) {
+        auto toldAt = std::chrono::steady_clock::now();
+        for (std::size_t i = next++; i < count; i = next++) {
+            work(i);
+            ++done;
+            if (telling && told && std::chrono::steady_clock::now() - toldAt >= ProgressInterval) {
+                told(done);
+                toldAt = std::chrono::steady_clock::now();
+            }
+        }
+    };
+    const std::size_t helpers =
+        std::min<std::size_t>(count / FilesForAHelper, std::max(1u, std::thread::hardware_concurrency()) * 2 - 1);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(run, false);
+    run(true);
+    for (std::thread& thread : threads) thread.join();
 }
 
 #ifdef _WIN32
@@ -158,23 +185,33 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, st
             break;
         }
         const std::string_view name = entry->d_name;
-        if (!IsListedName(name)) continue;
-        struct stat status {};
-        // Something that cannot be told (a link leading nowhere) is tried, and says why it fails.
-        const bool told = fstatat(dirfd(listing), entry->d_name, &status, 0) == 0;
-        if (told && S_ISDIR(status.st_mode)) continue;
+        if (!IsListedName(name) || entry->d_type == DT_DIR) continue;
         FolderEntry listed;
         listed.path = prefix + std::string(name);
         listed.name = name;
+        entries.push_back(std::move(listed));
+    }
+    // Each file's size and time, on a few threads: a folder of many thousand files asks the system
+    // that many times.
+    std::vector<char> folders(entries.size());
+    OnHelpers(entries.size(), [&](std::size_t i) {
+        FolderEntry& listed = entries[i];
+        struct stat status {};
+        // Something that cannot be told (a link leading nowhere) is tried, and says why it fails.
+        const bool told = fstatat(dirfd(listing), listed.name.c_str(), &status, 0) == 0;
+        folders[i] = told && S_ISDIR(status.st_mode);
         listed.ordinary = !told || S_ISREG(status.st_mode);
         if (told) {
             listed.stamp.size = static_cast<std::uint64_t>(status.st_size);
             listed.stamp.modified = status.st_mtim.tv_sec * 1'000'000'000LL + status.st_mtim.tv_nsec;
         }
         listed.stamped = true;
-        entries.push_back(std::move(listed));
-    }
+    });
     closedir(listing);
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (!folders[i]) entries[at++] = std::move(entries[i]);
+    entries.resize(at);
     if (!code) return true;
     error = ListingFailed(folder, code);
     return false;
@@ -340,9 +377,20 @@ void ListCopiesOnce(std::vector<KeptConfiguration>& kept) {
 // Dropbox say so in the name; OneDrive's "NAME-COMPUTER.loopset" is one only beside its original,
 // kept at the same moment.
 void MarkConflictedCopies(std::vector<KeptConfiguration>& kept) {
-    std::map<std::string_view, const KeptConfiguration*> byStem;
-    for (const KeptConfiguration& file : kept)
-        if (file.readable) byStem.emplace(Stem(file.fileName), &file);
+    // OneDrive names its copy after the computer (upper case, as Windows writes computer names),
+    // never as this program ends its names (a lower-case id, an attempt's number).
+    const auto mayBeOneDrives = [](std::string_view stem) {
+        const auto dash = stem.rfind('-');
+        return dash != std::string_view::npos &&
+               std::any_of(stem.begin() + static_cast<std::ptrdiff_t>(dash), stem.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    };
+    std::unordered_map<std::string_view, const KeptConfiguration*> byStem;
+    const auto stems = [&]() -> const auto& {
+        if (byStem.empty())
+            for (const KeptConfiguration& file : kept)
+                if (file.readable) byStem.emplace(Stem(file.fileName), &file);
+        return byStem;
+    };
     for (KeptConfiguration& file : kept) {
         if (!file.readable) continue;
         const std::string_view stem = Stem(file.fileName);
@@ -350,12 +398,13 @@ void MarkConflictedCopies(std::vector<KeptConfiguration>& kept) {
             file.copyOf = original;
             continue;
         }
+        if (!mayBeOneDrives(stem)) continue;
         for (auto dash = stem.rfind('-'); dash != std::string_view::npos && dash > 0; dash = stem.rfind('-', dash - 1)) {
-            const auto found = byStem.find(stem.substr(0, dash));
+            const auto found = stems().find(stem.substr(0, dash));
             const std::string_view computer = stem.substr(dash + 1);
             const bool named = !computer.empty() && computer.size() <= 15 &&
                                computer.find_first_not_of("0123456789") != std::string_view::npos;
-            if (found != byStem.end() && named && found->second != &file && !file.utcTime.empty() &&
+            if (found != stems().end() && named && found->second != &file && !file.utcTime.empty() &&
                 found->second->utcTime == file.utcTime) {
                 file.copyOf = found->second->fileName;
                 break;
@@ -368,7 +417,7 @@ void MarkConflictedCopies(std::vector<KeptConfiguration>& kept) {
 // same detector (`kept` is newest first); a file of no known detector is compared with none, and
 // a conflicted copy stands apart: its original is the record.
 void MarkChanges(std::vector<KeptConfiguration>& kept) {
-    std::map<std::string, const KeptConfiguration*> lastOf;
+    std::unordered_map<std::string, const KeptConfiguration*> lastOf;
     for (auto newer = kept.rbegin(); newer != kept.rend(); ++newer) {
         KeptConfiguration& file = *newer;
         if (!file.readable || !file.copyOf.empty()) continue;
@@ -391,24 +440,7 @@ void ReadAll(const std::vector<FolderEntry>& entries, const std::vector<std::siz
         if (reading.progress) reading.progress(done, wanted.size());
     };
     tell(0);
-    std::atomic<std::size_t> next{0}, done{0};
-    const auto work = [&](bool telling) {
-        auto toldAt = std::chrono::steady_clock::now();
-        for (std::size_t i = next++; i < wanted.size(); i = next++) {
-            kept[wanted[i]] = ReadKept(entries[wanted[i]]);
-            ++done;
-            if (telling && std::chrono::steady_clock::now() - toldAt >= ProgressInterval) {
-                tell(done);
-                toldAt = std::chrono::steady_clock::now();
-            }
-        }
-    };
-    const std::size_t helpers =
-        std::min<std::size_t>(wanted.size() / FilesForAHelper, std::max(1u, std::thread::hardware_concurrency()) * 2 - 1);
-    std::vector<std::thread> threads;
-    for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work, false);
-    work(true);
-    for (std::thread& thread : threads) thread.join();
+    OnHelpers(wanted.size(), [&](std::size_t i) { kept[wanted[i]] = ReadKept(entries[wanted[i]]); }, tell);
     tell(wanted.size());
 }
 
