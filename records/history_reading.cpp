@@ -209,8 +209,11 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, st
     });
     closedir(listing);
     std::size_t at = 0;
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (!folders[i]) entries[at++] = std::move(entries[i]);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (folders[i]) continue;
+        if (at != i) entries[at] = std::move(entries[i]);
+        ++at;
+    }
     entries.resize(at);
     if (!code) return true;
     error = ListingFailed(folder, code);
