@@ -319,19 +319,23 @@ std::string_view Stem(std::string_view fileName) {
     return dot == std::string_view::npos || dot == 0 ? fileName : fileName.substr(0, dot);
 }
 
-// Puts `items` in the order of `order` (order[k] is the index of the item that goes to k) by
-// swaps along the permutation's cycles: no second copy of a large list.
+// Puts `items` in the order of `order` (order[k] is the index of the item that goes to k) along
+// the permutation's cycles, each item moved once: no second copy of a large list.
 template <typename Item>
 void Rearrange(std::vector<Item>& items, std::vector<std::size_t> order) {
     for (std::size_t start = 0; start < order.size(); ++start) {
-        std::size_t at = start;
-        while (order[at] != start) {
+        if (order[start] == start) continue;
+        Item held = std::move(items[start]);
+        for (std::size_t at = start;;) {
             const std::size_t from = order[at];
-            std::swap(items[at], items[from]);
             order[at] = at;
+            if (from == start) {
+                items[at] = std::move(held);
+                break;
+            }
+            items[at] = std::move(items[from]);
             at = from;
         }
-        order[at] = at;
     }
 }
 
@@ -378,40 +382,34 @@ void ListCopiesOnce(std::vector<KeptConfiguration>& kept) {
 // A sync tool's conflicted copy of a record that differs from it (a copy of the same text is
 // listed once, above): marked as the copy of its original. Syncthing, Nextcloud, ownCloud and
 // Dropbox say so in the name; OneDrive's "NAME-COMPUTER.loopset" is one only beside its original,
-// kept at the same moment.
+// kept at the same moment: among the files of one moment (`kept` is in time order), a name that is
+// another's with "-" and a computer's name after it.
 void MarkConflictedCopies(std::vector<KeptConfiguration>& kept) {
-    // OneDrive names its copy after the computer (upper case, as Windows writes computer names),
-    // never as this program ends its names (a lower-case id, an attempt's number).
-    const auto mayBeOneDrives = [](std::string_view stem) {
-        const auto dash = stem.rfind('-');
-        return dash != std::string_view::npos &&
-               std::any_of(stem.begin() + static_cast<std::ptrdiff_t>(dash), stem.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    const auto copyByName = [](const KeptConfiguration& copy, const KeptConfiguration& original) {
+        const std::string_view stem = Stem(copy.fileName), of = Stem(original.fileName);
+        if (stem.size() <= of.size() + 1 || !stem.starts_with(of) || stem[of.size()] != '-') return false;
+        const std::string_view computer = stem.substr(of.size() + 1);
+        return computer.size() <= 15 && computer.find_first_not_of("0123456789") != std::string_view::npos &&
+               !copy.utcTime.empty() && copy.utcTime == original.utcTime;
     };
-    std::unordered_map<std::string_view, const KeptConfiguration*> byStem;
-    const auto stems = [&]() -> const auto& {
-        if (byStem.empty())
-            for (const KeptConfiguration& file : kept)
-                if (file.readable) byStem.emplace(Stem(file.fileName), &file);
-        return byStem;
-    };
-    for (KeptConfiguration& file : kept) {
-        if (!file.readable) continue;
-        const std::string_view stem = Stem(file.fileName);
-        if (const std::string original = ConflictedCopyOf(file.fileName); !original.empty()) {
-            file.copyOf = original;
-            continue;
-        }
-        if (!mayBeOneDrives(stem)) continue;
-        for (auto dash = stem.rfind('-'); dash != std::string_view::npos && dash > 0; dash = stem.rfind('-', dash - 1)) {
-            const auto found = stems().find(stem.substr(0, dash));
-            const std::string_view computer = stem.substr(dash + 1);
-            const bool named = !computer.empty() && computer.size() <= 15 &&
-                               computer.find_first_not_of("0123456789") != std::string_view::npos;
-            if (found != stems().end() && named && found->second != &file && !file.utcTime.empty() &&
-                found->second->utcTime == file.utcTime) {
-                file.copyOf = found->second->fileName;
-                break;
-            }
+    for (KeptConfiguration& file : kept)
+        if (file.readable) file.copyOf = ConflictedCopyOf(file.fileName);
+    for (std::size_t first = 0, next = 1; first < kept.size(); first = next++) {
+        while (next < kept.size() && kept[next].keptAt == kept[first].keptAt) ++next;
+        if (next - first < 2) continue;
+        // Many files of one moment (a folder copied by hand at once): found by their names.
+        std::unordered_map<std::string_view, std::size_t> stems;
+        for (std::size_t i = first; i < next; ++i)
+            if (kept[i].readable) stems.emplace(Stem(kept[i].fileName), i);
+        for (std::size_t i = first; i < next; ++i) {
+            if (!kept[i].readable || !kept[i].copyOf.empty()) continue;
+            const std::string_view stem = Stem(kept[i].fileName);
+            for (auto dash = stem.rfind('-'); dash != std::string_view::npos && dash > 0; dash = stem.rfind('-', dash - 1))
+                if (const auto found = stems.find(stem.substr(0, dash));
+                    found != stems.end() && found->second != i && copyByName(kept[i], kept[found->second])) {
+                    kept[i].copyOf = kept[found->second].fileName;
+                    break;
+                }
         }
     }
 }
