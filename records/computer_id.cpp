@@ -2,9 +2,14 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <random>
 
+#include "history_folder.h"
 #include "text_fingerprint.h"
+#include "utf8_path.h"
+#include "whole_file.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -57,7 +62,35 @@ std::string ComputerIdOf(const std::string& machine) {
     return id;
 }
 
+std::string InstallationIdFile() { return Utf8Of(PathOf(DefaultHistoryFolder()).parent_path() / "installation-id"); }
+
+std::string InstallationId() {
+    const std::string file = InstallationIdFile();
+    const auto wellFormed = [](const std::string& id) {
+        return id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos;
+    };
+    std::string text, error;
+    if (ReadWholeFile(file, 64, text, error) && wellFormed(text.substr(0, 32))) return text.substr(0, 32);
+    std::random_device random;
+    std::string id;
+    for (int i = 0; i < 32; ++i) id += "0123456789abcdef"[random() % 16];
+    std::error_code ignored;
+    std::filesystem::create_directories(PathOf(file).parent_path(), ignored);
+    switch (CreateFileWhole(file, id + "\n", error)) {
+        case NewFile::Created: return id;
+        case NewFile::NameTaken:
+            // Another program made it a moment ago: its id is the one.
+            if (ReadWholeFile(file, 64, text, error) && wellFormed(text.substr(0, 32))) return text.substr(0, 32);
+            break;
+        case NewFile::Failed: break;
+    }
+    return {};
+}
+
 std::string ComputerId() {
-    static const std::string id = ComputerIdOf(MachineId());
+    static const std::string id = [] {
+        const std::string installation = InstallationId();
+        return ComputerIdOf(installation.empty() ? MachineId() : MachineId() + "/" + installation);
+    }();
     return id;
 }

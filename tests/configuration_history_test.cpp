@@ -394,6 +394,50 @@ TEST_F(History, ReadOnSeveralThreadsEveryFileIsItsOwn) {
     }
 }
 
+// Two laptops made from one disk image share their machine id: each installation's own id, made
+// once and kept, tells them apart, and stays the same for the one.
+TEST_F(History, TwoInstallationsOnOneMachineIdHaveIdsOfTheirOwn) {
+    const std::string machine = ThisComputersMachineId();
+    ASSERT_FALSE(machine.empty()) << "this computer has neither a machine id nor a name";
+#ifdef _WIN32
+    const char* const dataVariable = "LOCALAPPDATA";
+    const auto setData = [](const std::string& value) { _putenv_s("LOCALAPPDATA", value.c_str()); };
+#else
+    const char* const dataVariable = "XDG_DATA_HOME";
+    const auto setData = [](const std::string& value) { setenv("XDG_DATA_HOME", value.c_str(), 1); };
+#endif
+    const std::string ownData = std::getenv(dataVariable) ? std::getenv(dataVariable) : "";
+    const std::string ours = InstallationId();
+    ASSERT_EQ(ours.size(), 32u) << "kept in " << InstallationIdFile();
+    EXPECT_EQ(InstallationId(), ours) << "the same every time";
+    EXPECT_EQ(ComputerId(), ComputerIdOf(machine + "/" + ours)) << "made from the machine and the installation";
+
+    std::vector<std::string> installations;
+    for (const char* laptop : {"laptop A", "laptop B"}) {
+        const auto data = folder / laptop;
+        setData(data.string());
+        // Two programs of one laptop starting at once agree on one id.
+        std::string first, second;
+        std::thread other([&] { second = InstallationId(); });
+        first = InstallationId();
+        other.join();
+        EXPECT_EQ(first, second) << laptop;
+        EXPECT_TRUE(std::filesystem::exists(data / "loopset" / "installation-id")) << laptop;
+        installations.push_back(ComputerIdOf(machine + "/" + first));
+    }
+    setData(ownData);
+    EXPECT_NE(installations[0], installations[1]);
+    std::string error;
+    for (const std::string& id : installations)
+        ASSERT_TRUE(ConfigurationHistory(folder.string(), "test", id)
+                        .Keep(Record(HistoryEvent::Loaded, ImageWith(0, 2), "COM5", Noon), error))
+            << error;
+    std::vector<KeptConfiguration> kept;
+    ASSERT_TRUE(ReadHistory(folder.string(), kept, error)) << error;
+    ASSERT_EQ(kept.size(), 2u) << "two records of one moment, two names";
+    EXPECT_NE(kept[0].fileName, kept[1].fileName);
+}
+
 TEST_F(History, TwoComputersKeepingInTheSameMillisecondNeverChooseTheSameName) {
     const std::string idA = ComputerIdOf("machine A"), idB = ComputerIdOf("machine B");
     EXPECT_NE(idA, idB);
@@ -401,10 +445,6 @@ TEST_F(History, TwoComputersKeepingInTheSameMillisecondNeverChooseTheSameName) {
         EXPECT_EQ(id.size(), 6u) << id;
         EXPECT_EQ(id.find_first_not_of("0123456789abcdefghjkmnpqrstvwxyz"), std::string::npos) << id;
     }
-    // The same every time on this computer: made from its machine id, not made up or remembered.
-    const std::string machine = ThisComputersMachineId();
-    ASSERT_FALSE(machine.empty()) << "this computer has neither a machine id nor a name";
-    EXPECT_EQ(ComputerId(), ComputerIdOf(machine)) << "machine id " << machine;
     std::string error;
     for (const std::string& id : {idA, idB})
         ASSERT_TRUE(ConfigurationHistory(folder.string(), "test", id)
