@@ -223,18 +223,21 @@ private slots:
         QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
         QCOMPARE(EncodeImage(w->Levels()), programmed);
 
-        QVERIFY2(Kept(History()).empty(), "nothing of practice in the office's folder");
+        // The presets put back after Disconnect are edits of no detector: kept as the next Connect
+        // begins, in the office's folder, and no practice record.
+        const auto office = Kept(History());
+        QCOMPARE(office.size(), size_t(1));
+        QCOMPARE(office[0].event, std::string("edited, not programmed"));
+        QCOMPARE(office[0].port, std::string());
+        QVERIFY(!office[0].practice);
         std::vector<std::string> events;
         for (const KeptConfiguration& kept : Kept(PracticeFolder())) {
             events.push_back(kept.event);
             QVERIFY(kept.practice);
             QCOMPARE(kept.port, std::string("practice"));
-            if (kept.event != "edited, not programmed") QCOMPARE(kept.lead, std::string("\"PRAC:\""));
+            QCOMPARE(kept.lead, std::string("\"PRAC:\""));
         }
-        // The presets put back in the window were edits of the programmed levels: the second Load
-        // keeps them before it replaces them.
-        QCOMPARE(events, (std::vector<std::string>{"loaded", "edited, not programmed", "programmed, verified",
-                                                   "before programming", "loaded"}));
+        QCOMPARE(events, (std::vector<std::string>{"loaded", "programmed, verified", "before programming", "loaded"}));
     }
 
     void eachFaultShowsWhatARealLineShows_data() {

@@ -181,6 +181,8 @@ void TfrmMain::AskDetectorName() {
 }
 
 void TfrmMain::SetVisit(const VisitNaming& naming) {
+    // Edits made under the names that end here are kept under them.
+    KeepPendingEdits();
     history_->SetVisit(naming);
     detectorNameAction->setText(DetectorNameActionText(naming));
 }
@@ -502,6 +504,14 @@ bool TfrmMain::KeepUnprogrammedEdits(std::string& error) {
     }
 }
 
+void TfrmMain::KeepPendingEdits() {
+    if (!edits_) return;
+    std::string unkept;
+    // What the history cannot take now stays in the window, and is asked about before it is lost.
+    KeepUnprogrammedEdits(unkept);
+    UpdateCaption();
+}
+
 bool TfrmMain::EditsKeptOrLetGo(UnkeptEditsMoment moment) {
     std::string error;
     if (KeepUnprogrammedEdits(error)) return true;
@@ -571,6 +581,9 @@ void TfrmMain::RunExchange(Exchange exchange) {
 void TfrmMain::btnConnDisconnClick() {
     if (session_.Connected()) {
         Disconnect();
+        // Edits made at this detector are kept as of it, before what is edited from now on
+        // belongs to no port.
+        KeepPendingEdits();
         edits_->SetPort({});
         // The next detector is another one: its name and the visit's note are given anew, once
         // an exchange that runs now has kept its records.
@@ -587,6 +600,9 @@ void TfrmMain::btnConnDisconnClick() {
     RunExchange([&] {
         session_.ConnectExchange(connectingPortName_);
         if (!session_.Connected()) return;
+        // Edits made before, away from this detector or at another one, are kept as of where
+        // they were made before what is edited from now on belongs to this port.
+        KeepPendingEdits();
         edits_->SetPort(connectingPortName_);
         WindowSettings().setValue(LastPortKey, typed.trimmed());
         // The first page's level list takes the keyboard, its focus shown.

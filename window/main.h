@@ -153,6 +153,9 @@ private:
     // Edits neither programmed nor saved go to the history, showing nothing; false with the
     // history's reason when they could not be kept.
     bool KeepUnprogrammedEdits(std::string& error);
+    // Before the port or the visit's names the edits belong to change: kept as of the old ones,
+    // showing nothing.
+    void KeepPendingEdits();
     // Before closing, and before anything replaces the levels: the edits are kept, or the user
     // saves them, or goes on without them; false when the window is to stay as it is.
     bool EditsKeptOrLetGo(UnkeptEditsMoment moment);
