@@ -111,14 +111,21 @@ private slots:
         QFETCH(QString, entry);
         const EditionTexts texts(edition);
         auto w = ShownWindow(edition);
-        w->SetPortLister([] { return QList<DetectedPort>{}; });
-        std::unique_ptr<QMenu> menu(w->CreatePortMenu());
-        const QStringList entries = Entries(*menu);
-        // Below the ports (none here), above the box's own edit actions.
-        const int at = static_cast<int>(entries.indexOf(entry));
-        QVERIFY2(at == 2 && entries.value(1) == "-" && entries.value(3) == "-", qPrintable(entries.join('|')));
-        menu->actions().at(at)->trigger();
-        QCOMPARE(w->txtCOMPORT->text(), "practice");
+        DetectedPort adapter;
+        adapter.device = QStringLiteral("/dev/ttyUSB0");
+        adapter.comNumber = 33;
+        for (const QList<DetectedPort>& ports : {QList<DetectedPort>{}, QList<DetectedPort>{adapter}}) {
+            w->SetPortLister([ports] { return ports; });
+            std::unique_ptr<QMenu> menu(w->CreatePortMenu());
+            const QStringList entries = Entries(*menu);
+            // The last entry, below the ports and the box's own edit actions, apart from them.
+            const int at = static_cast<int>(entries.indexOf(entry));
+            QVERIFY2(at == entries.size() - 1 && entries.value(at - 1) == "-" && entries.count(entry) == 1,
+                     qPrintable(entries.join('|')));
+            QVERIFY2(entries.indexOf(QStringLiteral("-")) < at - 1, qPrintable(entries.join('|')));
+            menu->actions().at(at)->trigger();
+            QCOMPARE(w->txtCOMPORT->text(), "practice");
+        }
         // The tool tip names the practice detector, whichever way the text is written.
         const QString tip = w->PortToolTipText();
         QVERIFY2(!tip.contains(QStringLiteral("/dev/")) && !tip.contains(QStringLiteral("COM")), qPrintable(tip));
