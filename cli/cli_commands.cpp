@@ -176,6 +176,7 @@ int ListPorts() {
         if (!details.isEmpty())
             Print(stdout, "    %s\n", qUtf8Printable(QString(details).replace(QLatin1Char('\n'), QStringLiteral("\n    "))));
     }
+    Print(stdout, "%s\n", qUtf8Printable(PracticePortLine()));
     return Done;
 }
 

@@ -106,8 +106,12 @@ protected:
 };
 
 // `ports` says that none was found, or gives each port on a line of its own: the COM number the
-// box maps to its device, the device (which exists), what it is; the details indented below.
-void ExpectAPortALine(const std::string& out) {
+// box maps to its device, the device (which exists), what it is; the details indented below. The
+// practice detector is the last line, as it is the port menu's last entry.
+void ExpectAPortALine(std::string out) {
+    const std::string practice = "practice - Practice detector (built in)\n";
+    ASSERT_TRUE(out.ends_with(practice)) << out;
+    out.resize(out.size() - practice.size());
     if (out == "No serial port was found.\n") return;
     ASSERT_FALSE(out.empty());
     static const std::regex line(R"(^(COM ([0-9]+) - )?(/dev/[^ ]+)( - .+)?$)");
