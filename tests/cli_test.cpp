@@ -154,11 +154,13 @@ TEST_F(CommandLine, ReadsTheDetectorIntoAFileOrStandardOutput) {
     EXPECT_EQ(read, image);
     EXPECT_NE(Slurp(folder / "site.loopset").find("# read from " + sim->LinePath() + " on "), std::string::npos);
     EXPECT_NE(Slurp(folder / "site.loopset").find("; lead text \"CFG: \"\n"), std::string::npos);
+    EXPECT_FALSE(IsPracticeConfiguration(Slurp(folder / "site.loopset"))) << "a real detector's";
 
     const CliRun toOutput = Cli("read " + sim->LinePath());
     EXPECT_EQ(toOutput.status, 0) << toOutput.err;
     ASSERT_TRUE(ParseConfiguration(toOutput.out, "-", read, error)) << error;
     EXPECT_EQ(read, image);
+    EXPECT_FALSE(IsPracticeConfiguration(toOutput.out));
 }
 
 TEST_F(CommandLine, WritesAndVerifies) {
@@ -655,6 +657,14 @@ TEST_F(CommandLine, ThePracticeDetectorReadsWritesVerifiesAndIsKeptAsPractice) {
     EXPECT_EQ(read.status, 0) << read.err;
     EXPECT_NE(Slurp(folder / "read.loopset").find("# read from the built-in practice detector on "), std::string::npos);
     EXPECT_NE(Slurp(folder / "read.loopset").find("; lead text \"PRAC:\"\n"), std::string::npos);
+    // The file is marked as practice, in the line the history's records bear, on standard output too.
+    EXPECT_NE(Slurp(folder / "read.loopset").find("\n# practice: the built-in practice detector, not a real one\n"),
+              std::string::npos)
+        << Slurp(folder / "read.loopset");
+    EXPECT_TRUE(KeptConfigurationFromText(Slurp(folder / "read.loopset"), "read.loopset").practice);
+    const CliRun toOutput = Cli("read --no-prompt" + office + " practice");
+    EXPECT_EQ(toOutput.status, 0) << toOutput.err;
+    EXPECT_TRUE(IsPracticeConfiguration(toOutput.out)) << toOutput.out;
 
     std::string image = FactoryImage();
     image[34] = 7;
@@ -667,7 +677,7 @@ TEST_F(CommandLine, ThePracticeDetectorReadsWritesVerifiesAndIsKeptAsPractice) {
     EXPECT_FALSE(std::filesystem::exists(folder / "office")) << "nothing of practice in the office's folder";
     EXPECT_FALSE(std::filesystem::exists(folder / "history")) << "nor in the folder of LOOPSET_HISTORY_DIR";
     ASSERT_TRUE(ReadHistory(PracticeFolder().string(), kept, error)) << error;
-    ASSERT_EQ(kept.size(), 3u);
+    ASSERT_EQ(kept.size(), 4u);
     for (const KeptConfiguration& record : kept) {
         EXPECT_TRUE(record.practice) << record.fileName;
         EXPECT_EQ(record.port, "practice");

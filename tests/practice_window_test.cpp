@@ -239,6 +239,38 @@ private slots:
         QCOMPARE(Practice().Image(), storesOneOff ? oneOff : before);
     }
 
+    // Save while connected to it marks the file as practice, in the line its records bear; the
+    // same levels saved by a window that never connected to it are not marked.
+    void aFileSavedFromItIsMarkedAsPractice() {
+        QTemporaryDir files;
+        const QString saved = files.filePath(QStringLiteral("yard.loopset"));
+        const QString presets = files.filePath(QStringLiteral("presets.loopset"));
+        BoxAnswerer answerer;
+        {
+            auto w = ShownWindow();
+            QVERIFY(w->SaveConfigurationTo(presets));
+        }
+        auto w = ShownWindow();
+        Connect(*w);
+        QCOMPARE(State(*w), Connected);
+        QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
+        QVERIFY(w->SaveConfigurationTo(saved));
+        const auto text = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+        };
+        QVERIFY2(text(saved).find("\n# practice: the built-in practice detector, not a real one\n") != std::string::npos,
+                 text(saved).c_str());
+        QVERIFY(IsPracticeConfiguration(text(saved)));
+        QVERIFY(KeptConfigurationFromText(text(saved), "yard.loopset").practice);
+        QVERIFY2(!IsPracticeConfiguration(text(presets)), text(presets).c_str());
+        std::string image, error;
+        bool practice = false;
+        QVERIFY(ReadConfigurationFile(saved.toStdString(), image, practice, error));
+        QVERIFY(practice);
+        QCOMPARE(image, EncodeImage(w->Levels()));
+    }
+
     void aFileFromARealDetectorIsProgrammedIntoIt() {
         // A record a real detector left, opened while disconnected and programmed into practice.
         QTemporaryDir files;
