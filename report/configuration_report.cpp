@@ -232,6 +232,9 @@ void AddFacts(ReportBody& body, const ConfigurationReport& report) {
         {Text("Program"), report.program.empty() ? Text("unknown") : FromUtf8(report.program)},
         {Text("Active sensitivity level"), QString::number(ActiveLevel(report.levels))},
     };
+    if (report.practice)
+        facts.insert(facts.begin() + 1, {Text("Practice"), Text("the levels of the practice detector built into Loopset, "
+                                                                "not of a real detector")});
     const auto optional = [&facts](const char* label, const std::string& value) {
         if (!value.empty()) facts.emplace_back(Text(label), FromUtf8(value));
     };
@@ -334,10 +337,11 @@ QStringList FieldLines(const QStringList& fields, const QFontMetricsF& metrics, 
 class PageFrame {
 public:
     PageFrame(QPainter& painter, const ConfigurationReport& report, const QString& maker, const QRectF& page)
-        : painter_(painter), report_(report), page_(page) {
-        QFont bold = ReportFont(HeaderPoints + 2.5);
-        bold.setBold(true);
-        header_.push_back(WrappedText(Text("Detector configuration: %1").arg(DetectorText(report)), bold, Device(), page.width()));
+        : painter_(painter), report_(report), page_(page), titleFont_(ReportFont(HeaderPoints + 2.5)) {
+        titleFont_.setBold(true);
+        if (report.practice) practiceMark_ = Text("PRACTICE");
+        const qreal titleWidth = practiceMark_.isEmpty() ? page.width() : page.width() - MarkWidth() - LineHeight();
+        header_.push_back(WrappedText(Text("Detector configuration: %1").arg(DetectorText(report)), titleFont_, Device(), titleWidth));
         const QString date = report.localTime.empty() ? Text("date unknown") : FromUtf8(report.localTime.substr(0, 16));
         const QString technician = report.technician.empty() ? Text("technician not named")
                                                              : Text("technician %1").arg(FromUtf8(report.technician));
@@ -358,6 +362,7 @@ public:
             line->draw(&painter_, QPointF(page_.left(), top));
             top += line->boundingRect().height();
         }
+        DrawPracticeMark();
         const qreal line = LineHeight();
         painter_.setPen(QPen(RuleColour, 0));
         painter_.drawLine(QPointF(page_.left(), top + line * 0.3), QPointF(page_.right(), top + line * 0.3));
@@ -383,6 +388,23 @@ public:
 private:
     QPaintDevice* Device() const { return painter_.device(); }
     qreal LineHeight() const { return QFontMetricsF(ReportFont(HeaderPoints), Device()).height(); }
+    qreal MarkWidth() const {
+        return QFontMetricsF(titleFont_, Device()).horizontalAdvance(practiceMark_) + LineHeight();
+    }
+
+    // The practice mark at the title's right, framed as a stamp: no page of a practice report can
+    // be filed as a real detector's.
+    void DrawPracticeMark() {
+        if (practiceMark_.isEmpty()) return;
+        const QFontMetricsF metrics(titleFont_, Device());
+        const QRectF mark(page_.right() - MarkWidth(), page_.top(), MarkWidth(), metrics.height());
+        painter_.save();
+        painter_.setPen(QPen(Qt::black, LineHeight() * 0.08));
+        painter_.drawRect(mark);
+        painter_.setFont(titleFont_);
+        painter_.drawText(mark, Qt::AlignCenter, practiceMark_);
+        painter_.restore();
+    }
     qreal HeaderTextHeight() const {
         qreal height = 0;
         for (const auto& line : header_) height += line->boundingRect().height();
@@ -392,6 +414,8 @@ private:
     QPainter& painter_;
     const ConfigurationReport& report_;
     QRectF page_;
+    QFont titleFont_;
+    QString practiceMark_;  // empty when the report is not of practice
     std::vector<std::unique_ptr<QTextLayout>> header_;  // the title, then date, technician and program
 };
 
@@ -459,6 +483,7 @@ ConfigurationReport ReportOfKept(const KeptConfiguration& kept, const KeptConfig
     report.localTime = kept.localTime;
     report.utcTime = kept.utcTime;
     report.fileName = kept.fileName;
+    report.practice = kept.practice;
     SetEarlier(report, earlier);
     return report;
 }

@@ -1,7 +1,8 @@
 // The printable report of one configuration: an A4 PDF, one page (two with many changes), made
 // with Qt Gui's own PDF writer for the window and the command line alike. It shows where the
 // configuration came from, its three tables of levels with what each value means, and the entries
-// that differ from the record kept before it on the same detector. Its words are the edition's
+// that differ from the record kept before it on the same detector; what the practice detector
+// produced is marked as practice in the header of every page. Its words are the edition's
 // (the "Report" texts of the installed translator).
 #pragma once
 
@@ -39,6 +40,7 @@ struct ConfigurationReport {
     std::string localTime;
     std::string utcTime;
     std::string fileName;    // the record's file, for the footer; empty for the window
+    bool practice = false;   // the practice detector's levels: marked so on every page
     // The record before it on the same detector, and the entries in which it differs from it
     // (that record's entry first).
     bool hasEarlier = false;

@@ -396,7 +396,7 @@ TEST_F(Names, TheReportOfEachKindOfRecordSaysWhatItIsWithItsHeaderAndFooterWhole
          {"Verified no: programming stopped on the way; the detector may hold part of the new configuration",
           "Port practice, device the built-in practice detector"},
          {"nothing was programmed"},
-         "Detector configuration: Junction 12 / loop 3" + english,
+         "Detector configuration: Junction 12 / loop 3 PRACTICE" + english,
          "page 1 of 1"},
         {"programming failed, on the practice detector, local edition",
          {{failedName, failed}},
@@ -405,7 +405,7 @@ TEST_F(Names, TheReportOfEachKindOfRecordSaysWhatItIsWithItsHeaderAndFooterWhole
          {"Provjereno ne: programiranje je prekinuto; detektor možda sadrži dio nove konfiguracije",
           "Port practice, uređaj ugrađeni detektor za vježbu"},
          {"ništa nije programirano", "the built-in practice detector"},
-         "Konfiguracija detektora: Junction 12 / loop 3" + local,
+         "Konfiguracija detektora: Junction 12 / loop 3 VJEŽBA" + local,
          "stranica 1 od 1"},
         {"a sync tool's conflicted copy: the changes since the record before its original",
          {{"2026-12-14T090412.000Z-loaded-COM33.loopset", Earlier}, {ReportedName, Reported()}, {copyName, Reported()}},
@@ -471,6 +471,77 @@ TEST_F(Names, TheReportOfEachKindOfRecordSaysWhatItIsWithItsHeaderAndFooterWhole
             EXPECT_EQ(name.substr(name.size() - 20), c.reported.substr(c.reported.size() - 20)) << name;
         } else {
             EXPECT_EQ(name, c.reported) << "short enough to stay whole";
+        }
+    }
+}
+
+// Every value of an image one other than the earlier record's: 16 rows of changes, enough for a
+// second page.
+std::string AllChanged(const std::string& record) {
+    std::string changed = record;
+    changed = std::regex_replace(changed, std::regex(R"(<\d+>)"), "<250>");
+    return Replaced(changed, "active = 3", "active = 5");
+}
+
+struct MarkedReport {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;  // in the folder: name, text
+    std::string reported;
+    const char* option;
+    int pages;
+    std::string title;  // the first line of every page: the title, with the mark at its right
+    std::string fact;   // the row that says it is practice; empty for none
+};
+
+TEST_F(Names, ThePracticeMarkStandsInTheHeaderOfEveryPage) {
+    const auto practised = [](std::string text) {
+        text = Replaced(text, "port: COM33\n# device: /dev/ttyUSB0", "port: practice\n# device: the built-in practice detector");
+        return Replaced(text, "# program:", "# practice: the built-in practice detector, not a real one\n# program:");
+    };
+    const std::string earlierName = "2026-12-14T090412.000Z-loaded-practice.loopset";
+    const std::string practiceName = "2026-12-14T090500.000Z-programmed-practice.loopset";
+    const std::string savedFile = std::string("# Loopset detector configuration\n# saved on 2026-12-14 09:05 UTC\n"
+                                              "# detector: Junction 12 / loop 3\n# ") +
+                                  "practice: the built-in practice detector, not a real one\n" +
+                                  std::string(Earlier).substr(std::string(Earlier).find("version = 1"));
+    const std::string english = "the levels of the practice detector built into Loopset, not of a real detector";
+    const MarkedReport cases[] = {
+        {"a practice record of two pages",
+         {{earlierName, practised(Earlier)}, {practiceName, AllChanged(practised(Reported()))}},
+         practiceName, "", 2, "Detector configuration: Junction 12 / loop 3 PRACTICE", "Practice " + english},
+        {"a practice record of two pages, local edition",
+         {{earlierName, practised(Earlier)}, {practiceName, AllChanged(practised(Reported()))}},
+         practiceName, " --local", 2, "Konfiguracija detektora: Junction 12 / loop 3 VJEŽBA",
+         "Vježba nivoi detektora za vježbu ugrađenog u Loopset, ne stvarnog detektora"},
+        {"a file saved from the practice detector", {{"yard.loopset", savedFile}}, "yard.loopset", "", 1,
+         "Detector configuration: Junction 12 / loop 3 PRACTICE", "Practice " + english},
+        {"a real detector's record of two pages",
+         {{"2026-12-14T090412.000Z-loaded-COM33.loopset", Earlier}, {ReportedName, AllChanged(Reported())}},
+         ReportedName, "", 2, "Detector configuration: Junction 12 / loop 3", ""},
+    };
+    int number = 0;
+    for (const MarkedReport& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto history = folder / ("case " + std::to_string(++number));
+        std::filesystem::create_directories(history);
+        for (const auto& [name, text] : c.files) WriteText(history / name, text);
+        const auto pdf = folder / "marked.pdf";
+        const Ran made = Cli("report '" + (history / c.reported).string() + "' -o " + pdf.string() + c.option);
+        ASSERT_EQ(made.status, 0) << made.err;
+        const Ran info = Shell("pdfinfo " + pdf.string());
+        EXPECT_TRUE(std::regex_search(info.out, std::regex("Pages:\\s+" + std::to_string(c.pages) + "\n"))) << info.out;
+        for (int page = 1; page <= c.pages; ++page) {
+            const std::string only = " -f " + std::to_string(page) + " -l " + std::to_string(page) + " ";
+            const std::vector<std::string> lines = PdfLines(Shell("pdftotext -layout -enc UTF-8" + only + pdf.string() + " -").out);
+            ASSERT_FALSE(lines.empty()) << "page " << page;
+            EXPECT_EQ(lines.front(), c.title) << "page " << page << "\n" << Joined(lines);
+        }
+        const std::vector<std::string> all = PdfLines(Shell("pdftotext -layout -enc UTF-8 " + pdf.string() + " -").out);
+        if (c.fact.empty()) {
+            EXPECT_EQ(Joined(all).find("PRACTICE"), std::string::npos) << Joined(all);
+            EXPECT_EQ(Joined(all).find("Practice"), std::string::npos) << Joined(all);
+        } else {
+            EXPECT_TRUE(HasLine(all, c.fact)) << Joined(all);
         }
     }
 }

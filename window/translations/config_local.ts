@@ -1055,6 +1055,18 @@
         <source>It names no detector and no port, so no record of the same detector can be found to compare it with.</source>
         <translation>Ne navodi ni detektor ni port, pa se ne može naći zapis istog detektora za poređenje.</translation>
     </message>
+    <message>
+        <source>PRACTICE</source>
+        <translation>VJEŽBA</translation>
+    </message>
+    <message>
+        <source>Practice</source>
+        <translation>Vježba</translation>
+    </message>
+    <message>
+        <source>the levels of the practice detector built into Loopset, not of a real detector</source>
+        <translation>nivoi detektora za vježbu ugrađenog u Loopset, ne stvarnog detektora</translation>
+    </message>
 </context>
 <context>
     <name>DetectorNameDialog</name>
