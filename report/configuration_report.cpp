@@ -161,7 +161,7 @@ public:
             for (int column = 0; column < rows[row].size(); ++column)
                 table->cellAt(static_cast<int>(row) + 1, column).firstCursorPosition().insertText(rows[row][column], character);
         }
-        cursor_.movePosition(QTextCursor::End);
+        EndTable();
     }
 
     // Label and value pairs without rules.
@@ -181,7 +181,7 @@ public:
             table->cellAt(static_cast<int>(row), 0).firstCursorPosition().insertText(facts[row].first, bold);
             table->cellAt(static_cast<int>(row), 1).firstCursorPosition().insertText(facts[row].second);
         }
-        cursor_.movePosition(QTextCursor::End);
+        EndTable();
     }
 
 private:
@@ -189,18 +189,25 @@ private:
     static qreal Points(qreal points) { return points * 96.0 / 72.0; }
 
     void NewBlock(const QTextBlockFormat& block, const QTextCharFormat& character) {
-        if (first_) {
+        if (emptyBlock_) {
             cursor_.setBlockFormat(block);
             cursor_.setBlockCharFormat(character);
             cursor_.setCharFormat(character);
-            first_ = false;
+            emptyBlock_ = false;
         } else {
             cursor_.insertBlock(block, character);
         }
     }
 
+    // A table is always followed by a block of its own: what comes next is written in it, not
+    // under an empty line.
+    void EndTable() {
+        cursor_.movePosition(QTextCursor::End);
+        emptyBlock_ = true;
+    }
+
     QTextCursor cursor_;
-    bool first_ = true;
+    bool emptyBlock_ = true;  // the document's first block, or the one after a table, is empty
 };
 
 std::vector<int> Values(const std::string& entry) {
@@ -436,6 +443,7 @@ std::unique_ptr<QTextDocument> ReportDocument(const ConfigurationReport& report,
     // Laid out once, when it is whole.
     document->documentLayout()->setPaintDevice(&writer);
     document->setPageSize(pageSize);
+
     return document;
 }
 
