@@ -184,6 +184,49 @@ public:
         EndTable();
     }
 
+    // Lines to write on side by side, each with its label below it and `widths` (in percent of
+    // the page's width) wide; a value already known stands on its line.
+    void Lines(const std::vector<std::pair<QString, QString>>& labelled, const std::vector<qreal>& widths) {
+        NewBlock(QTextBlockFormat(), QTextCharFormat());
+        constexpr qreal Gap = 3;  // percent, between two lines
+        QTextTableFormat format;
+        format.setBorder(0);
+        format.setBorderCollapse(true);
+        format.setCellSpacing(0);
+        format.setCellPadding(0);
+        format.setTopMargin(Points(2));
+        format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+        QList<QTextLength> columns;
+        for (std::size_t i = 0; i < widths.size(); ++i) {
+            if (i > 0) columns.append(QTextLength(QTextLength::PercentageLength, Gap));
+            columns.append(QTextLength(QTextLength::PercentageLength, widths[i]));
+        }
+        format.setColumnWidthConstraints(columns);
+        QTextTable* table = cursor_.insertTable(2, static_cast<int>(columns.size()), format);
+        QTextCharFormat label;
+        label.setFontPointSize(BodyPoints - 1.5);
+        label.setForeground(RuleColour);
+        for (std::size_t i = 0; i < labelled.size(); ++i) {
+            const int column = static_cast<int>(i) * 2;
+            QTextTableCell line = table->cellAt(0, column);
+            QTextTableCellFormat lineFormat = line.format().toTableCellFormat();
+            lineFormat.setTopPadding(Points(12));  // room to write by hand
+            lineFormat.setBottomPadding(Points(1));
+            lineFormat.setVerticalAlignment(QTextCharFormat::AlignBottom);
+            lineFormat.setBottomBorder(1);
+            lineFormat.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            lineFormat.setBottomBorderBrush(QBrush(Qt::black));
+            line.setFormat(lineFormat);
+            line.firstCursorPosition().insertText(labelled[i].second);
+            QTextTableCell below = table->cellAt(1, column);
+            QTextTableCellFormat belowFormat = below.format().toTableCellFormat();
+            belowFormat.setTopPadding(Points(1));
+            below.setFormat(belowFormat);
+            below.firstCursorPosition().insertText(labelled[i].first, label);
+        }
+        EndTable();
+    }
+
 private:
     // Lengths in the document are in pixels of a 96 dpi screen, scaled to the device.
     static qreal Points(qreal points) { return points * 96.0 / 72.0; }
@@ -303,6 +346,17 @@ void AddChanges(ReportBody& body, const ConfigurationReport& report, bool newPag
     for (const EntryDifference& change : report.changes)
         rows.push_back({EntryName(change.key), FromUtf8(change.first), FromUtf8(change.second)});
     body.Table({Text("Entry"), Text("Before"), Text("Now")}, rows, {40, 30, 30});
+}
+
+// Where the office's copy is signed: the technician (when the record names one), and lines for
+// the date, the signature and the serial number of the cabinet or the detector, by hand.
+void AddSignOff(ReportBody& body, const ConfigurationReport& report) {
+    body.Heading(Text("Sign-off"));
+    body.Lines({{Text("Technician"), FromUtf8(report.technician)},
+                {Text("Date"), QString()},
+                {Text("Signature"), QString()},
+                {Text("Cabinet or detector serial number"), QString()}},
+               {35, 14, 24, 18});
 }
 
 // `text` laid out in lines of `width`, broken between words where it can and inside a word
@@ -440,6 +494,7 @@ std::unique_ptr<QTextDocument> ReportDocument(const ConfigurationReport& report,
     AddFiltering(body, report.levels);
     AddTimers(body, report.levels);
     AddChanges(body, report, changesOnNewPage);
+    AddSignOff(body, report);
     // Laid out once, when it is whole.
     document->documentLayout()->setPaintDevice(&writer);
     document->setPageSize(pageSize);

@@ -1056,6 +1056,22 @@
         <translation>Ne navodi ni detektor ni port, pa se ne može naći zapis istog detektora za poređenje.</translation>
     </message>
     <message>
+        <source>Sign-off</source>
+        <translation>Ovjera</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Signature</source>
+        <translation>Potpis</translation>
+    </message>
+    <message>
+        <source>Cabinet or detector serial number</source>
+        <translation>Serijski broj ormara ili detektora</translation>
+    </message>
+    <message>
         <source>PRACTICE</source>
         <translation>VJEŽBA</translation>
     </message>
