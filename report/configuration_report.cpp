@@ -21,8 +21,10 @@
 #include "detector_naming.h"
 #include "entry_words.h"
 #include "history_cache.h"
+#include "history_folder.h"
 #include "level_entry.h"
 #include "practice_port.h"
+#include "practice_records.h"
 #include "presence_duration.h"
 #include "whole_file.h"
 
@@ -43,13 +45,14 @@ QString FromUtf8(const std::string& text) { return QString::fromStdString(text);
 QString EventText(const ConfigurationReport& report) {
     switch (report.origin) {
         case ConfigurationReport::Origin::Window: return Text("the levels in the window");
-        case ConfigurationReport::Origin::File: return Text("a configuration file");
+        case ConfigurationReport::Origin::File: return Text("a saved file, not a record of a detector");
         case ConfigurationReport::Origin::History: break;
     }
     return QCoreApplication::translate("HistoryEvents", report.event.c_str());
 }
 
 QString VerifiedText(const ConfigurationReport& report) {
+    if (report.origin == ConfigurationReport::Origin::File) return Text("does not apply: a saved file records no programming");
     const bool history = report.origin == ConfigurationReport::Origin::History;
     const Verification verification = history ? VerificationOf(report.event) : Verification::NotApplicable;
     if (verification == Verification::NotApplicable) return Text("does not apply: nothing was programmed");
@@ -273,15 +276,16 @@ std::vector<QStringList> NumberedRows(std::span<const std::string> entries) {
 }
 
 void AddFacts(ReportBody& body, const ConfigurationReport& report) {
-    std::vector<std::pair<QString, QString>> facts = {
-        {Text("Detector"), DetectorText(report)},
-        {Text("Port"), PortText(report)},
-        {Text("Time"), TimeText(report)},
-        {Text("Event"), EventText(report)},
-        {Text("Verified"), VerifiedText(report)},
-        {Text("Program"), report.program.empty() ? Text("unknown") : FromUtf8(report.program)},
-        {Text("Active sensitivity level"), QString::number(ActiveLevel(report.levels))},
-    };
+    // A saved file keeps no port or program: unsaid, not "none" or "unknown" as of a record.
+    const bool saved = report.origin == ConfigurationReport::Origin::File;
+    std::vector<std::pair<QString, QString>> facts = {{Text("Detector"), DetectorText(report)}};
+    if (!saved || !report.port.empty()) facts.emplace_back(Text("Port"), PortText(report));
+    facts.emplace_back(Text("Time"), TimeText(report));
+    facts.emplace_back(Text("Event"), EventText(report));
+    facts.emplace_back(Text("Verified"), VerifiedText(report));
+    if (!saved || !report.program.empty())
+        facts.emplace_back(Text("Program"), report.program.empty() ? Text("unknown") : FromUtf8(report.program));
+    facts.emplace_back(Text("Active sensitivity level"), QString::number(ActiveLevel(report.levels)));
     if (report.practice)
         facts.insert(facts.begin() + 1, {Text("Practice"), Text("the levels of the practice detector built into Loopset, "
                                                                 "not of a real detector")});
@@ -294,6 +298,13 @@ void AddFacts(ReportBody& body, const ConfigurationReport& report) {
     optional("Lead text", report.lead);
     optional("Remark", report.note);
     body.Facts(facts);
+    if (!saved) return;
+    body.Paragraph(Text("A saved file shows the levels it holds, not what a detector held: the history's records show what "
+                        "passed between Loopset and a detector, and when."));
+    if (report.nameOnlyInPractice)
+        body.Paragraph(Text("Only the practice detector's records bear the name %1: the file may hold levels from practice, "
+                            "not a real detector's.")
+                           .arg(FromUtf8(report.detectorName)));
 }
 
 void AddSensitivity(ReportBody& body, const LevelSet& levels) {
@@ -328,12 +339,17 @@ void AddTimers(ReportBody& body, const LevelSet& levels) {
 }
 
 void AddChanges(ReportBody& body, const ConfigurationReport& report, bool newPage) {
-    body.Heading(Text("Changes since the record before it"), newPage);
+    const bool saved = report.origin == ConfigurationReport::Origin::File;
+    body.Heading(saved ? Text("Changes since the newest record of this detector") : Text("Changes since the record before it"),
+                 newPage);
     if (!report.hasEarlier) {
         const bool knownDetector = !DetectorKey({report.detectorName, report.port, report.device, false}).empty();
-        body.Paragraph(knownDetector ? Text("No earlier record of this detector is kept.")
-                                     : Text("It names no detector and no port, so no record of the same detector "
-                                            "can be found to compare it with."));
+        if (!knownDetector)
+            body.Paragraph(Text("It names no detector and no port, so no record of the same detector can be found to "
+                                "compare it with."));
+        else
+            body.Paragraph(saved ? Text("No record of this detector is kept in the history.")
+                                 : Text("No earlier record of this detector is kept."));
         return;
     }
     const QString when = FromUtf8(report.earlierLocalTime), file = FromUtf8(report.earlierFileName);
@@ -551,28 +567,72 @@ ConfigurationReport ReportOfKept(const KeptConfiguration& kept, const KeptConfig
     return report;
 }
 
-bool ReportOfFile(const std::string& path, ConfigurationReport& report, std::string& error) {
-    const QFileInfo file(QString::fromStdString(path));
-    std::string text;
-    if (!ReadWholeFile(path, LargestConfigurationFile, text, error)) return false;
-    const KeptConfiguration kept = KeptConfigurationFromText(text, file.fileName().toStdString());
+namespace {
+
+// The records a saved file's detector may have: the history in use and the practice detector's,
+// newest first, without the file itself (put into a history folder by hand).
+std::vector<KeptConfiguration> RecordsBesides(const KeptConfiguration& file, const std::string& historyFolder) {
+    const std::string folder = historyFolder.empty() ? HistoryFolder() : historyFolder;
+    std::vector<KeptConfiguration> records;
+    std::string unread;  // without a history there is nothing to compare with
+    if (!ReadHistory(folder, records, unread, CachedReading(folder))) records.clear();
+    AddPracticeRecords(folder, records, unread);
+    std::erase_if(records, [&file](const KeptConfiguration& listed) { return SameKeptRecord(listed, file); });
+    return records;
+}
+
+// The newest record of a saved file's detector, as the window's levels are compared; and whether
+// only the practice detector's records bear its name, when it is no practice file itself.
+void CompareSavedFile(ConfigurationReport& report, const KeptConfiguration& file, const std::string& historyFolder) {
+    const std::vector<KeptConfiguration> records = RecordsBesides(file, historyFolder);
+    const DetectorIdentity detector = IdentityOf(file);
+    SetEarlier(report, NewestOfDetector(records, detector));
+    if (detector.practice || detector.name.empty() || report.hasEarlier) return;
+    DetectorIdentity inPractice = detector;
+    inPractice.practice = true;
+    report.nameOnlyInPractice = NewestOfDetector(records, inPractice) != nullptr;
+}
+
+// The record before a kept record in its own folder.
+const KeptConfiguration* EarlierInFolder(const KeptConfiguration& kept, const std::string& folder,
+                                         std::vector<KeptConfiguration>& listed) {
+    std::string unread;
+    if (folder.empty() || !ReadHistory(folder, listed, unread, CachedReading(folder))) return nullptr;
+    // A sync tool's copy is listed under its original's name: find the record, not the name.
+    const auto self = std::find_if(listed.begin(), listed.end(), [&](const KeptConfiguration& entry) {
+        return entry.fileName == kept.fileName || SameKeptRecord(entry, kept);
+    });
+    if (self == listed.end()) return nullptr;
+    return NewestOfDetector(listed, IdentityOf(kept), static_cast<std::size_t>(self - listed.begin()) + 1);
+}
+
+}  // namespace
+
+bool ReportOfText(const std::string& text, const std::string& fileName, const std::string& folder,
+                  ConfigurationReport& report, std::string& error, const std::string& historyFolder) {
+    const KeptConfiguration kept = KeptConfigurationFromText(text, fileName);
     if (!kept.readable) {
         error = kept.problem;
         return false;
     }
-    const KeptConfiguration* earlier = nullptr;
-    std::vector<KeptConfiguration> folder;
-    std::string unread;
-    const std::string history = file.absolutePath().toStdString();
-    if (!kept.event.empty() && ReadHistory(history, folder, unread, CachedReading(history))) {
-        // A sync tool's copy is listed under its original's name: find the record, not the name.
-        const auto self = std::find_if(folder.begin(), folder.end(), [&](const KeptConfiguration& listed) {
-            return listed.fileName == kept.fileName || SameKeptRecord(listed, kept);
-        });
-        if (self != folder.end())
-            earlier = NewestOfDetector(folder, IdentityOf(kept), static_cast<std::size_t>(self - folder.begin()) + 1);
+    if (kept.event.empty()) {
+        report = ReportOfKept(kept, nullptr);
+        CompareSavedFile(report, kept, historyFolder);
+        return true;
     }
-    report = ReportOfKept(kept, earlier);
+    std::vector<KeptConfiguration> listed;
+    report = ReportOfKept(kept, EarlierInFolder(kept, folder, listed));
+    return true;
+}
+
+bool ReportOfFile(const std::string& path, ConfigurationReport& report, std::string& error,
+                  const std::string& historyFolder) {
+    const QFileInfo file(QString::fromStdString(path));
+    std::string text;
+    if (!ReadWholeFile(path, LargestConfigurationFile, text, error) ||
+        !ReportOfText(text, file.fileName().toStdString(), file.absolutePath().toStdString(), report, error,
+                      historyFolder))
+        return false;
     if (report.utcTime.empty()) SetTime(report, file.lastModified());
     return true;
 }

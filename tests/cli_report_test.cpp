@@ -682,6 +682,117 @@ TEST_F(Names, TheReportEndsInASignOffWithLinesToWriteOnWhole) {
     }
 }
 
+struct SavedFileReport {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;  // under the case's folder: path, text
+    std::string reported;                                    // one of them
+    std::string how;                                         // " --local", " <": standard input
+    std::vector<std::string> shown;                          // in the text, its lines joined by blanks
+    std::vector<std::string> absent;
+};
+
+// A saved file is no record: its report says so instead of "unknown" and "none" as of a faulty
+// record, compares it with the newest record of its detector, and says when only the practice
+// detector's records bear its detector's name.
+TEST_F(Names, TheReportOfASavedFileSaysItIsNoRecordAndWhoseNameItBears) {
+    const std::string sensitivity = "sensitivity 3 = <101><64>";
+    const std::string levels = Replaced(std::string(Earlier).substr(std::string(Earlier).find("version = 1")), sensitivity,
+                                        "sensitivity 3 = <100><64>");
+    const std::string saved = "# Loopset detector configuration\n# saved on 2026-12-14 09:05 UTC\n"
+                              "# detector: Junction 12 / loop 3\n# technician: Ana Čović\n" + levels;
+    const std::string savedInPractice =
+        Replaced(saved, "# technician:", "# practice: the built-in practice detector, not a real one\n# technician:");
+    const std::string unnamed = "# Loopset detector configuration\n# saved on 2026-12-14 09:05 UTC\n" + levels;
+    const std::string practiceRecord =
+        Replaced(Replaced(Replaced(Earlier, "port: COM33\n# device: /dev/ttyUSB0", "port: practice\n# device: the built-in practice detector"),
+                          "# program:", "# practice: the built-in practice detector, not a real one\n# program:"),
+                 "09:04:12", "09:04:30");
+    const std::pair<std::string, std::string> practice = {"data/loopset/history/2026-12-14T090430.000Z-loaded-practice.loopset",
+                                                          Replaced(practiceRecord, "10:04:12", "10:04:30")};
+    const std::pair<std::string, std::string> real = {"own-history/2026-12-14T090412.000Z-loaded-COM33.loopset", Earlier};
+    const std::string noRecord = "A saved file shows the levels it holds, not what a detector held: the history's records show "
+                                 "what passed between Loopset and a detector, and when.";
+    const std::string onlyPractice = "Only the practice detector's records bear the name Junction 12 / loop 3: the file may "
+                                     "hold levels from practice, not a real detector's.";
+    const std::vector<std::string> absentForReal = {"Program unknown", "Port none", "nothing was programmed", onlyPractice, "PRACTICE"};
+    const SavedFileReport cases[] = {
+        {"its detector's record kept",
+         {real, {"site.loopset", saved}},
+         "site.loopset",
+         "",
+         {"Event a saved file, not a record of a detector", "Verified does not apply: a saved file records no programming",
+          noRecord, "Changes since the newest record of this detector",
+          "Compared with the record of 2026-12-14 10:04:12 +01:00 (2026-12-14T090412.000Z-loaded-COM33.loopset), entries "
+          "that differ: 1",
+          "sensitivity 3 <101><64> <100><64>", "; when the file was last changed"},
+         absentForReal},
+        {"only practice records bear its name",
+         {practice, {"site.loopset", saved}},
+         "site.loopset",
+         "",
+         {noRecord, onlyPractice, "No record of this detector is kept in the history."},
+         {"Compared with", "Program unknown", "Port none", "PRACTICE"}},
+        {"only practice records bear its name, local edition",
+         {practice, {"site.loopset", saved}},
+         "site.loopset",
+         " --local",
+         {"Događaj sačuvana datoteka, ne zapis detektora", "Provjereno ne odnosi se: sačuvana datoteka ne bilježi programiranje",
+          "Sačuvana datoteka pokazuje nivoe koje sadrži, a ne ono što je detektor sadržavao",
+          "Ime Junction 12 / loop 3 nose samo zapisi detektora za vježbu: datoteka možda sadrži nivoe iz vježbe, a ne nivoe "
+          "stvarnog detektora.",
+          "Promjene u odnosu na najnoviji zapis ovog detektora", "U historiji nema sačuvanog zapisa ovog detektora."},
+         {"Program nepoznato", "Port nema", "ništa nije programirano", "VJEŽBA"}},
+        {"on standard input, only practice records bear its name",
+         {practice, {"site.loopset", saved}},
+         "site.loopset",
+         " <",
+         {noRecord, onlyPractice, "No record of this detector is kept in the history."},
+         {"Compared with", "Program unknown"}},
+        {"practice and real records bear its name: the real one compared",
+         {real, practice, {"site.loopset", saved}},
+         "site.loopset",
+         "",
+         {"Compared with the record of 2026-12-14 10:04:12 +01:00 (2026-12-14T090412.000Z-loaded-COM33.loopset)"},
+         absentForReal},
+        {"saved from the practice detector: compared with its records",
+         {real, practice, {"site.loopset", savedInPractice}},
+         "site.loopset",
+         "",
+         {"Compared with the record of 2026-12-14 10:04:30 +01:00 (2026-12-14T090430.000Z-loaded-practice.loopset)",
+          "Practice the levels of the practice detector built into Loopset, not of a real detector"},
+         {onlyPractice, "Program unknown"}},
+        {"put by hand into the history folder, no other record of it",
+         {{"own-history/site.loopset", saved}},
+         "own-history/site.loopset",
+         "",
+         {noRecord, "No record of this detector is kept in the history."},
+         {"Compared with", onlyPractice}},
+        {"of no detector",
+         {real, practice, {"site.loopset", unnamed}},
+         "site.loopset",
+         "",
+         {noRecord, "It names no detector and no port, so no record of the same detector can be found to compare it with."},
+         absentForReal},
+    };
+    for (const SavedFileReport& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* kept : {"own-history", "data", "cache"}) std::filesystem::remove_all(folder / kept);
+        std::filesystem::remove(folder / "site.loopset");
+        for (const auto& [path, text] : c.files) {
+            std::filesystem::create_directories((folder / path).parent_path());
+            WriteText(folder / path, text);
+        }
+        const auto pdf = folder / "saved.pdf";
+        const std::string file = (folder / c.reported).string();
+        const Ran made = c.how == " <" ? Shell("{ " + std::string(LOOPSET_CLI) + " report - -o " + pdf.string() + " <'" + file + "'; }")
+                                       : Cli("report '" + file + "' -o " + pdf.string() + c.how);
+        ASSERT_EQ(made.status, 0) << made.err;
+        const std::string text = Simplified(Shell("pdftotext -layout -enc UTF-8 " + pdf.string() + " -").out);
+        for (const std::string& shown : c.shown) EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+        for (const std::string& absent : c.absent) EXPECT_EQ(text.find(absent), std::string::npos) << absent << "\n" << text;
+    }
+}
+
 TEST_F(Names, ManyChangesStayWithinTwoPagesAndFaultsLeaveNoReport) {
     // Every entry other than the earlier record's: 16 rows of changes.
     std::string image(36, static_cast<char>(250));
