@@ -31,7 +31,7 @@
 namespace {
 
 constexpr int Resolution = 300;                             // dots per inch of the layout
-const QMarginsF PageMargins(20, 15, 20, 15);                // millimetres: inside what printers reach
+const QMarginsF PageMargins(20, 12, 20, 12);                // millimetres: inside what printers reach
 constexpr qreal BodyPoints = 9.5;
 constexpr qreal HeaderPoints = 8.5;
 const QColor RuleColour(110, 110, 110);
@@ -372,7 +372,7 @@ void AddSignOff(ReportBody& body, const ConfigurationReport& report) {
                 {Text("Date"), QString()},
                 {Text("Signature"), QString()},
                 {Text("Cabinet or detector serial number"), QString()}},
-               {35, 14, 24, 18});
+               {32, 13, 21, 25});
 }
 
 // `text` laid out in lines of `width`, broken between words where it can and inside a word

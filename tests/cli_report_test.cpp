@@ -612,12 +612,17 @@ TEST_F(Names, TheReportEndsInASignOffWithLinesToWriteOnWhole) {
          {{earlierName, Earlier}, {ReportedName, Reported()}}, ReportedName, "", 1, "Sign-off", english, "Ana Čović"},
         {"the same, local edition",
          {{earlierName, Earlier}, {ReportedName, Reported()}}, ReportedName, " --local", 1, "Ovjera", local, "Ana Čović"},
+        {"a record with every row, a lead text and a remark too: still one page",
+         {{earlierName, Earlier},
+          {ReportedName, Replaced(Reported(), "# program:", "# lead text: \"CFG: \"\n# note: the detector's configuration "
+                                                             "before it was read and kept\n# program:")}},
+         ReportedName, " --local", 1, "Ovjera", local, "Ana Čović"},
         {"a record that names no technician", {{earlierName, Earlier}}, earlierName, "", 1, "Sign-off", english, ""},
         {"many changes: after them, on the second page",
          {{earlierName, Earlier}, {ReportedName, AllChanged(Reported())}}, ReportedName, " --local", 2, "Ovjera", local,
          "Ana Čović"},
         {"a technician's name of the longest, on lines of its own",
-         {{ReportedName, Replaced(Reported(), "Ana Čović", longTechnician)}}, ReportedName, "", 2, "Sign-off", english,
+         {{ReportedName, Replaced(Reported(), "Ana Čović", longTechnician)}}, ReportedName, "", 1, "Sign-off", english,
          longTechnician},
     };
     int number = 0;
