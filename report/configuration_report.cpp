@@ -514,7 +514,6 @@ std::unique_ptr<QTextDocument> ReportDocument(const ConfigurationReport& report,
     // Laid out once, when it is whole.
     document->documentLayout()->setPaintDevice(&writer);
     document->setPageSize(pageSize);
-
     return document;
 }
 

@@ -1,9 +1,9 @@
 // The printable report of one configuration: an A4 PDF, one page (two with many changes), made
 // with Qt Gui's own PDF writer for the window and the command line alike. It shows where the
-// configuration came from, its three tables of levels with what each value means, and the entries
-// that differ from the record kept before it on the same detector; what the practice detector
-// produced is marked as practice in the header of every page. Its words are the edition's
-// (the "Report" texts of the installed translator).
+// configuration came from, its three tables of levels with what each value means, the entries
+// that differ from the record kept before it on the same detector, and a sign-off for the office
+// to sign; what the practice detector produced is marked as practice in the header of every page.
+// Its words are the edition's (the "Report" texts of the installed translator).
 #pragma once
 
 #include <QByteArray>
