@@ -125,6 +125,7 @@ public:
     }
 
     std::string Device() const { return DeviceOfPortName(portName_).toStdString(); }
+    bool Practice() const { return IsPracticePortName(portName_); }
     std::string Lead() const { return session_.configData().substr(0, ReplyLeadSize); }
 
 private:
@@ -184,6 +185,7 @@ int ListPorts() {
         if (!details.isEmpty())
             Print(stdout, "    %s\n", qUtf8Printable(QString(details).replace(QLatin1Char('\n'), QStringLiteral("\n    "))));
     }
+    Print(stdout, "%s\n", qUtf8Printable(PracticePortLine()));
     return Done;
 }
 
@@ -196,9 +198,8 @@ int ReadConfiguration(const QString& portText, const QString& outputFile, LineOp
     DetectorLine line(portText, options);
     std::string image;
     if (!line.Connect() || !line.Load(image)) return DeviceFailure;
-    std::vector<std::string> comments = {ReadComment(line)};
-    for (const std::string& naming : NamingComments(options.naming)) comments.push_back(naming);
-    const std::string text = FormatConfiguration(image, comments);
+    const std::string text =
+        FormatConfiguration(image, SavedFileComments(ReadComment(line), options.naming, line.Practice()));
     std::string reason;
     if (toStandardOutput) {
         if (WriteStandardOutput(text, OutputBytes::Text, reason)) return Done;

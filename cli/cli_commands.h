@@ -28,7 +28,8 @@ struct LineOptions {
 // write it fails with OutputFailed.
 int Finished(int status);
 
-// The detected ports, one line each, details indented.
+// The detected ports, one line each, details indented; the practice detector last, as in the
+// port menu.
 int ListPorts();
 // Connects, loads, and writes the configuration to `outputFile` (standard output when empty or
 // "-"); when the file cannot be written, the configuration goes to standard output instead.

@@ -24,7 +24,7 @@ const char* const Description =
     "Reads, programs and compares inductive loop detector configurations.\n"
     "\n"
     "Commands:\n"
-    "  ports                      the serial ports the system knows of\n"
+    "  ports                      the serial ports the system knows of, and practice\n"
     "  read PORT [-o FILE]        read the detector's configuration (to standard output)\n"
     "  write PORT FILE            program the file's configuration, then read it back and compare;\n"
     "                             the detector's own configuration is read and kept first\n"

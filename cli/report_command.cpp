@@ -19,19 +19,14 @@ namespace {
 
 const QString Maker = QStringLiteral("loopset-cli " LOOPSET_VERSION);
 
-// A configuration on standard input: what its comments say, and now as its time.
+// A configuration on standard input: what its comments say, and now as its time; a record is
+// in no folder, so nothing is before it.
 bool ReportOfStandardInput(ConfigurationReport& report) {
     std::string text, error;
-    if (!ReadStandardInput(text, error)) {
+    if (!ReadStandardInput(text, error) || !ReportOfText(text, "standard input", "", report, error)) {
         Fail(error);
         return false;
     }
-    const KeptConfiguration kept = KeptConfigurationFromText(text, "standard input");
-    if (!kept.readable) {
-        Fail(kept.problem);
-        return false;
-    }
-    report = ReportOfKept(kept, nullptr);
     report.fileName.clear();
     if (report.utcTime.empty()) SetTime(report, QDateTime::currentDateTime());
     return true;

@@ -77,6 +77,10 @@ bool IsPracticeText(const QString& text) {
     return letters.compare(QLatin1String(PracticePortName), Qt::CaseInsensitive) == 0;
 }
 
+QString PracticePortLine() {
+    return QStringLiteral("%1 - %2").arg(QLatin1String(PracticePortName), QLatin1String(PracticePortDescription));
+}
+
 QString DeviceOfPortName(const std::string& portName) {
     if (IsPracticePortName(portName)) return QString::fromLatin1(PracticeDeviceName);
     const QString device = QString::fromLocal8Bit(CommPortDevice(portName));

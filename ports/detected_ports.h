@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QList>
+#include <QtGlobal>
 #include <QString>
 
 #include <functional>
@@ -53,6 +54,12 @@ QString DeviceOfPortName(const std::string& portName);
 // Whether a port text chooses the practice detector built into the program: "practice", case
 // and blanks ignored.
 bool IsPracticeText(const QString& text);
+// What the port menu and `loopset-cli ports` call the practice detector, each as its last entry
+// (translated in the "Practice" context).
+inline constexpr const char* PracticePortDescription = QT_TRANSLATE_NOOP("Practice", "Practice detector (built in)");
+// "practice - Practice detector (built in)": the practice detector as a line of the ports, after
+// the detected ones; "practice" is the port text that chooses it.
+QString PracticePortLine();
 // The device a port name opens with its links resolved (/dev/serial/by-id/... and a link of the
 // user's own give /dev/ttyUSB0): what the history records, so that one adapter's records group
 // together whatever path reached it; empty for no port.

@@ -231,9 +231,39 @@ bool ParseConfiguration(const std::string& text, const std::string& fileName, st
 }
 
 bool ReadConfigurationFile(const std::string& path, std::string& image, std::string& error) {
-    std::string text;
-    return ReadWholeFile(path, LargestConfigurationFile, text, error) && ParseConfiguration(text, path, image, error);
+    bool practice = false;
+    return ReadConfigurationFile(path, image, practice, error);
 }
+
+bool ReadConfigurationFile(const std::string& path, std::string& image, bool& practice, std::string& error) {
+    std::string text;
+    if (!ReadWholeFile(path, LargestConfigurationFile, text, error) || !ParseConfiguration(text, path, image, error))
+        return false;
+    practice = IsPracticeConfiguration(text);
+    return true;
+}
+
+std::map<std::string, std::string> HeadingFields(const std::string& text) {
+    std::map<std::string, std::string> fields;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.starts_with("# ")) {
+            if (line.empty() || line.front() == '#') continue;
+            break;  // the comments above the first setting are the heading
+        }
+        const auto colon = line.find(": ");
+        if (colon != std::string::npos) fields.emplace(line.substr(2, colon - 2), line.substr(colon + 2));
+    }
+    return fields;
+}
+
+std::string PracticeMarkComment() {
+    return std::string(PracticeMarkKey) + ": the built-in practice detector, not a real one";
+}
+
+bool IsPracticeConfiguration(const std::string& text) { return HeadingFields(text).count(PracticeMarkKey) > 0; }
 
 bool WriteConfigurationFile(const std::string& path, const std::string& text, std::string& error) {
     return ReplaceFileWhole(path, text, error);

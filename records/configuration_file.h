@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,21 @@ bool ParseConfiguration(const std::string& text, const std::string& fileName, st
 
 // Reads and parses the file; false with the reason in `error` when it cannot.
 bool ReadConfigurationFile(const std::string& path, std::string& image, std::string& error);
+// The same, and whether the file is marked as practice (IsPracticeConfiguration): one reading, so
+// the levels and the mark are of the same content.
+bool ReadConfigurationFile(const std::string& path, std::string& image, bool& practice, std::string& error);
+
+// The "# key: value" comment lines of a file's heading (above its first setting), the first of
+// each key: what the history's records and the program's saved files say of themselves.
+std::map<std::string, std::string> HeadingFields(const std::string& text);
+
+// What the practice detector built into the program produced, a history record or a saved file
+// alike, bears this line in its heading, so that no view takes it for a real detector's:
+//   # practice: the built-in practice detector, not a real one
+inline constexpr const char* PracticeMarkKey = "practice";
+std::string PracticeMarkComment();  // the line as a comment of FormatConfiguration
+// Whether a configuration file's text bears the practice mark.
+bool IsPracticeConfiguration(const std::string& text);
 
 // Writes the whole file or nothing: a temporary file beside it, flushed to disk, then renamed
 // over it. False with the reason in `error`; the old file, if any, is then untouched.

@@ -19,7 +19,6 @@ namespace {
 
 constexpr int MostNamesTried = 100;
 constexpr std::size_t LongestPortInName = 60;
-constexpr const char* PracticeKey = "practice";
 
 // Calendar fields of a moment in UTC or in the machine's own time zone.
 std::tm CalendarOf(std::time_t seconds, bool local) {
@@ -109,30 +108,13 @@ std::string PortInName(const std::string& port) {
     return name.empty() ? "no-port" : name;
 }
 
-// The "# key: value" lines of a kept file's heading.
-std::map<std::string, std::string> CommentFields(const std::string& text) {
-    std::map<std::string, std::string> fields;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.starts_with("# ")) {
-            if (line.empty() || line.front() == '#') continue;
-            break;  // the comments above the first setting are the heading
-        }
-        const auto colon = line.find(": ");
-        if (colon != std::string::npos) fields.emplace(line.substr(2, colon - 2), line.substr(colon + 2));
-    }
-    return fields;
-}
-
 }  // namespace
 
 KeptConfiguration KeptConfigurationFromText(const std::string& text, const std::string& fileName) {
     KeptConfiguration kept;
     kept.fileName = fileName;
     if (!ParseConfiguration(text, fileName, kept.image, kept.problem)) return kept;
-    auto fields = CommentFields(text);
+    auto fields = HeadingFields(text);
     kept.readable = true;
     kept.event = fields["history"];
     kept.utcTime = fields["time"];
@@ -148,7 +130,7 @@ KeptConfiguration KeptConfigurationFromText(const std::string& text, const std::
     kept.technician = fields["technician"];
     kept.sourceFile = fields["from"];
     kept.computer = fields["computer"];
-    kept.practice = fields.count(PracticeKey) > 0;
+    kept.practice = fields.count(PracticeMarkKey) > 0;
     kept.fingerprint = TextFingerprint(text);
     return kept;
 }
@@ -230,7 +212,7 @@ std::string HistoryFileText(const HistoryRecord& record, const std::string& prog
     comments.push_back("program: " + program);
     add("computer", record.computer);
     add("note", record.note);
-    if (record.practice) add(PracticeKey, "the built-in practice detector, not a real one");
+    if (record.practice) comments.push_back(PracticeMarkComment());
     return FormatConfiguration(record.image, comments);
 }
 

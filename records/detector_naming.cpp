@@ -135,6 +135,13 @@ std::vector<std::string> NamingComments(const VisitNaming& naming) {
     return comments;
 }
 
+std::vector<std::string> SavedFileComments(const std::string& first, const VisitNaming& naming, bool practice) {
+    std::vector<std::string> comments = {first};
+    for (std::string& line : NamingComments(naming)) comments.push_back(std::move(line));
+    if (practice) comments.push_back(PracticeMarkComment());
+    return comments;
+}
+
 std::vector<std::string> NamesUsedBefore(const std::vector<KeptConfiguration>& newestFirst, bool practice) {
     std::vector<std::string> names;
     std::set<std::string> seen;

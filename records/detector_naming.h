@@ -48,6 +48,10 @@ void AddNaming(const VisitNaming& naming, HistoryRecord& record);
 // The visit's names as a saved file's comment lines ("detector: Junction 12 / loop 3"), in the
 // words the history reads back.
 std::vector<std::string> NamingComments(const VisitNaming& naming);
+// The comment lines of a configuration saved now (the window's Save, loopset-cli read): `first`
+// (when, and where it was read from), the visit's names, and the practice mark when the levels
+// are the practice detector's.
+std::vector<std::string> SavedFileComments(const std::string& first, const VisitNaming& naming, bool practice);
 
 // The detector names of the kept configurations, each once, newest first: those of the practice
 // detector's records when `practice`, else those of real detectors' only, so that a name typed

@@ -21,15 +21,17 @@
 #include "detector_naming.h"
 #include "entry_words.h"
 #include "history_cache.h"
+#include "history_folder.h"
 #include "level_entry.h"
 #include "practice_port.h"
+#include "practice_records.h"
 #include "presence_duration.h"
 #include "whole_file.h"
 
 namespace {
 
 constexpr int Resolution = 300;                             // dots per inch of the layout
-const QMarginsF PageMargins(20, 15, 20, 15);                // millimetres: inside what printers reach
+const QMarginsF PageMargins(20, 12, 20, 12);                // millimetres: inside what printers reach
 constexpr qreal BodyPoints = 9.5;
 constexpr qreal HeaderPoints = 8.5;
 const QColor RuleColour(110, 110, 110);
@@ -43,13 +45,14 @@ QString FromUtf8(const std::string& text) { return QString::fromStdString(text);
 QString EventText(const ConfigurationReport& report) {
     switch (report.origin) {
         case ConfigurationReport::Origin::Window: return Text("the levels in the window");
-        case ConfigurationReport::Origin::File: return Text("a configuration file");
+        case ConfigurationReport::Origin::File: return Text("a saved file, not a record of a detector");
         case ConfigurationReport::Origin::History: break;
     }
     return QCoreApplication::translate("HistoryEvents", report.event.c_str());
 }
 
 QString VerifiedText(const ConfigurationReport& report) {
+    if (report.origin == ConfigurationReport::Origin::File) return Text("does not apply: a saved file records no programming");
     const bool history = report.origin == ConfigurationReport::Origin::History;
     const Verification verification = history ? VerificationOf(report.event) : Verification::NotApplicable;
     if (verification == Verification::NotApplicable) return Text("does not apply: nothing was programmed");
@@ -161,7 +164,7 @@ public:
             for (int column = 0; column < rows[row].size(); ++column)
                 table->cellAt(static_cast<int>(row) + 1, column).firstCursorPosition().insertText(rows[row][column], character);
         }
-        cursor_.movePosition(QTextCursor::End);
+        EndTable();
     }
 
     // Label and value pairs without rules.
@@ -181,7 +184,50 @@ public:
             table->cellAt(static_cast<int>(row), 0).firstCursorPosition().insertText(facts[row].first, bold);
             table->cellAt(static_cast<int>(row), 1).firstCursorPosition().insertText(facts[row].second);
         }
-        cursor_.movePosition(QTextCursor::End);
+        EndTable();
+    }
+
+    // Lines to write on side by side, each with its label below it and `widths` (in percent of
+    // the page's width) wide; a value already known stands on its line.
+    void Lines(const std::vector<std::pair<QString, QString>>& labelled, const std::vector<qreal>& widths) {
+        NewBlock(QTextBlockFormat(), QTextCharFormat());
+        constexpr qreal Gap = 3;  // percent, between two lines
+        QTextTableFormat format;
+        format.setBorder(0);
+        format.setBorderCollapse(true);
+        format.setCellSpacing(0);
+        format.setCellPadding(0);
+        format.setTopMargin(Points(2));
+        format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+        QList<QTextLength> columns;
+        for (std::size_t i = 0; i < widths.size(); ++i) {
+            if (i > 0) columns.append(QTextLength(QTextLength::PercentageLength, Gap));
+            columns.append(QTextLength(QTextLength::PercentageLength, widths[i]));
+        }
+        format.setColumnWidthConstraints(columns);
+        QTextTable* table = cursor_.insertTable(2, static_cast<int>(columns.size()), format);
+        QTextCharFormat label;
+        label.setFontPointSize(BodyPoints - 1.5);
+        label.setForeground(RuleColour);
+        for (std::size_t i = 0; i < labelled.size(); ++i) {
+            const int column = static_cast<int>(i) * 2;
+            QTextTableCell line = table->cellAt(0, column);
+            QTextTableCellFormat lineFormat = line.format().toTableCellFormat();
+            lineFormat.setTopPadding(Points(12));  // room to write by hand
+            lineFormat.setBottomPadding(Points(1));
+            lineFormat.setVerticalAlignment(QTextCharFormat::AlignBottom);
+            lineFormat.setBottomBorder(1);
+            lineFormat.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            lineFormat.setBottomBorderBrush(QBrush(Qt::black));
+            line.setFormat(lineFormat);
+            line.firstCursorPosition().insertText(labelled[i].second);
+            QTextTableCell below = table->cellAt(1, column);
+            QTextTableCellFormat belowFormat = below.format().toTableCellFormat();
+            belowFormat.setTopPadding(Points(1));
+            below.setFormat(belowFormat);
+            below.firstCursorPosition().insertText(labelled[i].first, label);
+        }
+        EndTable();
     }
 
 private:
@@ -189,18 +235,25 @@ private:
     static qreal Points(qreal points) { return points * 96.0 / 72.0; }
 
     void NewBlock(const QTextBlockFormat& block, const QTextCharFormat& character) {
-        if (first_) {
+        if (emptyBlock_) {
             cursor_.setBlockFormat(block);
             cursor_.setBlockCharFormat(character);
             cursor_.setCharFormat(character);
-            first_ = false;
+            emptyBlock_ = false;
         } else {
             cursor_.insertBlock(block, character);
         }
     }
 
+    // A table is always followed by a block of its own: what comes next is written in it, not
+    // under an empty line.
+    void EndTable() {
+        cursor_.movePosition(QTextCursor::End);
+        emptyBlock_ = true;
+    }
+
     QTextCursor cursor_;
-    bool first_ = true;
+    bool emptyBlock_ = true;  // the document's first block, or the one after a table, is empty
 };
 
 std::vector<int> Values(const std::string& entry) {
@@ -223,15 +276,19 @@ std::vector<QStringList> NumberedRows(std::span<const std::string> entries) {
 }
 
 void AddFacts(ReportBody& body, const ConfigurationReport& report) {
-    std::vector<std::pair<QString, QString>> facts = {
-        {Text("Detector"), DetectorText(report)},
-        {Text("Port"), PortText(report)},
-        {Text("Time"), TimeText(report)},
-        {Text("Event"), EventText(report)},
-        {Text("Verified"), VerifiedText(report)},
-        {Text("Program"), report.program.empty() ? Text("unknown") : FromUtf8(report.program)},
-        {Text("Active sensitivity level"), QString::number(ActiveLevel(report.levels))},
-    };
+    // A saved file keeps no port or program: unsaid, not "none" or "unknown" as of a record.
+    const bool saved = report.origin == ConfigurationReport::Origin::File;
+    std::vector<std::pair<QString, QString>> facts = {{Text("Detector"), DetectorText(report)}};
+    if (!saved || !report.port.empty()) facts.emplace_back(Text("Port"), PortText(report));
+    facts.emplace_back(Text("Time"), TimeText(report));
+    facts.emplace_back(Text("Event"), EventText(report));
+    facts.emplace_back(Text("Verified"), VerifiedText(report));
+    if (!saved || !report.program.empty())
+        facts.emplace_back(Text("Program"), report.program.empty() ? Text("unknown") : FromUtf8(report.program));
+    facts.emplace_back(Text("Active sensitivity level"), QString::number(ActiveLevel(report.levels)));
+    if (report.practice)
+        facts.insert(facts.begin() + 1, {Text("Practice"), Text("the levels of the practice detector built into Loopset, "
+                                                                "not of a real detector")});
     const auto optional = [&facts](const char* label, const std::string& value) {
         if (!value.empty()) facts.emplace_back(Text(label), FromUtf8(value));
     };
@@ -241,6 +298,13 @@ void AddFacts(ReportBody& body, const ConfigurationReport& report) {
     optional("Lead text", report.lead);
     optional("Remark", report.note);
     body.Facts(facts);
+    if (!saved) return;
+    body.Paragraph(Text("A saved file shows the levels it holds, not what a detector held: the history's records show what "
+                        "passed between Loopset and a detector, and when."));
+    if (report.nameOnlyInPractice)
+        body.Paragraph(Text("Only the practice detector's records bear the name %1: the file may hold levels from practice, "
+                            "not a real detector's.")
+                           .arg(FromUtf8(report.detectorName)));
 }
 
 void AddSensitivity(ReportBody& body, const LevelSet& levels) {
@@ -275,12 +339,17 @@ void AddTimers(ReportBody& body, const LevelSet& levels) {
 }
 
 void AddChanges(ReportBody& body, const ConfigurationReport& report, bool newPage) {
-    body.Heading(Text("Changes since the record before it"), newPage);
+    const bool saved = report.origin == ConfigurationReport::Origin::File;
+    body.Heading(saved ? Text("Changes since the newest record of this detector") : Text("Changes since the record before it"),
+                 newPage);
     if (!report.hasEarlier) {
         const bool knownDetector = !DetectorKey({report.detectorName, report.port, report.device, false}).empty();
-        body.Paragraph(knownDetector ? Text("No earlier record of this detector is kept.")
-                                     : Text("It names no detector and no port, so no record of the same detector "
-                                            "can be found to compare it with."));
+        if (!knownDetector)
+            body.Paragraph(Text("It names no detector and no port, so no record of the same detector can be found to "
+                                "compare it with."));
+        else
+            body.Paragraph(saved ? Text("No record of this detector is kept in the history.")
+                                 : Text("No earlier record of this detector is kept."));
         return;
     }
     const QString when = FromUtf8(report.earlierLocalTime), file = FromUtf8(report.earlierFileName);
@@ -293,6 +362,17 @@ void AddChanges(ReportBody& body, const ConfigurationReport& report, bool newPag
     for (const EntryDifference& change : report.changes)
         rows.push_back({EntryName(change.key), FromUtf8(change.first), FromUtf8(change.second)});
     body.Table({Text("Entry"), Text("Before"), Text("Now")}, rows, {40, 30, 30});
+}
+
+// Where the office's copy is signed: the technician (when the record names one), and lines for
+// the date, the signature and the serial number of the cabinet or the detector, by hand.
+void AddSignOff(ReportBody& body, const ConfigurationReport& report) {
+    body.Heading(Text("Sign-off"));
+    body.Lines({{Text("Technician"), FromUtf8(report.technician)},
+                {Text("Date"), QString()},
+                {Text("Signature"), QString()},
+                {Text("Cabinet or detector serial number"), QString()}},
+               {32, 13, 21, 25});
 }
 
 // `text` laid out in lines of `width`, broken between words where it can and inside a word
@@ -334,10 +414,11 @@ QStringList FieldLines(const QStringList& fields, const QFontMetricsF& metrics, 
 class PageFrame {
 public:
     PageFrame(QPainter& painter, const ConfigurationReport& report, const QString& maker, const QRectF& page)
-        : painter_(painter), report_(report), page_(page) {
-        QFont bold = ReportFont(HeaderPoints + 2.5);
-        bold.setBold(true);
-        header_.push_back(WrappedText(Text("Detector configuration: %1").arg(DetectorText(report)), bold, Device(), page.width()));
+        : painter_(painter), report_(report), page_(page), titleFont_(ReportFont(HeaderPoints + 2.5)) {
+        titleFont_.setBold(true);
+        if (report.practice) practiceMark_ = Text("PRACTICE");
+        const qreal titleWidth = practiceMark_.isEmpty() ? page.width() : page.width() - MarkWidth() - LineHeight();
+        header_.push_back(WrappedText(Text("Detector configuration: %1").arg(DetectorText(report)), titleFont_, Device(), titleWidth));
         const QString date = report.localTime.empty() ? Text("date unknown") : FromUtf8(report.localTime.substr(0, 16));
         const QString technician = report.technician.empty() ? Text("technician not named")
                                                              : Text("technician %1").arg(FromUtf8(report.technician));
@@ -358,6 +439,7 @@ public:
             line->draw(&painter_, QPointF(page_.left(), top));
             top += line->boundingRect().height();
         }
+        DrawPracticeMark();
         const qreal line = LineHeight();
         painter_.setPen(QPen(RuleColour, 0));
         painter_.drawLine(QPointF(page_.left(), top + line * 0.3), QPointF(page_.right(), top + line * 0.3));
@@ -383,6 +465,23 @@ public:
 private:
     QPaintDevice* Device() const { return painter_.device(); }
     qreal LineHeight() const { return QFontMetricsF(ReportFont(HeaderPoints), Device()).height(); }
+    qreal MarkWidth() const {
+        return QFontMetricsF(titleFont_, Device()).horizontalAdvance(practiceMark_) + LineHeight();
+    }
+
+    // The practice mark at the title's right, framed as a stamp: no page of a practice report can
+    // be filed as a real detector's.
+    void DrawPracticeMark() {
+        if (practiceMark_.isEmpty()) return;
+        const QFontMetricsF metrics(titleFont_, Device());
+        const QRectF mark(page_.right() - MarkWidth(), page_.top(), MarkWidth(), metrics.height());
+        painter_.save();
+        painter_.setPen(QPen(Qt::black, LineHeight() * 0.08));
+        painter_.drawRect(mark);
+        painter_.setFont(titleFont_);
+        painter_.drawText(mark, Qt::AlignCenter, practiceMark_);
+        painter_.restore();
+    }
     qreal HeaderTextHeight() const {
         qreal height = 0;
         for (const auto& line : header_) height += line->boundingRect().height();
@@ -392,6 +491,8 @@ private:
     QPainter& painter_;
     const ConfigurationReport& report_;
     QRectF page_;
+    QFont titleFont_;
+    QString practiceMark_;  // empty when the report is not of practice
     std::vector<std::unique_ptr<QTextLayout>> header_;  // the title, then date, technician and program
 };
 
@@ -409,6 +510,7 @@ std::unique_ptr<QTextDocument> ReportDocument(const ConfigurationReport& report,
     AddFiltering(body, report.levels);
     AddTimers(body, report.levels);
     AddChanges(body, report, changesOnNewPage);
+    AddSignOff(body, report);
     // Laid out once, when it is whole.
     document->documentLayout()->setPaintDevice(&writer);
     document->setPageSize(pageSize);
@@ -459,32 +561,77 @@ ConfigurationReport ReportOfKept(const KeptConfiguration& kept, const KeptConfig
     report.localTime = kept.localTime;
     report.utcTime = kept.utcTime;
     report.fileName = kept.fileName;
+    report.practice = kept.practice;
     SetEarlier(report, earlier);
     return report;
 }
 
-bool ReportOfFile(const std::string& path, ConfigurationReport& report, std::string& error) {
-    const QFileInfo file(QString::fromStdString(path));
-    std::string text;
-    if (!ReadWholeFile(path, LargestConfigurationFile, text, error)) return false;
-    const KeptConfiguration kept = KeptConfigurationFromText(text, file.fileName().toStdString());
+namespace {
+
+// The records a saved file's detector may have: the history in use and the practice detector's,
+// newest first, without the file itself (put into a history folder by hand).
+std::vector<KeptConfiguration> RecordsBesides(const KeptConfiguration& file, const std::string& historyFolder) {
+    const std::string folder = historyFolder.empty() ? HistoryFolder() : historyFolder;
+    std::vector<KeptConfiguration> records;
+    std::string unread;  // without a history there is nothing to compare with
+    if (!ReadHistory(folder, records, unread, CachedReading(folder))) records.clear();
+    AddPracticeRecords(folder, records, unread);
+    std::erase_if(records, [&file](const KeptConfiguration& listed) { return SameKeptRecord(listed, file); });
+    return records;
+}
+
+// The newest record of a saved file's detector, as the window's levels are compared; and whether
+// only the practice detector's records bear its name, when it is no practice file itself.
+void CompareSavedFile(ConfigurationReport& report, const KeptConfiguration& file, const std::string& historyFolder) {
+    const std::vector<KeptConfiguration> records = RecordsBesides(file, historyFolder);
+    const DetectorIdentity detector = IdentityOf(file);
+    SetEarlier(report, NewestOfDetector(records, detector));
+    if (detector.practice || detector.name.empty() || report.hasEarlier) return;
+    DetectorIdentity inPractice = detector;
+    inPractice.practice = true;
+    report.nameOnlyInPractice = NewestOfDetector(records, inPractice) != nullptr;
+}
+
+// The record before a kept record in its own folder.
+const KeptConfiguration* EarlierInFolder(const KeptConfiguration& kept, const std::string& folder,
+                                         std::vector<KeptConfiguration>& listed) {
+    std::string unread;
+    if (folder.empty() || !ReadHistory(folder, listed, unread, CachedReading(folder))) return nullptr;
+    // A sync tool's copy is listed under its original's name: find the record, not the name.
+    const auto self = std::find_if(listed.begin(), listed.end(), [&](const KeptConfiguration& entry) {
+        return entry.fileName == kept.fileName || SameKeptRecord(entry, kept);
+    });
+    if (self == listed.end()) return nullptr;
+    return NewestOfDetector(listed, IdentityOf(kept), static_cast<std::size_t>(self - listed.begin()) + 1);
+}
+
+}  // namespace
+
+bool ReportOfText(const std::string& text, const std::string& fileName, const std::string& folder,
+                  ConfigurationReport& report, std::string& error, const std::string& historyFolder) {
+    const KeptConfiguration kept = KeptConfigurationFromText(text, fileName);
     if (!kept.readable) {
         error = kept.problem;
         return false;
     }
-    const KeptConfiguration* earlier = nullptr;
-    std::vector<KeptConfiguration> folder;
-    std::string unread;
-    const std::string history = file.absolutePath().toStdString();
-    if (!kept.event.empty() && ReadHistory(history, folder, unread, CachedReading(history))) {
-        // A sync tool's copy is listed under its original's name: find the record, not the name.
-        const auto self = std::find_if(folder.begin(), folder.end(), [&](const KeptConfiguration& listed) {
-            return listed.fileName == kept.fileName || SameKeptRecord(listed, kept);
-        });
-        if (self != folder.end())
-            earlier = NewestOfDetector(folder, IdentityOf(kept), static_cast<std::size_t>(self - folder.begin()) + 1);
+    if (kept.event.empty()) {
+        report = ReportOfKept(kept, nullptr);
+        CompareSavedFile(report, kept, historyFolder);
+        return true;
     }
-    report = ReportOfKept(kept, earlier);
+    std::vector<KeptConfiguration> listed;
+    report = ReportOfKept(kept, EarlierInFolder(kept, folder, listed));
+    return true;
+}
+
+bool ReportOfFile(const std::string& path, ConfigurationReport& report, std::string& error,
+                  const std::string& historyFolder) {
+    const QFileInfo file(QString::fromStdString(path));
+    std::string text;
+    if (!ReadWholeFile(path, LargestConfigurationFile, text, error) ||
+        !ReportOfText(text, file.fileName().toStdString(), file.absolutePath().toStdString(), report, error,
+                      historyFolder))
+        return false;
     if (report.utcTime.empty()) SetTime(report, file.lastModified());
     return true;
 }

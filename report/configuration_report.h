@@ -1,8 +1,9 @@
 // The printable report of one configuration: an A4 PDF, one page (two with many changes), made
 // with Qt Gui's own PDF writer for the window and the command line alike. It shows where the
-// configuration came from, its three tables of levels with what each value means, and the entries
-// that differ from the record kept before it on the same detector. Its words are the edition's
-// (the "Report" texts of the installed translator).
+// configuration came from, its three tables of levels with what each value means, the entries
+// that differ from the record kept before it on the same detector, and a sign-off for the office
+// to sign; what the practice detector produced is marked as practice in the header of every page.
+// Its words are the edition's (the "Report" texts of the installed translator).
 #pragma once
 
 #include <QByteArray>
@@ -39,6 +40,9 @@ struct ConfigurationReport {
     std::string localTime;
     std::string utcTime;
     std::string fileName;    // the record's file, for the footer; empty for the window
+    bool practice = false;   // the practice detector's levels: marked so on every page
+    // A saved file of a detector's name that only the practice detector's records bear.
+    bool nameOnlyInPractice = false;
     // The record before it on the same detector, and the entries in which it differs from it
     // (that record's entry first).
     bool hasEarlier = false;
@@ -50,9 +54,17 @@ struct ConfigurationReport {
 // The report of a kept configuration, and of `earlier` (may be null) before it.
 ConfigurationReport ReportOfKept(const KeptConfiguration& kept, const KeptConfiguration* earlier);
 
-// The report of any configuration file: a kept record is compared with the record before it in
-// its own folder. False with the reason when the file cannot be read as a configuration.
-bool ReportOfFile(const std::string& path, ConfigurationReport& report, std::string& error);
+// The report of a configuration file's text, the file `fileName` in `folder` (empty for standard
+// input): a kept record is compared with the record before it in that folder, a saved file (no
+// record) with the newest record of its detector in `historyFolder` (the one in use when empty)
+// and among the practice detector's records. False with the reason when the text is no
+// configuration.
+bool ReportOfText(const std::string& text, const std::string& fileName, const std::string& folder,
+                  ConfigurationReport& report, std::string& error, const std::string& historyFolder = {});
+
+// The same for a file read now; a saved file's time is when it was last changed.
+bool ReportOfFile(const std::string& path, ConfigurationReport& report, std::string& error,
+                  const std::string& historyFolder = {});
 
 // A moment as the history writes it, in local time and in UTC.
 void SetTime(ConfigurationReport& report, const QDateTime& time);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <regex>
@@ -329,18 +331,27 @@ TEST_F(Names, TheReportHoldsEveryValueOfItsFileAndTheChangesInBothEditions) {
 
 // A word of the first page as `pdftotext -bbox` places it, in points from the page's top left.
 struct PdfWord {
-    double left, top, right;
+    double left, top, right, bottom;
     std::string text;
 };
 
-std::vector<PdfWord> FirstPageWords(const std::string& bbox) {
+// The words of the page numbered `number` from 1, in pdftotext's reading order.
+std::vector<PdfWord> PageWords(const std::string& bbox, int number) {
     std::vector<PdfWord> words;
-    const std::string page = bbox.substr(0, bbox.find("</page>"));
-    const std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+    std::size_t start = 0;
+    for (int skipped = 1; skipped < number && start != std::string::npos; ++skipped) {
+        start = bbox.find("</page>", start);
+        if (start != std::string::npos) start += 7;
+    }
+    if (start == std::string::npos) return words;
+    const std::string page = bbox.substr(start, bbox.find("</page>", start) - start);
+    const std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     for (auto it = std::sregex_iterator(page.begin(), page.end(), word); it != std::sregex_iterator(); ++it)
-        words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), (*it)[4].str()});
+        words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]), (*it)[5].str()});
     return words;
 }
+
+std::vector<PdfWord> FirstPageWords(const std::string& bbox) { return PageWords(bbox, 1); }
 
 std::string Simplified(const std::string& text) {
     return std::regex_replace(std::regex_replace(text, std::regex(R"(\s+)"), " "), std::regex(R"(^ | $)"), "");
@@ -396,7 +407,7 @@ TEST_F(Names, TheReportOfEachKindOfRecordSaysWhatItIsWithItsHeaderAndFooterWhole
          {"Verified no: programming stopped on the way; the detector may hold part of the new configuration",
           "Port practice, device the built-in practice detector"},
          {"nothing was programmed"},
-         "Detector configuration: Junction 12 / loop 3" + english,
+         "Detector configuration: Junction 12 / loop 3 PRACTICE" + english,
          "page 1 of 1"},
         {"programming failed, on the practice detector, local edition",
          {{failedName, failed}},
@@ -405,7 +416,7 @@ TEST_F(Names, TheReportOfEachKindOfRecordSaysWhatItIsWithItsHeaderAndFooterWhole
          {"Provjereno ne: programiranje je prekinuto; detektor možda sadrži dio nove konfiguracije",
           "Port practice, uređaj ugrađeni detektor za vježbu"},
          {"ništa nije programirano", "the built-in practice detector"},
-         "Konfiguracija detektora: Junction 12 / loop 3" + local,
+         "Konfiguracija detektora: Junction 12 / loop 3 VJEŽBA" + local,
          "stranica 1 od 1"},
         {"a sync tool's conflicted copy: the changes since the record before its original",
          {{"2026-12-14T090412.000Z-loaded-COM33.loopset", Earlier}, {ReportedName, Reported()}, {copyName, Reported()}},
@@ -415,10 +426,11 @@ TEST_F(Names, TheReportOfEachKindOfRecordSaysWhatItIsWithItsHeaderAndFooterWhole
          {"No earlier record"},
          "Detector configuration: Junction 12 / loop 3" + english,
          "page 1 of 1"},
+        // Names this long take a second page for the sign-off (and the changes before it).
         {"the longest names", {{longFile, longRecord}}, longFile, "", {"Port " + longPort}, {},
-         "Detector configuration: " + longName + Replaced(english, "Ana Čović", longTechnician), "page 1 of 1", true},
+         "Detector configuration: " + longName + Replaced(english, "Ana Čović", longTechnician), "page 1 of 2", true},
         {"the longest names, local edition", {{longFile, longRecord}}, longFile, " --local", {}, {},
-         "Konfiguracija detektora: " + longName + Replaced(local, "Ana Čović", longTechnician), "stranica 1 od 1",
+         "Konfiguracija detektora: " + longName + Replaced(local, "Ana Čović", longTechnician), "stranica 1 od 2",
          true},
     };
     int number = 0;
@@ -472,6 +484,317 @@ TEST_F(Names, TheReportOfEachKindOfRecordSaysWhatItIsWithItsHeaderAndFooterWhole
         } else {
             EXPECT_EQ(name, c.reported) << "short enough to stay whole";
         }
+    }
+}
+
+// Every value of an image one other than the earlier record's: 16 rows of changes, enough for a
+// second page.
+std::string AllChanged(const std::string& record) {
+    std::string changed = record;
+    changed = std::regex_replace(changed, std::regex(R"(<\d+>)"), "<250>");
+    return Replaced(changed, "active = 3", "active = 5");
+}
+
+struct MarkedReport {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;  // in the folder: name, text
+    std::string reported;
+    const char* option;
+    int pages;
+    std::string title;  // the first line of every page: the title, with the mark at its right
+    std::string fact;   // the row that says it is practice; empty for none
+};
+
+TEST_F(Names, ThePracticeMarkStandsInTheHeaderOfEveryPage) {
+    const auto practised = [](std::string text) {
+        text = Replaced(text, "port: COM33\n# device: /dev/ttyUSB0", "port: practice\n# device: the built-in practice detector");
+        return Replaced(text, "# program:", "# practice: the built-in practice detector, not a real one\n# program:");
+    };
+    const std::string earlierName = "2026-12-14T090412.000Z-loaded-practice.loopset";
+    const std::string practiceName = "2026-12-14T090500.000Z-programmed-practice.loopset";
+    const std::string savedFile = std::string("# Loopset detector configuration\n# saved on 2026-12-14 09:05 UTC\n"
+                                              "# detector: Junction 12 / loop 3\n# ") +
+                                  "practice: the built-in practice detector, not a real one\n" +
+                                  std::string(Earlier).substr(std::string(Earlier).find("version = 1"));
+    const std::string english = "the levels of the practice detector built into Loopset, not of a real detector";
+    const MarkedReport cases[] = {
+        {"a practice record of two pages",
+         {{earlierName, practised(Earlier)}, {practiceName, AllChanged(practised(Reported()))}},
+         practiceName, "", 2, "Detector configuration: Junction 12 / loop 3 PRACTICE", "Practice " + english},
+        {"a practice record of two pages, local edition",
+         {{earlierName, practised(Earlier)}, {practiceName, AllChanged(practised(Reported()))}},
+         practiceName, " --local", 2, "Konfiguracija detektora: Junction 12 / loop 3 VJEŽBA",
+         "Vježba nivoi detektora za vježbu ugrađenog u Loopset, ne stvarnog detektora"},
+        {"a file saved from the practice detector", {{"yard.loopset", savedFile}}, "yard.loopset", "", 1,
+         "Detector configuration: Junction 12 / loop 3 PRACTICE", "Practice " + english},
+        {"a real detector's record of two pages",
+         {{"2026-12-14T090412.000Z-loaded-COM33.loopset", Earlier}, {ReportedName, AllChanged(Reported())}},
+         ReportedName, "", 2, "Detector configuration: Junction 12 / loop 3", ""},
+    };
+    int number = 0;
+    for (const MarkedReport& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto history = folder / ("case " + std::to_string(++number));
+        std::filesystem::create_directories(history);
+        for (const auto& [name, text] : c.files) WriteText(history / name, text);
+        const auto pdf = folder / "marked.pdf";
+        const Ran made = Cli("report '" + (history / c.reported).string() + "' -o " + pdf.string() + c.option);
+        ASSERT_EQ(made.status, 0) << made.err;
+        const Ran info = Shell("pdfinfo " + pdf.string());
+        EXPECT_TRUE(std::regex_search(info.out, std::regex("Pages:\\s+" + std::to_string(c.pages) + "\n"))) << info.out;
+        for (int page = 1; page <= c.pages; ++page) {
+            const std::string only = " -f " + std::to_string(page) + " -l " + std::to_string(page) + " ";
+            const std::vector<std::string> lines = PdfLines(Shell("pdftotext -layout -enc UTF-8" + only + pdf.string() + " -").out);
+            ASSERT_FALSE(lines.empty()) << "page " << page;
+            EXPECT_EQ(lines.front(), c.title) << "page " << page << "\n" << Joined(lines);
+        }
+        const std::vector<std::string> all = PdfLines(Shell("pdftotext -layout -enc UTF-8 " + pdf.string() + " -").out);
+        if (c.fact.empty()) {
+            EXPECT_EQ(Joined(all).find("PRACTICE"), std::string::npos) << Joined(all);
+            EXPECT_EQ(Joined(all).find("Practice"), std::string::npos) << Joined(all);
+        } else {
+            EXPECT_TRUE(HasLine(all, c.fact)) << Joined(all);
+        }
+    }
+}
+
+// A page as pdftoppm renders it in grey (a binary PGM), one byte a pixel, 0 for black.
+struct GreyPage {
+    int width = 0, height = 0;
+    double pixelsPerPoint = 1;
+    std::string pixels;
+
+    // Whether a dark line runs under the page's row at `top` points, from `left` for `length`
+    // points: within the row or the one under it (a thin rule falls between two rows).
+    bool DarkRun(double left, double top, double length) const {
+        const int y = static_cast<int>(top * pixelsPerPoint);
+        for (int row = y; row <= y + 1 && row < height; ++row) {
+            bool dark = true;
+            for (int x = static_cast<int>(left * pixelsPerPoint); dark && x < static_cast<int>((left + length) * pixelsPerPoint); ++x)
+                dark = static_cast<unsigned char>(pixels.at(static_cast<std::size_t>(row) * width + x)) < 160;
+            if (dark) return true;
+        }
+        return false;
+    }
+};
+
+GreyPage ReadGreyPage(const std::string& pgm, int dpi) {
+    GreyPage page;
+    std::istringstream text(pgm);
+    std::string magic;
+    int maximum = 0;
+    text >> magic >> page.width >> page.height >> maximum;
+    text.get();
+    if (magic != "P5" || maximum != 255) return {};
+    page.pixels = pgm.substr(static_cast<std::size_t>(text.tellg()));
+    page.pixelsPerPoint = dpi / 72.0;
+    return page;
+}
+
+struct SignOffCase {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;  // in the folder: name, text
+    std::string reported;
+    const char* option;
+    int pages;                        // the sign-off is on the last
+    std::string heading;
+    std::vector<std::string> labels;  // in their order, each under its line
+    std::string technician;           // on the technician's line; empty for none
+};
+
+TEST_F(Names, TheReportEndsInASignOffWithLinesToWriteOnWhole) {
+    const std::vector<std::string> english = {"Technician", "Date", "Signature", "Cabinet or detector serial number"};
+    const std::vector<std::string> local = {"Tehničar", "Datum", "Potpis", "Serijski broj ormara ili detektora"};
+    const std::string earlierName = "2026-12-14T090412.000Z-loaded-COM33.loopset";
+    const std::string longTechnician = Long("Ana Čović-Marković ", 110) + "Ćirić";
+    const SignOffCase cases[] = {
+        {"a record and its technician, two entries changed: one page",
+         {{earlierName, Earlier}, {ReportedName, Reported()}}, ReportedName, "", 1, "Sign-off", english, "Ana Čović"},
+        {"the same, local edition",
+         {{earlierName, Earlier}, {ReportedName, Reported()}}, ReportedName, " --local", 1, "Ovjera", local, "Ana Čović"},
+        {"a record with every row, a lead text and a remark too: still one page",
+         {{earlierName, Earlier},
+          {ReportedName, Replaced(Reported(), "# program:", "# lead text: \"CFG: \"\n# note: the detector's configuration "
+                                                             "before it was read and kept\n# program:")}},
+         ReportedName, " --local", 1, "Ovjera", local, "Ana Čović"},
+        {"a record that names no technician", {{earlierName, Earlier}}, earlierName, "", 1, "Sign-off", english, ""},
+        {"many changes: after them, on the second page",
+         {{earlierName, Earlier}, {ReportedName, AllChanged(Reported())}}, ReportedName, " --local", 2, "Ovjera", local,
+         "Ana Čović"},
+        {"a technician's name of the longest, on lines of its own",
+         {{ReportedName, Replaced(Reported(), "Ana Čović", longTechnician)}}, ReportedName, "", 1, "Sign-off", english,
+         longTechnician},
+    };
+    int number = 0;
+    for (const SignOffCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto history = folder / ("case " + std::to_string(++number));
+        std::filesystem::create_directories(history);
+        for (const auto& [name, text] : c.files) WriteText(history / name, text);
+        const auto pdf = folder / "signed.pdf";
+        const Ran made = Cli("report '" + (history / c.reported).string() + "' -o " + pdf.string() + c.option);
+        ASSERT_EQ(made.status, 0) << made.err;
+        EXPECT_TRUE(std::regex_search(Shell("pdfinfo " + pdf.string()).out, std::regex("Pages:\\s+" + std::to_string(c.pages) + "\n")));
+
+        const std::vector<PdfWord> words = PageWords(Shell("pdftotext -bbox -enc UTF-8 " + pdf.string() + " -").out, c.pages);
+        ASSERT_FALSE(words.empty());
+        const auto heading = std::find_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == c.heading; });
+        ASSERT_NE(heading, words.end()) << "the sign-off on the last page";
+        // Below the heading and above the footer (the page's lowest line): the technician's
+        // name, then the labels, each whole.
+        const double footer = std::max_element(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) {
+                                  return a.top < b.top;
+                              })->top;
+        std::vector<PdfWord> block;
+        for (auto word = heading + 1; word != words.end(); ++word)
+            if (word->top < footer - 1) block.push_back(*word);
+        const auto firstLabel = std::find_if(block.begin(), block.end(), [&](const PdfWord& w) { return w.text == c.labels.front(); });
+        ASSERT_NE(firstLabel, block.end());
+        std::string technician, labels, expected;
+        for (auto word = block.begin(); word != block.end(); ++word) {
+            std::string& text = word < firstLabel ? technician : labels;
+            if (text.ends_with("- ")) text.pop_back();  // a name broken after its hyphen
+            text += word->text + " ";
+        }
+        for (const std::string& label : c.labels) expected += label + " ";
+        EXPECT_EQ(Simplified(technician), c.technician);
+        EXPECT_EQ(labels, expected) << "the labels whole, and nothing written on the lines to fill by hand";
+        const double margin = 20 / 25.4 * 72, right = 595.28 - margin;
+        for (const PdfWord& word : block) {
+            EXPECT_TRUE(word.left >= margin - 1 && word.right <= right + 1) << word.text << " inside the margins";
+            EXPECT_LT(word.bottom, footer) << word.text << " above the footer";
+            if (&word < &*firstLabel) {
+                EXPECT_LT(word.bottom, firstLabel->top) << word.text << " on the line, above its label";
+            }
+        }
+        // A line drawn above each label, for 40 points from about its left (the narrowest line is 67).
+        const int dpi = 144;
+        const auto grey = folder / "signed";
+        ASSERT_EQ(Shell("pdftoppm -gray -r " + std::to_string(dpi) + " -f " + std::to_string(c.pages) + " -l " +
+                        std::to_string(c.pages) + " -singlefile " + pdf.string() + " " + grey.string()).status, 0);
+        const GreyPage page = ReadGreyPage(FileText(grey.string() + ".pgm"), dpi);
+        ASSERT_GT(page.width, 0);
+        std::size_t label = 0;
+        for (const PdfWord& word : std::vector<PdfWord>(firstLabel, block.end())) {
+            const bool starts = label < c.labels.size() && c.labels[label].substr(0, c.labels[label].find(' ')) == word.text;
+            if (!starts || std::abs(word.top - firstLabel->top) > 0.5) continue;  // each label's first word, on their row
+            bool drawn = false;
+            for (double y = word.top - 4; y < word.top && !drawn; y += 0.25) drawn = page.DarkRun(word.left + 2, y, 40);
+            EXPECT_TRUE(drawn) << "a line above " << c.labels[label];
+            ++label;
+        }
+        EXPECT_EQ(label, c.labels.size()) << "every label on one row";
+    }
+}
+
+struct SavedFileReport {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;  // under the case's folder: path, text
+    std::string reported;                                    // one of them
+    std::string how;                                         // " --local", " <": standard input
+    std::vector<std::string> shown;                          // in the text, its lines joined by blanks
+    std::vector<std::string> absent;
+};
+
+// A saved file is no record: its report says so instead of "unknown" and "none" as of a faulty
+// record, compares it with the newest record of its detector, and says when only the practice
+// detector's records bear its detector's name.
+TEST_F(Names, TheReportOfASavedFileSaysItIsNoRecordAndWhoseNameItBears) {
+    const std::string sensitivity = "sensitivity 3 = <101><64>";
+    const std::string levels = Replaced(std::string(Earlier).substr(std::string(Earlier).find("version = 1")), sensitivity,
+                                        "sensitivity 3 = <100><64>");
+    const std::string saved = "# Loopset detector configuration\n# saved on 2026-12-14 09:05 UTC\n"
+                              "# detector: Junction 12 / loop 3\n# technician: Ana Čović\n" + levels;
+    const std::string savedInPractice =
+        Replaced(saved, "# technician:", "# practice: the built-in practice detector, not a real one\n# technician:");
+    const std::string unnamed = "# Loopset detector configuration\n# saved on 2026-12-14 09:05 UTC\n" + levels;
+    const std::string practiceRecord =
+        Replaced(Replaced(Replaced(Earlier, "port: COM33\n# device: /dev/ttyUSB0", "port: practice\n# device: the built-in practice detector"),
+                          "# program:", "# practice: the built-in practice detector, not a real one\n# program:"),
+                 "09:04:12", "09:04:30");
+    const std::pair<std::string, std::string> practice = {"data/loopset/history/2026-12-14T090430.000Z-loaded-practice.loopset",
+                                                          Replaced(practiceRecord, "10:04:12", "10:04:30")};
+    const std::pair<std::string, std::string> real = {"own-history/2026-12-14T090412.000Z-loaded-COM33.loopset", Earlier};
+    const std::string noRecord = "A saved file shows the levels it holds, not what a detector held: the history's records show "
+                                 "what passed between Loopset and a detector, and when.";
+    const std::string onlyPractice = "Only the practice detector's records bear the name Junction 12 / loop 3: the file may "
+                                     "hold levels from practice, not a real detector's.";
+    const std::vector<std::string> absentForReal = {"Program unknown", "Port none", "nothing was programmed", onlyPractice, "PRACTICE"};
+    const SavedFileReport cases[] = {
+        {"its detector's record kept",
+         {real, {"site.loopset", saved}},
+         "site.loopset",
+         "",
+         {"Event a saved file, not a record of a detector", "Verified does not apply: a saved file records no programming",
+          noRecord, "Changes since the newest record of this detector",
+          "Compared with the record of 2026-12-14 10:04:12 +01:00 (2026-12-14T090412.000Z-loaded-COM33.loopset), entries "
+          "that differ: 1",
+          "sensitivity 3 <101><64> <100><64>", "; when the file was last changed"},
+         absentForReal},
+        {"only practice records bear its name",
+         {practice, {"site.loopset", saved}},
+         "site.loopset",
+         "",
+         {noRecord, onlyPractice, "No record of this detector is kept in the history."},
+         {"Compared with", "Program unknown", "Port none", "PRACTICE"}},
+        {"only practice records bear its name, local edition",
+         {practice, {"site.loopset", saved}},
+         "site.loopset",
+         " --local",
+         {"Događaj sačuvana datoteka, ne zapis detektora", "Provjereno ne odnosi se: sačuvana datoteka ne bilježi programiranje",
+          "Sačuvana datoteka pokazuje nivoe koje sadrži, a ne ono što je detektor sadržavao",
+          "Ime Junction 12 / loop 3 nose samo zapisi detektora za vježbu: datoteka možda sadrži nivoe iz vježbe, a ne nivoe "
+          "stvarnog detektora.",
+          "Promjene u odnosu na najnoviji zapis ovog detektora", "U historiji nema sačuvanog zapisa ovog detektora."},
+         {"Program nepoznato", "Port nema", "ništa nije programirano", "VJEŽBA"}},
+        {"on standard input, only practice records bear its name",
+         {practice, {"site.loopset", saved}},
+         "site.loopset",
+         " <",
+         {noRecord, onlyPractice, "No record of this detector is kept in the history."},
+         {"Compared with", "Program unknown"}},
+        {"practice and real records bear its name: the real one compared",
+         {real, practice, {"site.loopset", saved}},
+         "site.loopset",
+         "",
+         {"Compared with the record of 2026-12-14 10:04:12 +01:00 (2026-12-14T090412.000Z-loaded-COM33.loopset)"},
+         absentForReal},
+        {"saved from the practice detector: compared with its records",
+         {real, practice, {"site.loopset", savedInPractice}},
+         "site.loopset",
+         "",
+         {"Compared with the record of 2026-12-14 10:04:30 +01:00 (2026-12-14T090430.000Z-loaded-practice.loopset)",
+          "Practice the levels of the practice detector built into Loopset, not of a real detector"},
+         {onlyPractice, "Program unknown"}},
+        {"put by hand into the history folder, no other record of it",
+         {{"own-history/site.loopset", saved}},
+         "own-history/site.loopset",
+         "",
+         {noRecord, "No record of this detector is kept in the history."},
+         {"Compared with", onlyPractice}},
+        {"of no detector",
+         {real, practice, {"site.loopset", unnamed}},
+         "site.loopset",
+         "",
+         {noRecord, "It names no detector and no port, so no record of the same detector can be found to compare it with."},
+         absentForReal},
+    };
+    for (const SavedFileReport& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* kept : {"own-history", "data", "cache"}) std::filesystem::remove_all(folder / kept);
+        std::filesystem::remove(folder / "site.loopset");
+        for (const auto& [path, text] : c.files) {
+            std::filesystem::create_directories((folder / path).parent_path());
+            WriteText(folder / path, text);
+        }
+        const auto pdf = folder / "saved.pdf";
+        const std::string file = (folder / c.reported).string();
+        const Ran made = c.how == " <" ? Shell("{ " + std::string(LOOPSET_CLI) + " report - -o " + pdf.string() + " <'" + file + "'; }")
+                                       : Cli("report '" + file + "' -o " + pdf.string() + c.how);
+        ASSERT_EQ(made.status, 0) << made.err;
+        const std::string text = Simplified(Shell("pdftotext -layout -enc UTF-8 " + pdf.string() + " -").out);
+        for (const std::string& shown : c.shown) EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+        for (const std::string& absent : c.absent) EXPECT_EQ(text.find(absent), std::string::npos) << absent << "\n" << text;
     }
 }
 

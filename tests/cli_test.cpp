@@ -108,8 +108,12 @@ protected:
 };
 
 // `ports` says that none was found, or gives each port on a line of its own: the COM number the
-// box maps to its device, the device (which exists), what it is; the details indented below.
-void ExpectAPortALine(const std::string& out) {
+// box maps to its device, the device (which exists), what it is; the details indented below. The
+// practice detector is the last line, as it is the port menu's last entry.
+void ExpectAPortALine(std::string out) {
+    const std::string practice = "practice - Practice detector (built in)\n";
+    ASSERT_TRUE(out.ends_with(practice)) << out;
+    out.resize(out.size() - practice.size());
     if (out == "No serial port was found.\n") return;
     ASSERT_FALSE(out.empty());
     static const std::regex line(R"(^(COM ([0-9]+) - )?(/dev/[^ ]+)( - .+)?$)");
@@ -152,11 +156,13 @@ TEST_F(CommandLine, ReadsTheDetectorIntoAFileOrStandardOutput) {
     EXPECT_EQ(read, image);
     EXPECT_NE(Slurp(folder / "site.loopset").find("# read from " + sim->LinePath() + " on "), std::string::npos);
     EXPECT_NE(Slurp(folder / "site.loopset").find("; lead text \"CFG: \"\n"), std::string::npos);
+    EXPECT_FALSE(IsPracticeConfiguration(Slurp(folder / "site.loopset"))) << "a real detector's";
 
     const CliRun toOutput = Cli("read " + sim->LinePath());
     EXPECT_EQ(toOutput.status, 0) << toOutput.err;
     ASSERT_TRUE(ParseConfiguration(toOutput.out, "-", read, error)) << error;
     EXPECT_EQ(read, image);
+    EXPECT_FALSE(IsPracticeConfiguration(toOutput.out));
 }
 
 TEST_F(CommandLine, WritesAndVerifies) {
@@ -686,6 +692,14 @@ TEST_F(CommandLine, ThePracticeDetectorReadsWritesVerifiesAndIsKeptAsPractice) {
     EXPECT_EQ(read.status, 0) << read.err;
     EXPECT_NE(Slurp(folder / "read.loopset").find("# read from the built-in practice detector on "), std::string::npos);
     EXPECT_NE(Slurp(folder / "read.loopset").find("; lead text \"PRAC:\"\n"), std::string::npos);
+    // The file is marked as practice, in the line the history's records bear, on standard output too.
+    EXPECT_NE(Slurp(folder / "read.loopset").find("\n# practice: the built-in practice detector, not a real one\n"),
+              std::string::npos)
+        << Slurp(folder / "read.loopset");
+    EXPECT_TRUE(KeptConfigurationFromText(Slurp(folder / "read.loopset"), "read.loopset").practice);
+    const CliRun toOutput = Cli("read --no-prompt" + office + " practice");
+    EXPECT_EQ(toOutput.status, 0) << toOutput.err;
+    EXPECT_TRUE(IsPracticeConfiguration(toOutput.out)) << toOutput.out;
 
     std::string image = FactoryImage();
     image[34] = 7;
@@ -698,7 +712,7 @@ TEST_F(CommandLine, ThePracticeDetectorReadsWritesVerifiesAndIsKeptAsPractice) {
     EXPECT_FALSE(std::filesystem::exists(folder / "office")) << "nothing of practice in the office's folder";
     EXPECT_FALSE(std::filesystem::exists(folder / "history")) << "nor in the folder of LOOPSET_HISTORY_DIR";
     ASSERT_TRUE(ReadHistory(PracticeFolder().string(), kept, error)) << error;
-    ASSERT_EQ(kept.size(), 3u);
+    ASSERT_EQ(kept.size(), 4u);
     for (const KeptConfiguration& record : kept) {
         EXPECT_TRUE(record.practice) << record.fileName;
         EXPECT_EQ(record.port, "practice");

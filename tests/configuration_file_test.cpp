@@ -72,6 +72,30 @@ TEST(ConfigurationFile, ReadsWhatPeopleWrite) {
     }
 }
 
+// What the practice detector produced is told by its heading's mark alone: a record and a saved
+// file bear the same line, and nothing else in a file makes it practice.
+TEST(ConfigurationFile, ThePracticeMarkIsALineOfTheHeading) {
+    const std::string mark = "practice: the built-in practice detector, not a real one";
+    EXPECT_EQ(PracticeMarkComment(), mark);
+    const std::string marked = FormatConfiguration(PresetImage(), {"saved on 2026-12-14 16:04 UTC", mark});
+    const struct {
+        const char* what;
+        std::string text;
+        bool practice;
+    } cases[] = {
+        {"a saved file with the mark", marked, true},
+        {"its lines ending in CRLF", WithLineEnds(marked, "\r\n"), true},
+        {"the mark's key with words of its own", FormatConfiguration(PresetImage(), "practice: mine"), true},
+        {"a file without it", PresetFile(), false},
+        {"read from the practice detector, but not marked",
+         FormatConfiguration(PresetImage(), "read from the built-in practice detector on 2026-12-14 16:04 UTC"), false},
+        {"the word in another line's value", FormatConfiguration(PresetImage(), "detector: practice: yard"), false},
+        {"the key without its colon", FormatConfiguration(PresetImage(), "practice"), false},
+        {"below the first setting, no longer the heading", PresetFile() + "# " + mark + "\n", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsPracticeConfiguration(c.text), c.practice) << c.what;
+}
+
 TEST(ConfigurationFile, EveryFaultNamesTheFileTheLineAndWhatIsWrong) {
     const std::string file = PresetFile();  // line 2: version, 3: active, 4: filtering 1, 11: sensitivity 4
     const struct {
@@ -176,6 +200,26 @@ TEST_F(ConfigurationFileOnDisk, WritesTheWholeFileOrNothing) {
 
 // A bare name ("cvor6.loopset", as typed after -o) is a file in the current folder: it is saved,
 // replaced and created there, and that folder is the one that is flushed.
+TEST_F(ConfigurationFileOnDisk, ReadingAFileSaysWhetherItIsPractice) {
+    for (const bool practice : {true, false}) {
+        const std::string path = (folder / "site.loopset").string();
+        const std::vector<std::string> comments =
+            practice ? std::vector<std::string>{PracticeMarkComment()} : std::vector<std::string>{};
+        std::string error, image;
+        ASSERT_TRUE(WriteConfigurationFile(path, FormatConfiguration(PresetImage(), comments), error)) << error;
+        bool read = !practice;
+        ASSERT_TRUE(ReadConfigurationFile(path, image, read, error)) << error;
+        EXPECT_EQ(read, practice);
+        EXPECT_EQ(image, PresetImage());
+    }
+    std::string image = "untouched", error;
+    bool practice = false;
+    WriteText(folder / "bad.loopset", "# " + PracticeMarkComment() + "\nversion = 1\n");
+    EXPECT_FALSE(ReadConfigurationFile((folder / "bad.loopset").string(), image, practice, error));
+    EXPECT_NE(error.find("bad.loopset: active is missing"), std::string::npos) << error;
+    EXPECT_EQ(image, "untouched");
+}
+
 TEST_F(ConfigurationFileOnDisk, ABareNameIsAFileInTheCurrentFolder) {
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(folder);

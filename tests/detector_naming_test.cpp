@@ -156,4 +156,26 @@ TEST(NamingComments, TheVisitAsASavedFileKeepsIt) {
     EXPECT_TRUE(NamingComments({"", "", ""}).empty());
 }
 
+// A file saved from the practice detector is marked as its records are, in the words the
+// history's reader takes; one saved from any other levels is not.
+TEST(NamingComments, ASavedFileOfThePracticeDetectorIsMarkedAsPractice) {
+    const VisitNaming naming{"Yard", "", "Ana"};
+    for (const bool practice : {true, false}) {
+        const std::vector<std::string> comments = SavedFileComments("saved on 2026-12-14 16:04 UTC", naming, practice);
+        EXPECT_EQ(comments.front(), "saved on 2026-12-14 16:04 UTC");
+        const std::string text = FormatConfiguration(std::string(36, '\x05'), comments);
+        const KeptConfiguration read = KeptConfigurationFromText(text, "x.loopset");
+        EXPECT_EQ(read.practice, practice) << text;
+        EXPECT_EQ(IsPracticeConfiguration(text), practice) << text;
+        EXPECT_EQ(read.detectorName, "Yard");
+        EXPECT_EQ(read.technician, "Ana");
+        EXPECT_EQ(read.event, "") << "a saved file is no record";
+        EXPECT_EQ(text.find("\n# practice: the built-in practice detector, not a real one\n") != std::string::npos, practice);
+    }
+    // The history's records bear the same line.
+    HistoryRecord record = RecordOf(HistoryEvent::Loaded, std::string(36, '\x05'), "PRAC:");
+    record.practice = true;
+    EXPECT_NE(HistoryFileText(record, "test").find("\n# " + PracticeMarkComment() + "\n"), std::string::npos);
+}
+
 }  // namespace

@@ -143,8 +143,8 @@ private slots:
         QStringList shown;
         for (const QAction* action : menu->actions())
             if (!action->isSeparator()) shown << action->text().section(QLatin1Char('\t'), 0, 0);
-        // The ports' part ("no port found", the practice detector), then the box's own entries.
-        QCOMPARE(shown.mid(2), entries);
+        // The ports' part ("no port found"), the box's own entries, then the practice detector last.
+        QCOMPARE(shown.mid(1, shown.size() - 2), entries);
     }
 
     void theFileDialogs_data() {

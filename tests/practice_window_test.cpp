@@ -174,14 +174,21 @@ private slots:
         QFETCH(QString, entry);
         const EditionTexts texts(edition);
         auto w = ShownWindow(edition);
-        w->SetPortLister([] { return QList<DetectedPort>{}; });
-        std::unique_ptr<QMenu> menu(w->CreatePortMenu());
-        const QStringList entries = Entries(*menu);
-        // Below the ports (none here), above the box's own edit actions.
-        const int at = static_cast<int>(entries.indexOf(entry));
-        QVERIFY2(at == 2 && entries.value(1) == "-" && entries.value(3) == "-", qPrintable(entries.join('|')));
-        menu->actions().at(at)->trigger();
-        QCOMPARE(w->txtCOMPORT->text(), "practice");
+        DetectedPort adapter;
+        adapter.device = QStringLiteral("/dev/ttyUSB0");
+        adapter.comNumber = 33;
+        for (const QList<DetectedPort>& ports : {QList<DetectedPort>{}, QList<DetectedPort>{adapter}}) {
+            w->SetPortLister([ports] { return ports; });
+            std::unique_ptr<QMenu> menu(w->CreatePortMenu());
+            const QStringList entries = Entries(*menu);
+            // The last entry, below the ports and the box's own edit actions, apart from them.
+            const int at = static_cast<int>(entries.indexOf(entry));
+            QVERIFY2(at == entries.size() - 1 && entries.value(at - 1) == "-" && entries.count(entry) == 1,
+                     qPrintable(entries.join('|')));
+            QVERIFY2(entries.indexOf(QStringLiteral("-")) < at - 1, qPrintable(entries.join('|')));
+            menu->actions().at(at)->trigger();
+            QCOMPARE(w->txtCOMPORT->text(), "practice");
+        }
         // The tool tip names the practice detector, whichever way the text is written.
         const QString tip = w->PortToolTipText();
         QVERIFY2(!tip.contains(QStringLiteral("/dev/")) && !tip.contains(QStringLiteral("COM")), qPrintable(tip));
@@ -303,6 +310,38 @@ private slots:
         QCOMPARE(box.icon, icon);
         QCOMPARE(State(*w), state);
         QCOMPARE(Practice().Image(), storesOneOff ? oneOff : before);
+    }
+
+    // Save while connected to it marks the file as practice, in the line its records bear; the
+    // same levels saved by a window that never connected to it are not marked.
+    void aFileSavedFromItIsMarkedAsPractice() {
+        QTemporaryDir files;
+        const QString saved = files.filePath(QStringLiteral("yard.loopset"));
+        const QString presets = files.filePath(QStringLiteral("presets.loopset"));
+        BoxAnswerer answerer;
+        {
+            auto w = ShownWindow();
+            QVERIFY(w->SaveConfigurationTo(presets));
+        }
+        auto w = ShownWindow();
+        Connect(*w);
+        QCOMPARE(State(*w), Connected);
+        QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
+        QVERIFY(w->SaveConfigurationTo(saved));
+        const auto text = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+        };
+        QVERIFY2(text(saved).find("\n# practice: the built-in practice detector, not a real one\n") != std::string::npos,
+                 text(saved).c_str());
+        QVERIFY(IsPracticeConfiguration(text(saved)));
+        QVERIFY(KeptConfigurationFromText(text(saved), "yard.loopset").practice);
+        QVERIFY2(!IsPracticeConfiguration(text(presets)), text(presets).c_str());
+        std::string image, error;
+        bool practice = false;
+        QVERIFY(ReadConfigurationFile(saved.toStdString(), image, practice, error));
+        QVERIFY(practice);
+        QCOMPARE(image, EncodeImage(w->Levels()));
     }
 
     void aFileFromARealDetectorIsProgrammedIntoIt() {

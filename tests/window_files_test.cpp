@@ -221,6 +221,9 @@ private slots:
         QCOMPARE(stateWhileConnecting, "Connect 0 com:1/1 pages:0 load:0 program:0 exit:1");
         QCOMPARE(State(*w), Connected);
         QCOMPARE(EncodeImage(w->Levels()), image);  // Connect keeps the opened levels
+        const QString connected = folder.filePath(QStringLiteral("connected.loopset"));
+        QVERIFY(w->SaveConfigurationTo(connected));
+        QVERIFY2(!IsPracticeConfiguration(FileText(connected)), "a real detector's levels are no practice");
         const std::size_t boxes = answerer.boxes.size();
         QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
         // No question before programming them: only the box that says they were verified.

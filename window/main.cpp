@@ -444,10 +444,9 @@ bool TfrmMain::SaveConfigurationAs() {
 bool TfrmMain::SaveConfigurationTo(const QString& path) {
     if (!MayWrite(this, path, history_->Folders(), tr("The configuration could not be saved."))) return false;
     std::string error;
-    std::vector<std::string> comments = {SavedComment()};
-    for (const std::string& naming : NamingComments(history_->Visit())) comments.push_back(naming);
     const std::string image = EncodeImage(Levels());
-    const std::string text = FormatConfiguration(image, comments);
+    const std::string text = FormatConfiguration(
+        image, SavedFileComments(SavedComment(), history_->Visit(), IsPracticePortName(ConnectedPortName())));
     if (WriteConfigurationFile(path.toStdString(), text, error)) {
         edits_->Settle(image);
         filePath_ = QFileInfo(path).absoluteFilePath();

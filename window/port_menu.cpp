@@ -30,11 +30,10 @@ QMenu* CreatePortMenu(QLineEdit* box, const QList<DetectedPort>& ports) {
         menu->insertAction(first, choose);
     }
     menu->insertSeparator(first);
-    QAction* practice = new QAction(PracticeText("Practice detector (built in)"), menu);
+    menu->addSeparator();
+    QAction* practice = menu->addAction(PracticeText(PracticePortDescription));
     practice->setToolTip(PracticeText("A simulated detector inside Loopset, to practise on without a detector or a cable."));
     QObject::connect(practice, &QAction::triggered, box, [box] { box->setText(QString::fromLatin1(PracticePortName)); });
-    menu->insertAction(first, practice);
-    menu->insertSeparator(first);
     menu->setToolTipsVisible(true);
     return menu;
 }

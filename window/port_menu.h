@@ -10,8 +10,8 @@ class QLineEdit;
 class QMenu;
 
 // The box's own edit menu with the detected ports above its actions, and the practice detector
-// last; choosing a port puts its COM number (or its device path, or "practice") in the box. The
-// caller owns the menu.
+// below them, the last entry; choosing a port puts its COM number (or its device path, or
+// "practice") in the box. The caller owns the menu.
 QMenu* CreatePortMenu(QLineEdit* box, const QList<DetectedPort>& ports);
 
 // "Opens /dev/ttyUSB0: FT232R USB UART (FTDI)." or "Opens /dev/ttyS5: no such device."

@@ -876,8 +876,12 @@
         <translation>nivoi u prozoru</translation>
     </message>
     <message>
-        <source>a configuration file</source>
-        <translation>konfiguracijska datoteka</translation>
+        <source>a saved file, not a record of a detector</source>
+        <translation>sačuvana datoteka, ne zapis detektora</translation>
+    </message>
+    <message>
+        <source>does not apply: a saved file records no programming</source>
+        <translation>ne odnosi se: sačuvana datoteka ne bilježi programiranje</translation>
     </message>
     <message>
         <source>does not apply: nothing was programmed</source>
@@ -1098,6 +1102,50 @@
     <message>
         <source>It names no detector and no port, so no record of the same detector can be found to compare it with.</source>
         <translation>Ne navodi ni detektor ni port, pa se ne može naći zapis istog detektora za poređenje.</translation>
+    </message>
+    <message>
+        <source>A saved file shows the levels it holds, not what a detector held: the history's records show what passed between Loopset and a detector, and when.</source>
+        <translation>Sačuvana datoteka pokazuje nivoe koje sadrži, a ne ono što je detektor sadržavao: zapisi historije pokazuju šta je prošlo između programa Loopset i detektora, i kada.</translation>
+    </message>
+    <message>
+        <source>Only the practice detector's records bear the name %1: the file may hold levels from practice, not a real detector's.</source>
+        <translation>Ime %1 nose samo zapisi detektora za vježbu: datoteka možda sadrži nivoe iz vježbe, a ne nivoe stvarnog detektora.</translation>
+    </message>
+    <message>
+        <source>Changes since the newest record of this detector</source>
+        <translation>Promjene u odnosu na najnoviji zapis ovog detektora</translation>
+    </message>
+    <message>
+        <source>No record of this detector is kept in the history.</source>
+        <translation>U historiji nema sačuvanog zapisa ovog detektora.</translation>
+    </message>
+    <message>
+        <source>Sign-off</source>
+        <translation>Ovjera</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Signature</source>
+        <translation>Potpis</translation>
+    </message>
+    <message>
+        <source>Cabinet or detector serial number</source>
+        <translation>Serijski broj ormara ili detektora</translation>
+    </message>
+    <message>
+        <source>PRACTICE</source>
+        <translation>VJEŽBA</translation>
+    </message>
+    <message>
+        <source>Practice</source>
+        <translation>Vježba</translation>
+    </message>
+    <message>
+        <source>the levels of the practice detector built into Loopset, not of a real detector</source>
+        <translation>nivoi detektora za vježbu ugrađenog u Loopset, ne stvarnog detektora</translation>
     </message>
 </context>
 <context>
