@@ -6,7 +6,6 @@
 #include "look.h"
 #include "main.h"
 #include "no_display.h"
-#include "portable_data_folder.h"
 #include "window_settings.h"
 #ifdef LOOPSET_LOCAL_EDITION
 #include "local_texts.h"
@@ -42,9 +41,6 @@ int main(int argc, char** argv) {
     ConfiguratorApplication application(argc, argv);
     noDisplayWatch.Started();
     installEditionTexts();
-    // A copy carried on a stick keeps its settings beside its history, in its loopset-data.
-    if (const std::string portable = PortableDataFolder(); !portable.empty())
-        KeepWindowSettingsIn(QString::fromStdString(portable) + QStringLiteral("/settings.ini"));
     QCommandLineParser commandLine;
     AddWindowOptions(commandLine);
     commandLine.process(application);

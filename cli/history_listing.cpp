@@ -67,6 +67,7 @@ std::string Unquoted(const std::string& text) {
 
 // "yes" or "no" for an image that went to a detector, empty for anything else.
 std::string VerifiedOf(const KeptConfiguration& kept) {
+    if (!kept.copyOf.empty()) return {};  // a copy claims what its record did
     switch (VerificationOf(kept.event)) {
         case Verification::Yes: return "yes";
         case Verification::No: return "no";

@@ -4,6 +4,7 @@
 
 #include "console_output.h"
 #include "kept_files.h"
+#include "window_settings.h"
 
 namespace {
 
@@ -15,7 +16,10 @@ std::string Shown(const std::string& path) {
 
 bool OutputMayBeWritten(const QString& output, const std::string& folderInUse) {
     const std::string path = output.toStdString();
-    const KeptFileCheck check = CheckNotKept(path, HistoryFolders(folderInUse));
+    // The office's folder chosen in the window is a history folder for the command line too.
+    std::vector<std::string> folders = HistoryFolders(folderInUse);
+    if (const QString chosen = ChosenHistoryFolder(); !chosen.isEmpty()) folders.push_back(chosen.toStdString());
+    const KeptFileCheck check = CheckNotKept(path, folders);
     if (!check.refused) return true;
     const std::string why =
         check.historyFolder.empty()

@@ -187,7 +187,8 @@ const KeptConfiguration* NewestOfDetector(const std::vector<KeptConfiguration>& 
     if (wanted.empty()) return nullptr;
     for (std::size_t i = from; i < newestFirst.size(); ++i) {
         const KeptConfiguration& kept = newestFirst[i];
-        if (!kept.readable) continue;
+        // A conflicted copy is no record of its own: its original is.
+        if (!kept.readable || !kept.copyOf.empty()) continue;
         const std::vector<std::string> keys = KeysFoundBy(IdentityOf(kept));
         if (std::find(keys.begin(), keys.end(), wanted) != keys.end()) return &kept;
     }

@@ -466,7 +466,8 @@ bool ReadHistory(const std::string& folder, std::vector<KeptConfiguration>& kept
     std::vector<std::size_t> toOpen;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         stamps[i] = StampOf(entries[i]);
-        if (!entries[i].ordinary || !cache.Take(entries[i].name, stamps[i], kept[i])) {
+        if (!entries[i].ordinary || reading.readAgain.count(entries[i].name) ||
+            !cache.Take(entries[i].name, stamps[i], kept[i])) {
             toOpen.push_back(i);
             continue;
         }

@@ -27,6 +27,18 @@ bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) 
     return Resolved(a) == Resolved(b);
 }
 
+// The file a path finally names: symbolic links followed, as a save follows them.
+std::filesystem::path FileALinkLeadsTo(std::filesystem::path path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)) || error) return path;
+        const std::filesystem::path next = std::filesystem::read_symlink(path, error);
+        if (error) return path;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return path;
+}
+
 // A file whose heading says what happened to it ("# history: loaded").
 bool IsKeptRecord(const std::string& path) {
     std::string text, ignored;
@@ -53,9 +65,13 @@ bool IsHistoryFolder(const std::string& folder, const std::vector<std::string>& 
 }
 
 KeptFileCheck CheckNotKept(const std::string& path, const std::vector<std::string>& historyFolders) {
-    const std::string folder = Utf8Of(PathOf(path).parent_path());
-    for (const std::string& history : historyFolders)
-        if (!history.empty() && IsHistoryFolder(folder, {history})) return {true, history};
-    if (IsKeptRecord(path)) return {true, {}};
+    // The file a save writes: through a link, the one it leads to (a dangling one too).
+    const std::string written = Utf8Of(FileALinkLeadsTo(PathOf(path)));
+    for (const std::string& target : {path, written}) {
+        const std::string folder = Utf8Of(PathOf(target).parent_path());
+        for (const std::string& history : historyFolders)
+            if (!history.empty() && IsHistoryFolder(folder, {history})) return {true, history};
+    }
+    if (IsKeptRecord(written)) return {true, {}};
     return {};
 }

@@ -48,11 +48,13 @@ QString EventText(const ConfigurationReport& report) {
         case ConfigurationReport::Origin::File: return Text("a saved file, not a record of a detector");
         case ConfigurationReport::Origin::History: break;
     }
+    if (!report.copyOf.empty()) return Text("a sync tool's conflicted copy of %1").arg(FromUtf8(report.copyOf));
     return QCoreApplication::translate("HistoryEvents", report.event.c_str());
 }
 
 QString VerifiedText(const ConfigurationReport& report) {
     if (report.origin == ConfigurationReport::Origin::File) return Text("does not apply: a saved file records no programming");
+    if (!report.copyOf.empty()) return Text("does not apply: a conflicted copy is not the record");
     const bool history = report.origin == ConfigurationReport::Origin::History;
     const Verification verification = history ? VerificationOf(report.event) : Verification::NotApplicable;
     if (verification == Verification::NotApplicable) return Text("does not apply: nothing was programmed");
@@ -592,16 +594,24 @@ void CompareSavedFile(ConfigurationReport& report, const KeptConfiguration& file
     report.nameOnlyInPractice = NewestOfDetector(records, inPractice) != nullptr;
 }
 
-// The record before a kept record in its own folder.
+// The record before a kept record in its own folder; for a sync tool's conflicted copy, the one
+// before its original, whose name goes to `copyOf`.
 const KeptConfiguration* EarlierInFolder(const KeptConfiguration& kept, const std::string& folder,
-                                         std::vector<KeptConfiguration>& listed) {
+                                         std::vector<KeptConfiguration>& listed, std::string& copyOf) {
     std::string unread;
     if (folder.empty() || !ReadHistory(folder, listed, unread, CachedReading(folder))) return nullptr;
-    // A sync tool's copy is listed under its original's name: find the record, not the name.
-    const auto self = std::find_if(listed.begin(), listed.end(), [&](const KeptConfiguration& entry) {
+    // A sync tool's copy of the same text is listed under its original's name: find the record,
+    // not the name.
+    auto self = std::find_if(listed.begin(), listed.end(), [&](const KeptConfiguration& entry) {
         return entry.fileName == kept.fileName || SameKeptRecord(entry, kept);
     });
     if (self == listed.end()) return nullptr;
+    if (!self->copyOf.empty()) {
+        copyOf = self->copyOf;
+        const auto original = std::find_if(listed.begin(), listed.end(),
+                                           [&](const KeptConfiguration& entry) { return entry.fileName == copyOf; });
+        if (original != listed.end()) self = original;
+    }
     return NewestOfDetector(listed, IdentityOf(kept), static_cast<std::size_t>(self - listed.begin()) + 1);
 }
 
@@ -620,7 +630,10 @@ bool ReportOfText(const std::string& text, const std::string& fileName, const st
         return true;
     }
     std::vector<KeptConfiguration> listed;
-    report = ReportOfKept(kept, EarlierInFolder(kept, folder, listed));
+    std::string copyOf;
+    const KeptConfiguration* earlier = EarlierInFolder(kept, folder, listed, copyOf);
+    report = ReportOfKept(kept, earlier);
+    report.copyOf = copyOf;
     return true;
 }
 

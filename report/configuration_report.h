@@ -26,6 +26,8 @@ struct ConfigurationReport {
     LevelSet levels;  // as the window shows them
     // Where it came from, as the history keeps it (empty when unknown).
     std::string event;  // the history's words ("programmed, verified")
+    // A sync tool's conflicted copy of a record: the record's file; it is reported as the copy.
+    std::string copyOf;
     std::string detectorName;
     std::string port;
     std::string device;

@@ -658,7 +658,7 @@ struct CountedReading {
     std::vector<KeptConfiguration> Read() {
         std::vector<KeptConfiguration> files;
         std::string error;
-        HistoryReading reading{cacheFile, [&](std::size_t, std::size_t total) { opened = total; }};
+        HistoryReading reading{cacheFile, [&](std::size_t, std::size_t total) { opened = total; }, {}};
         opened = 0;
         EXPECT_TRUE(ReadHistory(folder, files, error, reading)) << error;
         return files;
@@ -737,7 +737,7 @@ TEST_F(History, TheListingGivesEachFilesSizeAndTimeAsTheSystemDoes) {
     SetWrittenAt(fraction, Noon + 2h + 123'456'700ns);
 
     std::vector<KeptConfiguration> files;
-    ASSERT_TRUE(ReadHistory(kept, files, error, HistoryReading{cacheFile, nullptr})) << error;
+    ASSERT_TRUE(ReadHistory(kept, files, error, HistoryReading{cacheFile, nullptr, {}})) << error;
     std::vector<FileStamp> stamps;
     ASSERT_TRUE(ParseCacheText(FileText(cacheFile), kept, files, stamps));
     ASSERT_EQ(files.size(), 3u);

@@ -400,7 +400,7 @@ private slots:
         }
         HistoryDialogHooks hooks;
         hooks.windowImage = [] { return FactoryImage(); };
-        hooks.openImage = [](const std::string&, const std::string&) { return true; };
+        hooks.openImage = [](const std::string&, const std::string&, bool) { return true; };
         hooks.folder = [this] { return History(); };
         hooks.chooseFolder = [](const QString&) {};
         HistoryDialog box(hooks, nullptr);
@@ -438,7 +438,7 @@ private slots:
         QCOMPARE(Kept(office.path()).size(), size_t(2));
         HistoryDialogHooks hooks;
         hooks.windowImage = [] { return FactoryImage(); };
-        hooks.openImage = [](const std::string&, const std::string&) { return true; };
+        hooks.openImage = [](const std::string&, const std::string&, bool) { return true; };
         hooks.folder = [&office] { return office.path(); };
         hooks.chooseFolder = [](const QString&) {};
         HistoryDialog box(hooks, nullptr);

@@ -179,6 +179,7 @@ void HistoryDialog::Reload() {
     std::unique_ptr<QProgressDialog> progress;
     HistoryReading reading;
     reading.cacheFile = HistoryCacheFile(folder.toStdString());
+    reading.readAgain = readAgain_;
     reading.progress = [&](std::size_t done, std::size_t total) {
         if (!progress) progress = ReadingProgress(isVisible() ? this : parentWidget());
         progress->setMaximum(static_cast<int>(total));
@@ -306,14 +307,18 @@ bool HistoryDialog::ReadSelected(KeptConfiguration& fresh) {
         Reload();
         return false;
     }
-    if (fresh.fingerprint != kept->fingerprint) staleList_ = true;
+    if (fresh.fingerprint != kept->fingerprint) {
+        // Changed at the size and time it had: read from the file from now on.
+        staleList_ = true;
+        readAgain_.insert(fresh.fileName);
+    }
     return true;
 }
 
 void HistoryDialog::OpenSelected() {
     KeptConfiguration fresh;
     if (!ReadSelected(fresh)) return;
-    if (!hooks_.openImage(fresh.image, fresh.path)) return ReloadIfStale();
+    if (!hooks_.openImage(fresh.image, fresh.path, fresh.practice)) return ReloadIfStale();
     if (hooks_.openedFrom) hooks_.openedFrom(fresh.fileName);
     // The window may have kept its edits first: the list shows them.
     staleList_ = true;
@@ -342,7 +347,7 @@ void HistoryDialog::ReportSelected() {
     // it of the same detector in its folder.
     ConfigurationReport report;
     std::string error;
-    if (ReportOfFile(fresh.path, report, error)) SaveReport(this, report, hooks_.reportMaker);
+    if (ReportOfFile(fresh.path, report, error, hooks_.folder().toStdString())) SaveReport(this, report, hooks_.reportMaker);
     ReloadIfStale();
 }
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,9 @@ class QTreeWidget;
 // What the box needs from the window.
 struct HistoryDialogHooks {
     std::function<std::string()> windowImage;                  // the levels as they stand now
-    // Into the lists, as Ctrl+O does, from the kept file at `path`; false when the window kept its own.
-    std::function<bool(const std::string& image, const std::string& path)> openImage;
+    // Into the lists, as Ctrl+O does, from the kept file at `path` (`practice`: a record of the
+    // practice detector); false when the window kept its own.
+    std::function<bool(const std::string& image, const std::string& path, bool practice)> openImage;
     std::function<QString()> folder;                           // the folder in use
     std::function<void(const QString& folder)> chooseFolder;   // remembers another folder
     std::function<void(const std::string& fileName)> openedFrom;  // after openImage: the kept file's name
@@ -73,6 +75,7 @@ private:
     QPushButton* saveAsButton_ = nullptr;
     QPushButton* reportButton_ = nullptr;
     bool staleList_ = false;  // a file read since differs from what the list shows
+    std::set<std::string> readAgain_;  // such files: never taken from the cache again
 };
 
 // An event's words ("programmed, verified") in the edition's words.

@@ -151,8 +151,8 @@ void TfrmMain::ShowHistory() {
     HistoryDialogHooks hooks;
     hooks.windowImage = [this] { return EncodeImage(Levels()); };
     // A kept record is named in the caption as an opened file is; Save proposes a working name.
-    hooks.openImage = [this](const std::string& image, const std::string& path) {
-        return ReplaceLevels(image, QString::fromStdString(path));
+    hooks.openImage = [this](const std::string& image, const std::string& path, bool practice) {
+        return ReplaceLevels(image, QString::fromStdString(path), practice);
     };
     hooks.folder = [this] { return history_->Folder(); };
     hooks.chooseFolder = [this](const QString& folder) { history_->ChooseFolder(folder); };
@@ -193,7 +193,7 @@ void TfrmMain::EndVisit() {
 }
 
 void TfrmMain::SaveWindowReport() {
-    SaveReport(this, ReportOfWindowLevels(Levels(), *history_, session_.Connected()),
+    SaveReport(this, ReportOfWindowLevels(Levels(), *history_, session_.Connected(), LevelsArePractice()),
                QString::fromStdString(history_->Program()));
 }
 
@@ -270,8 +270,11 @@ void TfrmMain::UpdateCaption() {
         setWindowModified(false);
         return;
     }
-    // The file first, with the toolkit's mark for edits neither saved nor programmed.
-    setWindowTitle(QFileInfo(filePath_).fileName() + QStringLiteral("[*] \u2013 ") + SpecifiedCaption());
+    // The file first (a practice one named so), with the toolkit's mark for edits neither saved
+    // nor programmed.
+    const QString file = QFileInfo(filePath_).fileName();
+    setWindowTitle((levelsPractice_ ? tr("%1 (practice)").arg(file) : file) + QStringLiteral("[*] \u2013 ") +
+                   SpecifiedCaption());
     try {
         setWindowModified(edits_ && edits_->Differ(EncodeImage(Levels())));
     } catch (const EntryConversionError&) {
@@ -446,7 +449,7 @@ bool TfrmMain::SaveConfigurationTo(const QString& path) {
     std::string error;
     const std::string image = EncodeImage(Levels());
     const std::string text = FormatConfiguration(
-        image, SavedFileComments(SavedComment(), history_->Visit(), IsPracticePortName(ConnectedPortName())));
+        image, SavedFileComments(SavedComment(), history_->Visit(), LevelsArePractice()));
     if (WriteConfigurationFile(path.toStdString(), text, error)) {
         edits_->Settle(image);
         filePath_ = QFileInfo(path).absoluteFilePath();
@@ -459,16 +462,20 @@ bool TfrmMain::SaveConfigurationTo(const QString& path) {
 
 bool TfrmMain::OpenConfigurationFile(const QString& path) {
     std::string image, error;
-    if (!ReadConfigurationFile(path.toStdString(), image, error)) {
+    bool practice = false;
+    if (!ReadConfigurationFile(path.toStdString(), image, practice, error)) {
         ShowFileError(tr("The configuration could not be opened."), error);
         return false;
     }
     RememberFolderOf(path);
-    return ReplaceLevels(image, QFileInfo(path).absoluteFilePath());
+    return ReplaceLevels(image, QFileInfo(path).absoluteFilePath(), practice);
 }
 
-void TfrmMain::ShowOpenedLevels(const std::string& image, const QString& path) {
+bool TfrmMain::LevelsArePractice() const { return levelsPractice_ || IsPracticePortName(ConnectedPortName()); }
+
+void TfrmMain::ShowOpenedLevels(const std::string& image, const QString& path, bool practice) {
     ShowLevels(LevelsFromImage(image));
+    levelsPractice_ = practice;
     levelsOrigin_ = LevelsOrigin::File;
     filePath_ = path;
     history_->SetSourceFile(QFileInfo(path).fileName().toStdString());
@@ -522,9 +529,9 @@ bool TfrmMain::EditsKeptOrLetGo(UnkeptEditsMoment moment) {
     return false;
 }
 
-bool TfrmMain::ReplaceLevels(const std::string& image, const QString& path) {
+bool TfrmMain::ReplaceLevels(const std::string& image, const QString& path, bool practice) {
     if (!EditsKeptOrLetGo(UnkeptEditsMoment::Replacing)) return false;
-    ShowOpenedLevels(image, path);
+    ShowOpenedLevels(image, path, practice);
     return true;
 }
 
@@ -616,6 +623,7 @@ void TfrmMain::btnUcitajClick() {
     RunExchange([&] {
         if (!session_.LoadExchange()) return;
         levelsOrigin_ = LevelsOrigin::Detector;
+        levelsPractice_ = IsPracticePortName(connectingPortName_);
         filePath_.clear();
         edits_->Settle(EncodeImage(Levels()));
         UpdateCaption();

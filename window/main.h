@@ -149,7 +149,7 @@ private:
     void EnableExchangeActions();
     void ShowFileError(const QString& what, const std::string& reason);
     // The levels came from a file at `path` (or a kept one: no path): shown, and settled as opened.
-    void ShowOpenedLevels(const std::string& image, const QString& path);
+    void ShowOpenedLevels(const std::string& image, const QString& path, bool practice);
     // Edits neither programmed nor saved go to the history, showing nothing; false with the
     // history's reason when they could not be kept.
     bool KeepUnprogrammedEdits(std::string& error);
@@ -161,7 +161,10 @@ private:
     bool EditsKeptOrLetGo(UnkeptEditsMoment moment);
     // The one way levels from a file or a kept record replace the window's: edits are kept
     // first; false when the user chose to keep them in the window.
-    bool ReplaceLevels(const std::string& image, const QString& path);
+    bool ReplaceLevels(const std::string& image, const QString& path, bool practice);
+    // The levels are the practice detector's: loaded from it, or opened from a file or record of
+    // it, or the window is connected to it. Saved, their file is marked so.
+    bool LevelsArePractice() const;
     // The port the window is connected to; empty while disconnected.
     std::string ConnectedPortName() const;
     void ConnectSlider(QSlider* slider, void (TfrmMain::*handler)());
@@ -192,6 +195,7 @@ private:
     std::unique_ptr<UnprogrammedEdits> edits_;
     QString filePath_;  // of the file the levels were last opened from or saved to
     LevelsOrigin levelsOrigin_ = LevelsOrigin::Presets;
+    bool levelsPractice_ = false;
     int exchangesRunning_ = 0;
     bool closePending_ = false;
     // Disconnect was pressed: the visit's names end when no exchange runs.

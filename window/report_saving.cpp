@@ -43,7 +43,8 @@ QString AskReportPath(QWidget* parent, const QString& proposed) {
 
 }  // namespace
 
-ConfigurationReport ReportOfWindowLevels(const LevelSet& levels, const WindowHistory& history, bool connected) {
+ConfigurationReport ReportOfWindowLevels(const LevelSet& levels, const WindowHistory& history, bool connected,
+                                         bool practiceLevels) {
     ConfigurationReport report;
     report.origin = ConfigurationReport::Origin::Window;
     report.levels = levels;
@@ -61,6 +62,7 @@ ConfigurationReport ReportOfWindowLevels(const LevelSet& levels, const WindowHis
     std::string unread;  // without a history there is nothing to compare with
     // The practice detector's records are practice ones, kept where FolderForRecord puts them.
     const bool practice = connected && IsPracticePortName(history.Port());
+    report.practice = practice || practiceLevels;
     const std::string folder = FolderForRecord(practice, history.Folder().toStdString());
     ReadHistory(folder, kept, unread, CachedReading(folder));
     SetEarlier(report, NewestOfDetector(kept, {report.detectorName, report.port, report.device, practice}));

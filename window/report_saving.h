@@ -12,8 +12,10 @@ class WindowHistory;
 
 // The report of the levels the window shows, with what the window knows of the visit: the
 // detector's name, the port while `connected`, the file the levels came from, and the changes
-// since the newest kept record of that detector.
-ConfigurationReport ReportOfWindowLevels(const LevelSet& levels, const WindowHistory& history, bool connected);
+// since the newest kept record of that detector; `practice`: the levels are the practice
+// detector's (marked so on every page).
+ConfigurationReport ReportOfWindowLevels(const LevelSet& levels, const WindowHistory& history, bool connected,
+                                         bool practice = false);
 
 // Asks where to save the report (a PDF file, the folder used last) and writes it whole; false
 // when the user cancelled or it failed, which a box says.

@@ -12,7 +12,6 @@
 
 namespace {
 
-const QString FolderKey = QStringLiteral("history/folder");
 const QString ReadBackKey = QStringLiteral("history/readBackAfterProgram");
 
 QString Text(const char* source) { return QCoreApplication::translate("WindowHistory", source); }
@@ -55,16 +54,14 @@ bool WindowHistory::Record(const HistoryRecord& record) {
     return false;
 }
 
-QString WindowHistoryFolder() {
-    return QString::fromStdString(HistoryFolder(WindowSettings().value(FolderKey).toString().toStdString()));
-}
+QString WindowHistoryFolder() { return QString::fromStdString(HistoryFolder(ChosenHistoryFolder().toStdString())); }
 
 std::vector<std::string> WindowHistoryFolders() { return HistoryFolders(WindowHistoryFolder().toStdString()); }
 
 QString WindowHistory::Folder() const { return WindowHistoryFolder(); }
 
 void WindowHistory::ChooseFolder(const QString& folder) {
-    WindowSettings().setValue(FolderKey, folder);
+    ChooseHistoryFolder(folder);
     failureSaid_ = false;
 }
 

@@ -6,7 +6,13 @@
 #include <QSettings>
 #include <QString>
 
+// A copy carried on a stick (a loopset-data folder beside the program) keeps them in it.
 QSettings WindowSettings();
 
 // From now on the settings live in `file` (an INI file) instead of the user's.
 void KeepWindowSettingsIn(const QString& file);
+
+// The history folder chosen in the window (History, Change folder), which is an office's folder
+// for the command line too; empty when none was chosen.
+QString ChosenHistoryFolder();
+void ChooseHistoryFolder(const QString& folder);

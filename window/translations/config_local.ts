@@ -187,6 +187,10 @@
         <source>Disconnect (%1)</source>
         <translation>Diskonektuj se (%1)</translation>
     </message>
+    <message>
+        <source>%1 (practice)</source>
+        <translation>%1 (vježba)</translation>
+    </message>
 </context>
 <context>
     <name>ConfigurationFiles</name>
@@ -1146,6 +1150,14 @@
     <message>
         <source>the levels of the practice detector built into Loopset, not of a real detector</source>
         <translation>nivoi detektora za vježbu ugrađenog u Loopset, ne stvarnog detektora</translation>
+    </message>
+    <message>
+        <source>a sync tool's conflicted copy of %1</source>
+        <translation>konfliktna kopija sinhronizacije od %1</translation>
+    </message>
+    <message>
+        <source>does not apply: a conflicted copy is not the record</source>
+        <translation>ne odnosi se: konfliktna kopija nije zapis</translation>
     </message>
 </context>
 <context>
