@@ -387,6 +387,7 @@ TEST_F(Names, TheReportOfEachKindOfRecordSaysWhatItIsWithItsHeaderAndFooterWhole
     const std::string failed = Replaced(practice, "history: programmed, verified", "history: programming failed");
     const std::string failedName = "2026-12-14T090500.000Z-programming-failed-practice-90dw2a.loopset";
     const std::string copyName = "2026-12-14T090500.000Z-programmed-COM33 (conflicted copy 2026-12-15).loopset";
+    const std::string changedCopyName = "2026-12-14T090500.000Z-programmed-COM33.sync-conflict-20261215-061732-L4GVOAZ.loopset";
     // The longest names: a port under /dev/serial/by-id, a name and a technician of 100 characters
     // (in UTF-8 "Ana Čović-Marković " is 19 characters in 22 bytes).
     const std::string longName = Long("Junction 12 / loop 3 north ramp ", 100), longTechnician = Long("Ana Čović-Marković ", 110) + "Ćirić";
@@ -425,6 +426,29 @@ TEST_F(Names, TheReportOfEachKindOfRecordSaysWhatItIsWithItsHeaderAndFooterWhole
          {"sensitivity 3 <101><64> <100><64>", "PPC 2 <140> <150>", "Compared with the record of 2026-12-14 10:04:12 +01:00"},
          {"No earlier record"},
          "Detector configuration: Junction 12 / loop 3" + english,
+         "page 1 of 1"},
+        // A conflicted copy that differs from its record (both laptops changed it): reported as the
+        // copy, claiming no verification, compared with the record before its original.
+        {"a sync tool's conflicted copy that differs from its record",
+         {{"2026-12-14T090412.000Z-loaded-COM33.loopset", Earlier}, {ReportedName, Reported()},
+          {changedCopyName, Replaced(Reported(), "ppc 3 = <255>", "ppc 3 = <200>")}},
+         changedCopyName,
+         "",
+         {"Event a sync tool's conflicted copy of 2026-12-14T090500.000Z-programmed-",
+          "Verified does not apply: a conflicted copy is not the record", "Compared with the record of 2026-12-14 10:04:12 +01:00",
+          "PPC 3 <255> <200>"},
+         {"Verified yes"},
+         "Detector configuration: Junction 12 / loop 3" + english,
+         "page 1 of 1"},
+        // The record after it is compared with the record, never with its conflicted copy.
+        {"the record after a conflicted copy",
+         {{ReportedName, Reported()}, {changedCopyName, Replaced(Reported(), "ppc 3 = <255>", "ppc 3 = <200>")},
+          {"2026-12-14T090600.000Z-loaded-COM33.loopset", Replaced(Replaced(Reported(), "09:05:00.000", "09:06:00.000"), "10:05:00", "10:06:00")}},
+         "2026-12-14T090600.000Z-loaded-COM33.loopset",
+         "",
+         {"Every entry is the same as in the record of 2026-12-14 10:05:00 +01:00"},
+         {"PPC 3 <200>", "differ"},
+         "Detector configuration: Junction 12 / loop 3" + Replaced(english, "10:05", "10:06"),
          "page 1 of 1"},
         // Names this long take a second page for the sign-off (and the changes before it).
         {"the longest names", {{longFile, longRecord}}, longFile, "", {"Port " + longPort}, {},

@@ -451,7 +451,19 @@ TEST_F(CommandLine, ReadNeverWritesIntoAHistoryFolderNorOverAKeptRecord) {
         {"the user's own folder, where practice records go", " --history-dir " + office.string(),
          PracticeFolder() / "site.loopset", inFolder + PracticeFolder().string() + inFolderTail},
         {"over a kept record in a folder of the user's", " --history-dir " + office.string(), copy, keptTail},
+        {"the office's folder chosen in the window", "", folder / "chosen" / "site.loopset",
+         inFolder + (folder / "chosen").string() + inFolderTail},
+#ifndef _WIN32
+        {"through a link into the folder in use", " --history-dir " + office.string(), folder / "mine" / "link.loopset",
+         inFolder + office.string() + inFolderTail},
+#endif
     };
+    // The window remembers an office folder of its own choosing in the user's settings.
+    std::filesystem::create_directories(folder / "config" / "Loopset");
+    std::ofstream(folder / "config" / "Loopset" / "Loopset.conf") << "[history]\nfolder=" << (folder / "chosen").string() << "\n";
+#ifndef _WIN32
+    std::filesystem::create_symlink(office / "by-link.loopset", folder / "mine" / "link.loopset");
+#endif
     for (const auto& c : cases) {
         const CliRun run = Cli("read --no-prompt" + c.options + " " + sim->LinePath() + " -o '" + c.output.string() + "'");
         EXPECT_EQ(run.status, 2) << c.what << ": " << run.err;
@@ -465,6 +477,8 @@ TEST_F(CommandLine, ReadNeverWritesIntoAHistoryFolderNorOverAKeptRecord) {
     EXPECT_FALSE(std::filesystem::exists(office / "site.loopset"));
     EXPECT_FALSE(std::filesystem::exists(folder / "history" / "site.loopset"));
     EXPECT_FALSE(std::filesystem::exists(PracticeFolder() / "site.loopset"));
+    EXPECT_FALSE(std::filesystem::exists(office / "by-link.loopset"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "chosen" / "site.loopset"));
 
     // A configuration file of the user's own, outside every history folder, is written over.
     const std::string own = File("own.loopset", FactoryImage());
