@@ -18,27 +18,45 @@
 
 namespace {
 
+// Each line within 79 columns, as a console of 80 shows it; the ports and the folders in the
+// system's own terms.
 const char* const Description =
     "Reads, programs and compares inductive loop detector configurations.\n"
     "\n"
     "Commands:\n"
-    "  ports                      the serial ports the system knows of\n"
-    "  read PORT [-o FILE]        read the detector's configuration (to standard output)\n"
-    "  write PORT FILE            program the file's configuration, then read it back and compare;\n"
-    "                             the detector's own configuration is read and kept first\n"
-    "  show FILE                  the levels of a file, PPC timers with their durations\n"
-    "  diff FILE1 FILE2           the entries in which two files differ (FILE1 | FILE2)\n"
-    "  history                    the configurations kept from every read and write, newest first\n"
-    "                             (the practice detector's with --practice)\n"
-    "  report FILE -o OUT.pdf     a printable report of a configuration or history file (PDF)\n"
-    "PORT is a COM number (33), COM33, a device name (ttyUSB0) or a device path\n"
-    "(/dev/serial/by-id/...); \"practice\" is the practice detector built into the program,\n"
-    "which resets by itself and keeps what is programmed until the command ends.\n"
-    "A FILE of - is standard input (standard output for -o).\n"
+    "  ports                   the serial ports the system knows of\n"
+    "  read PORT [-o FILE]     read the detector's configuration to standard output\n"
+    "  write PORT FILE         program the file's configuration, then read it back\n"
+    "                          and compare (the detector's own is kept first)\n"
+    "  show FILE               the levels of a file, PPC timers with their durations\n"
+    "  diff FILE1 FILE2        the entries in which two files differ (FILE1 | FILE2)\n"
+    "  history                 the configurations kept from every read and write,\n"
+    "                          newest first; --practice: the practice detector's too\n"
+    "  report FILE -o OUT.pdf  a printable report of a configuration or history file\n"
     "\n"
-    "Every configuration read from or programmed into a detector is kept as a file in the\n"
-    "history folder (--history-dir, else $LOOPSET_HISTORY_DIR, else the data folder:\n"
-    "HISTORY_DEFAULT).\n"
+#ifdef _WIN32
+    "PORT is a COM port: its number (3) or its name (COM3), as Device Manager and\n"
+    "loopset-cli ports list them.\n"
+#else
+    "PORT is a COM number (33), COM33, a device name (ttyUSB0) or a device path\n"
+    "(/dev/serial/by-id/...).\n"
+#endif
+    "\"practice\" is the practice detector built into the program, which resets by\n"
+    "itself and keeps what is programmed until the command ends.\n"
+    "A FILE of - is standard input (standard output for -o).\n"
+    "The history's table fits the console (COLUMNS wide when not on a console).\n"
+    "\n"
+    "Every configuration read from or programmed into a detector is kept as a file\n"
+#ifdef _WIN32
+    "in the history folder: --history-dir, else %LOOPSET_HISTORY_DIR%, else the data\n"
+    "folder %LOCALAPPDATA%\\loopset\\history (loopset-data\\history when a folder\n"
+    "loopset-data is beside the programs), which for you is\n"
+#else
+    "in the history folder: --history-dir, else $LOOPSET_HISTORY_DIR, else the data\n"
+    "folder $XDG_DATA_HOME/loopset/history (by default\n"
+    "~/.local/share/loopset/history), which for you is\n"
+#endif
+    "  HISTORY_DEFAULT\n"
     "\n"
     "Exit status: 0 done; 1 diff found differences; 2 bad usage, a bad file, or an\n"
     "output in a history folder or over a kept record (write to a file of your own);\n"
