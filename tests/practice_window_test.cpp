@@ -9,10 +9,13 @@
 #include <QCommandLineParser>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 #include "command_line.h"
 #include "configuration_file.h"
@@ -92,6 +95,7 @@ private slots:
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     }
     void init() {
+        settings_.Clear();
         qputenv(HistoryFolderVariable, History().toLocal8Bit());
         QDir(History()).removeRecursively();
         QDir(PracticeFolder()).removeRecursively();
@@ -302,6 +306,38 @@ private slots:
         box.PortFilter()->setCurrentIndex(box.PortFilter()->findData(QStringLiteral("practice")));
         QCOMPARE(box.Shown().size(), size_t(1));
         QVERIFY(box.Shown()[0]->practice);
+    }
+
+    // Connected to the practice detector, the History box lists what was just done on it; each
+    // choice of the check box is remembered, on the practice detector and off it apart.
+    void theHistoryBoxShowsPracticeWhileConnectedToIt() {
+        auto w = ShownWindow();
+        const auto lookAtHistory = [&w](bool practiceShown, std::size_t rows, const QString& empty, bool toggle) {
+            const HistoryBoxInspection inspection([&](HistoryDialog& box) {
+                QCOMPARE(box.PracticeShown()->isChecked(), practiceShown);
+                QCOMPARE(box.Shown().size(), rows);
+                if (!empty.isEmpty()) {
+                    const auto labels = box.findChildren<QLabel*>();
+                    QVERIFY(std::any_of(labels.begin(), labels.end(),
+                                        [&](const QLabel* label) { return label->text().startsWith(empty); }));
+                }
+                if (toggle) box.PracticeShown()->toggle();
+            });
+            w->historyAction->trigger();
+            QVERIFY(inspection.Seen());
+        };
+        // Before any practice, and off it: nothing kept.
+        lookAtHistory(false, 0, "Nothing is kept yet", false);
+        BoxAnswerer answerer;
+        Connect(*w);
+        QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
+        lookAtHistory(true, 1, {}, true);     // on it: shown; unchecked now
+        lookAtHistory(false, 0, "Only the practice detector's records", false);
+        QTest::mouseClick(w->btnConnDisconn, Qt::LeftButton);
+        lookAtHistory(false, 0, "Only the practice detector's records", true);  // off it: checked now
+        lookAtHistory(true, 1, {}, false);
+        Connect(*w);
+        lookAtHistory(false, 0, {}, false);   // on it again, as it was left there
     }
 
     // Practice records never go into a chosen (office) folder; the box shows them from their own

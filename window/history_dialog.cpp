@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -31,6 +32,7 @@
 #include "report_saving.h"
 #include "save_proposal.h"
 #include "whole_file.h"
+#include "window_history.h"
 
 namespace {
 
@@ -100,7 +102,9 @@ void HistoryDialog::BuildLayout() {
     practiceShown_ = new QCheckBox(QCoreApplication::translate("Practice", "Prac&tice detector"), this);
     practiceShown_->setToolTip(
         QCoreApplication::translate("Practice", "Also list the records of the practice detector built into Loopset."));
-    connect(practiceShown_, &QCheckBox::toggled, this, [this] {
+    practiceShown_->setChecked(WindowHistory::PracticeShown(hooks_.onPracticeDetector));
+    connect(practiceShown_, &QCheckBox::toggled, this, [this](bool shown) {
+        WindowHistory::SetPracticeShown(hooks_.onPracticeDetector, shown);
         FillPortFilter();
         FillList();
     });
@@ -259,6 +263,17 @@ void HistoryDialog::FillList() {
     ShowDifferences();
 }
 
+// Why the list is empty: nothing kept, only practice records while they are left out, or
+// records of none of the port and detector chosen.
+QString HistoryDialog::EmptyListText() const {
+    const auto practice = [](const KeptConfiguration& kept) { return kept.practice; };
+    if (kept_.empty()) return Text("Nothing is kept yet: every Load and Program adds to the history.");
+    if (!practiceShown_->isChecked() && std::all_of(kept_.begin(), kept_.end(), practice))
+        return QCoreApplication::translate("Practice", "Only the practice detector's records are kept: check "
+                                                       "Practice detector to list them.");
+    return Text("No kept configuration is of the port and detector chosen.");
+}
+
 const KeptConfiguration* HistoryDialog::Selected() const {
     const int row = list_->currentItem() ? list_->indexOfTopLevelItem(list_->currentItem()) : -1;
     return row >= 0 && static_cast<std::size_t>(row) < shown_.size() ? shown_[static_cast<std::size_t>(row)] : nullptr;
@@ -271,8 +286,7 @@ void HistoryDialog::ShowDifferences() {
     saveAsButton_->setEnabled(kept && kept->readable);
     reportButton_->setEnabled(kept && kept->readable);
     if (!kept) {
-        differencesLabel_->setText(shown_.empty() ? Text("Nothing is kept yet: every Load and Program adds to the history.")
-                                                  : QString());
+        differencesLabel_->setText(shown_.empty() ? EmptyListText() : QString());
         return;
     }
     if (!kept->readable) {

@@ -154,6 +154,7 @@ void TfrmMain::ShowHistory() {
     hooks.chooseFolder = [this](const QString& folder) { history_->ChooseFolder(folder); };
     hooks.openedFrom = [this](const std::string& fileName) { history_->SetSourceFile(fileName); };
     hooks.reportMaker = QString::fromStdString(history_->Program());
+    hooks.onPracticeDetector = IsPracticePortName(ConnectedPortName());
     HistoryDialog dialog(std::move(hooks), this);
     dialog.exec();
 }

@@ -415,6 +415,10 @@
         <source>no detector to compare with</source>
         <translation>nema detektora za poređenje</translation>
     </message>
+    <message>
+        <source>No kept configuration is of the port and detector chosen.</source>
+        <translation>Nijedna sačuvana konfiguracija nije sa izabranog porta i detektora.</translation>
+    </message>
 </context>
 <context>
     <name>HistoryEvents</name>
@@ -823,6 +827,10 @@
     <message>
         <source>Also list the records of the practice detector built into Loopset.</source>
         <translation>Prikaži i zapise detektora za vježbu ugrađenog u Loopset.</translation>
+    </message>
+    <message>
+        <source>Only the practice detector's records are kept: check Practice detector to list them.</source>
+        <translation>Sačuvani su samo zapisi detektora za vježbu: označite Detektor za vježbu da ih prikažete.</translation>
     </message>
 </context>
 <context>
