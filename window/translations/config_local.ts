@@ -1063,6 +1063,14 @@
         <source>It names no detector and no port, so no record of the same detector can be found to compare it with.</source>
         <translation>Ne navodi ni detektor ni port, pa se ne može naći zapis istog detektora za poređenje.</translation>
     </message>
+    <message>
+        <source>%1, English edition</source>
+        <translation>%1, englesko izdanje</translation>
+    </message>
+    <message>
+        <source>%1, local edition</source>
+        <translation>%1, lokalno izdanje</translation>
+    </message>
 </context>
 <context>
     <name>DetectorNameDialog</name>
