@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -107,12 +108,17 @@ private slots:
     void thePortMenuOffersItLast_data() {
         QTest::addColumn<Edition>("edition");
         QTest::addColumn<QString>("entry");
-        QTest::newRow("English") << Edition::English << "Practice detector (built in)";
-        QTest::newRow("local") << Edition::Local << QString::fromUtf8("Detektor za vježbu (ugrađen)");
+        QTest::addColumn<QString>("word");  // in the box, besides "practice"
+        QTest::newRow("English") << Edition::English << "Practice detector (built in)" << "practice";
+        QTest::newRow("local") << Edition::Local << QString::fromUtf8("Detektor za vježbu (ugrađen)")
+                               << QString::fromUtf8("vježba");
     }
+    // The entry puts the edition's word in the box; "practice" works in every edition. Records
+    // keep "practice", in their files and their names, whichever word was typed.
     void thePortMenuOffersItLast() {
         QFETCH(Edition, edition);
         QFETCH(QString, entry);
+        QFETCH(QString, word);
         const EditionTexts texts(edition);
         auto w = ShownWindow(edition);
         w->SetPortLister([] { return QList<DetectedPort>{}; });
@@ -122,16 +128,33 @@ private slots:
         const int at = static_cast<int>(entries.indexOf(entry));
         QVERIFY2(at == 2 && entries.value(1) == "-" && entries.value(3) == "-", qPrintable(entries.join('|')));
         menu->actions().at(at)->trigger();
-        QCOMPARE(w->txtCOMPORT->text(), "practice");
+        QCOMPARE(w->txtCOMPORT->text(), word);
         // The tool tip names the practice detector, whichever way the text is written.
         const QString tip = w->PortToolTipText();
         QVERIFY2(!tip.contains(QStringLiteral("/dev/")) && !tip.contains(QStringLiteral("COM")), qPrintable(tip));
-        for (const char* text : {" Practice ", "PRACTICE", "prac tice"}) {
-            w->txtCOMPORT->setText(QString::fromLatin1(text));
+        for (const QString& text : {QStringLiteral(" Practice "), QStringLiteral("PRACTICE"), QStringLiteral("prac tice"),
+                                    word.toUpper(), QLatin1Char(' ') + word + QLatin1Char(' ')}) {
+            w->txtCOMPORT->setText(text);
             QCOMPARE(w->PortToolTipText(), tip);
         }
         w->txtCOMPORT->setText(QStringLiteral("practise"));
         QVERIFY(w->PortToolTipText() != tip);
+        if (edition == Edition::English) {
+            w->txtCOMPORT->setText(QString::fromUtf8("vježba"));
+            QVERIFY2(w->PortToolTipText() != tip, "the local word is the local edition's");
+        }
+
+        w->txtCOMPORT->setText(word);
+        BoxAnswerer answerer;
+        QTest::mouseClick(w->btnConnDisconn, Qt::LeftButton);
+        QVERIFY2(w->btnUcitaj->isEnabled(), qPrintable(State(*w)));  // connected, in either edition's words
+        QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
+        const auto kept = Kept(PracticeFolder());
+        QCOMPARE(kept.size(), size_t(1));
+        QCOMPARE(kept.front().port, std::string("practice"));
+        QVERIFY(kept.front().practice);
+        QVERIFY2(QRegularExpression("-loaded-practice-[a-z0-9]+\\.loopset$").match(QString::fromStdString(kept.front().fileName)).hasMatch(),
+                 kept.front().fileName.c_str());
     }
 
     void connectLoadProgramAndReadBack() {

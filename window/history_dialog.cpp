@@ -23,11 +23,13 @@
 #include <set>
 
 #include "configuration_files.h"
+#include "detected_ports.h"
 #include "detector_naming.h"
 #include "entry_words.h"
 #include "history_cache.h"
 #include "kept_files.h"
 #include "look.h"
+#include "practice_port.h"
 #include "practice_records.h"
 #include "report_saving.h"
 #include "save_proposal.h"
@@ -40,6 +42,9 @@ namespace {
 QString Text(const char* source) { return QCoreApplication::translate("HistoryDialog", source); }
 
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+
+// A kept port as the COM port box names it: the practice detector's in the edition's words.
+QString PortText(const std::string& port) { return IsPracticePortName(port) ? PracticeBoxText() : FromUtf8(port); }
 
 QString ChangesText(const KeptConfiguration& kept) {
     if (!kept.readable) return {};
@@ -215,7 +220,7 @@ void HistoryDialog::FillPortFilter() {
     const QSignalBlocker quiet(portFilter_);
     portFilter_->clear();
     portFilter_->addItem(Text("All ports"), QString());
-    for (const std::string& port : ports) portFilter_->addItem(FromUtf8(port), FromUtf8(port));
+    for (const std::string& port : ports) portFilter_->addItem(PortText(port), FromUtf8(port));
     portFilter_->setCurrentIndex(std::max(0, portFilter_->findData(wanted)));
 }
 
@@ -245,8 +250,8 @@ void HistoryDialog::FillList() {
         shown_.push_back(&kept);
         // A record without a name is known by its port, as before names were given.
         const bool named = !kept.detectorName.empty();
-        auto* row = new QTreeWidgetItem({WhenText(kept), EventText(kept), FromUtf8(named ? kept.detectorName : kept.port),
-                                         FromUtf8(kept.port), FromUtf8(kept.lead), ChangesText(kept)});
+        auto* row = new QTreeWidgetItem({WhenText(kept), EventText(kept), named ? FromUtf8(kept.detectorName) : PortText(kept.port),
+                                         PortText(kept.port), FromUtf8(kept.lead), ChangesText(kept)});
         if (!named) {
             QFont unnamed = row->font(DetectorColumn);
             unnamed.setItalic(true);

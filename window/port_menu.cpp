@@ -32,7 +32,7 @@ QMenu* CreatePortMenu(QLineEdit* box, const QList<DetectedPort>& ports) {
     menu->insertSeparator(first);
     QAction* practice = new QAction(PracticeText("Practice detector (built in)"), menu);
     practice->setToolTip(PracticeText("A simulated detector inside Loopset, to practise on without a detector or a cable."));
-    QObject::connect(practice, &QAction::triggered, box, [box] { box->setText(QString::fromLatin1(PracticePortName)); });
+    QObject::connect(practice, &QAction::triggered, box, [box] { box->setText(PracticeBoxText()); });
     menu->insertAction(first, practice);
     menu->insertSeparator(first);
     menu->setToolTipsVisible(true);

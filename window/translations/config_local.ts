@@ -767,6 +767,13 @@
     </message>
 </context>
 <context>
+    <name>PortWords</name>
+    <message>
+        <source>practice</source>
+        <translation>vježba</translation>
+    </message>
+</context>
+<context>
     <name>Practice</name>
     <message>
         <source>The practice detector's records cannot be read: %1</source>
