@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -214,12 +215,12 @@ private slots:
                                 << state << storesOneOff;
         };
         const char* noAnswer = "Device did not respond correctly. Try again.";
-        row("no answer", "No answer", "connect", "Error", noAnswer, QMessageBox::Critical, Disconnected, false);
-        row("no answer to Load", "No answer", "load", "Error", noAnswer, QMessageBox::Critical, Connected, false);
-        row("reply cut short", "Reply cut short", "load", "Error", noAnswer, QMessageBox::Critical, Connected, false);
-        row("line lost", "Line lost during Program", "program", "caption", "error writing to serial port: ",
+        row("no answer", "No &answer", "connect", "Error", noAnswer, QMessageBox::Critical, Disconnected, false);
+        row("no answer to Load", "No &answer", "load", "Error", noAnswer, QMessageBox::Critical, Connected, false);
+        row("reply cut short", "Reply &cut short", "load", "Error", noAnswer, QMessageBox::Critical, Connected, false);
+        row("line lost", "&Line lost during Program", "program", "caption", "error writing to serial port: ",
             QMessageBox::NoIcon, Disconnected, false);
-        row("read-back differs", "Read-back differs", "program", "Error",
+        row("read-back differs", "Read-back &differs", "program", "Error",
             "The detector holds other values than were programmed.", QMessageBox::Critical, Connected, true);
     }
     void eachFaultShowsWhatARealLineShows() {
@@ -281,19 +282,55 @@ private slots:
         QVERIFY(kept.front().practice);
     }
 
+    // Each entry of the pages' menu and of its practice faults can be chosen by a letter of its
+    // own (its "&"), in both editions.
+    void thePagesMenusEntriesHaveAccessKeys_data() {
+        QTest::addColumn<Edition>("edition");
+        QTest::newRow("English") << Edition::English;
+        QTest::newRow("local") << Edition::Local;
+    }
+    void thePagesMenusEntriesHaveAccessKeys() {
+        QFETCH(Edition, edition);
+        const EditionTexts texts(edition);
+        auto w = ShownWindow(edition);
+        w->txtCOMPORT->setText(QStringLiteral("practice"));
+        const auto expectKeys = [](const QMenu& menu) {
+            QSet<QChar> keys;
+            for (const QAction* action : menu.actions()) {
+                if (action->isSeparator()) continue;
+                const QString text = QString(action->text()).remove(QStringLiteral("&&"));
+                QCOMPARE(text.count(QLatin1Char('&')), 1);
+                const QChar key = text.at(text.indexOf(QLatin1Char('&')) + 1).toCaseFolded();
+                QVERIFY2(!keys.contains(key), qPrintable(action->text()));
+                keys.insert(key);
+            }
+            QVERIFY(keys.size() >= 4);
+        };
+        bool sawFaults = false;
+        InspectPagesMenu(*w, [&](QMenu& menu) {
+            expectKeys(menu);
+            for (const QAction* action : menu.actions())
+                if (action->menu()) {
+                    expectKeys(*action->menu());
+                    sawFaults = true;
+                }
+        });
+        QVERIFY(sawFaults);
+    }
+
     void thePagesMenuOffersTheFaultsForThePracticeDetectorOnly() {
         auto w = ShownWindow();
         InspectPagesMenu(*w, [](QMenu& menu) {
-            QVERIFY2(!Entries(menu).contains("Practice detector faults"), qPrintable(Entries(menu).join('|')));
+            QVERIFY2(!Entries(menu).contains("Practice detector &faults"), qPrintable(Entries(menu).join('|')));
         });
         w->txtCOMPORT->setText(QStringLiteral("Practice"));
         InspectPagesMenu(*w, [](QMenu& menu) {
             QAction* faults = nullptr;
             for (QAction* action : menu.actions())
-                if (action->text() == QLatin1String("Practice detector faults")) faults = action;
+                if (action->text() == QLatin1String("Practice detector &faults")) faults = action;
             QVERIFY(faults && faults->menu());
-            QCOMPARE(Entries(*faults->menu()), QStringList({"No answer", "Reply cut short", "Line lost during Program",
-                                                            "Read-back differs"}));
+            QCOMPARE(Entries(*faults->menu()), QStringList({"No &answer", "Reply &cut short", "&Line lost during Program",
+                                                            "Read-back &differs"}));
             faults->menu()->actions().at(1)->trigger();
         });
         QVERIFY(Practice().Faults().replyCutShort);

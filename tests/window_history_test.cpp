@@ -459,8 +459,8 @@ private slots:
         QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
         QCOMPARE(answerer.boxes.size(), size_t(3));
         QVERIFY2(!answerer.boxes[2].text.contains("presets"), qPrintable(answerer.boxes[2].text));
-        QVERIFY(w->historyAction->text() != "History...");
-        QVERIFY(w->compareAction->text() != "Compare with detector");
+        QVERIFY(w->historyAction->text() != "&History...");
+        QVERIFY(w->compareAction->text() != "&Compare with detector");
 
         // The entries a box lists, in the edition's words for the pages and the verbs.
         QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);

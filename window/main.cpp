@@ -132,12 +132,12 @@ void TfrmMain::SetUpHistoryActions() {
                             QCoreApplication::applicationVersion() +
                             (edition_ == Edition::Local ? QStringLiteral(", local edition") : QStringLiteral(", English edition"));
     history_ = std::make_unique<WindowHistory>(this, program.toStdString());
-    historyAction = new QAction(tr("History..."), this);
+    historyAction = new QAction(tr("&History..."), this);
     historyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-    compareAction = new QAction(tr("Compare with detector"), this);
+    compareAction = new QAction(tr("&Compare with detector"), this);
     compareAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     compareAction->setEnabled(false);
-    readBackAction = new QAction(tr("Read back after programming"), this);
+    readBackAction = new QAction(tr("Read &back after programming"), this);
     readBackAction->setCheckable(true);
     readBackAction->setChecked(WindowHistory::ReadBackWanted());
     addActions({historyAction, compareAction});
@@ -162,7 +162,7 @@ void TfrmMain::ShowHistory() {
 void TfrmMain::SetUpVisitActions() {
     detectorNameAction = new QAction(this);
     detectorNameAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    reportAction = new QAction(tr("Report..."), this);
+    reportAction = new QAction(tr("&Report..."), this);
     reportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     addActions({detectorNameAction, reportAction});
     connect(detectorNameAction, &QAction::triggered, this, [this] { AskDetectorName(); });
@@ -358,9 +358,9 @@ void TfrmMain::ConnectHandlers() {
 }
 
 void TfrmMain::SetUpConfigurationActions() {
-    saveConfigurationAction = new QAction(tr("Save configuration..."), this);
+    saveConfigurationAction = new QAction(tr("&Save configuration..."), this);
     saveConfigurationAction->setShortcut(QKeySequence::Save);
-    openConfigurationAction = new QAction(tr("Open configuration..."), this);
+    openConfigurationAction = new QAction(tr("&Open configuration..."), this);
     openConfigurationAction->setShortcut(QKeySequence::Open);
     addActions({saveConfigurationAction, openConfigurationAction});
     connect(saveConfigurationAction, &QAction::triggered, this, [this] { SaveConfigurationAs(); });

@@ -136,12 +136,12 @@
         <translation>Napredak</translation>
     </message>
     <message>
-        <source>Save configuration...</source>
-        <translation>Sačuvaj konfiguraciju...</translation>
+        <source>&amp;Save configuration...</source>
+        <translation>&amp;Sačuvaj konfiguraciju...</translation>
     </message>
     <message>
-        <source>Open configuration...</source>
-        <translation>Otvori konfiguraciju...</translation>
+        <source>&amp;Open configuration...</source>
+        <translation>&amp;Otvori konfiguraciju...</translation>
     </message>
     <message>
         <source>The configuration could not be saved.</source>
@@ -152,24 +152,24 @@
         <translation>Konfiguracija nije otvorena.</translation>
     </message>
     <message>
-        <source>History...</source>
-        <translation>Historija...</translation>
+        <source>&amp;History...</source>
+        <translation>&amp;Historija...</translation>
     </message>
     <message>
-        <source>Compare with detector</source>
-        <translation>Uporedi sa detektorom</translation>
+        <source>&amp;Compare with detector</source>
+        <translation>&amp;Uporedi sa detektorom</translation>
     </message>
     <message>
-        <source>Read back after programming</source>
-        <translation>Provjeri čitanjem nakon programiranja</translation>
+        <source>Read &amp;back after programming</source>
+        <translation>Provjeri čitanjem nakon &amp;programiranja</translation>
     </message>
     <message>
         <source>The detector's configuration could not be read to compare it.</source>
         <translation>Konfiguracija detektora nije pročitana, pa se ne može uporediti.</translation>
     </message>
     <message>
-        <source>Report...</source>
-        <translation>Izvještaj...</translation>
+        <source>&amp;Report...</source>
+        <translation>Iz&amp;vještaj...</translation>
     </message>
     <message>
         <source>The configuration was sent, but it could not be read back: what the detector holds now is unknown.</source>
@@ -792,36 +792,36 @@
         <translation>Detektor za vježbu ugrađen u Loopset: nisu potrebni ni detektor ni kabl.</translation>
     </message>
     <message>
-        <source>Practice detector faults</source>
-        <translation>Greške detektora za vježbu</translation>
+        <source>Practice detector &amp;faults</source>
+        <translation>&amp;Greške detektora za vježbu</translation>
     </message>
     <message>
-        <source>No answer</source>
-        <translation>Ne odgovara</translation>
+        <source>No &amp;answer</source>
+        <translation>Ne &amp;odgovara</translation>
     </message>
     <message>
         <source>It answers nothing, as a detector on another port or one never reset.</source>
         <translation>Ne odgovara ništa, kao detektor na drugom portu ili detektor koji nije resetovan.</translation>
     </message>
     <message>
-        <source>Reply cut short</source>
-        <translation>Prekinut odgovor</translation>
+        <source>Reply &amp;cut short</source>
+        <translation>Pre&amp;kinut odgovor</translation>
     </message>
     <message>
         <source>Its reply to Load stops halfway through the configuration.</source>
         <translation>Njegov odgovor na Učitaj prekida se na pola konfiguracije.</translation>
     </message>
     <message>
-        <source>Line lost during Program</source>
-        <translation>Veza prekinuta tokom programiranja</translation>
+        <source>&amp;Line lost during Program</source>
+        <translation>&amp;Veza prekinuta tokom programiranja</translation>
     </message>
     <message>
         <source>The line fails halfway through programming, as a cable pulled out.</source>
         <translation>Veza se prekida na pola programiranja, kao kad se izvuče kabl.</translation>
     </message>
     <message>
-        <source>Read-back differs</source>
-        <translation>Provjera čitanjem se razlikuje</translation>
+        <source>Read-back &amp;differs</source>
+        <translation>Provjera čitanjem se &amp;razlikuje</translation>
     </message>
     <message>
         <source>It keeps one programmed value one off, so the read-back finds a difference.</source>
@@ -1118,12 +1118,12 @@
         <translation>Odustani</translation>
     </message>
     <message>
-        <source>Detector name...</source>
-        <translation>Ime detektora...</translation>
+        <source>Detector &amp;name...</source>
+        <translation>&amp;Ime detektora...</translation>
     </message>
     <message>
-        <source>Detector name: %1...</source>
-        <translation>Ime detektora: %1...</translation>
+        <source>Detector &amp;name: %1...</source>
+        <translation>&amp;Ime detektora: %1...</translation>
     </message>
 </context>
 <context>
