@@ -9,9 +9,11 @@
 #include <QCommandLineParser>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -25,6 +27,7 @@
 #include "configuration_image.h"
 #include "history_dialog.h"
 #include "history_folder.h"
+#include "look.h"
 #include "practice_menu.h"
 #include "practice_port.h"
 #include "window_history.h"
@@ -316,6 +319,63 @@ private slots:
                 }
         });
         QVERIFY(sawFaults);
+    }
+
+    // Tab reaches every control that takes the focus, and each shows that it has it: it looks
+    // otherwise with the focus than once the focus has gone on (in the style of the system it
+    // runs on), not connected (the port box) and connected (the pages).
+    void everyFocusStopShowsTheFocus_data() {
+        QTest::addColumn<bool>("windowLook");
+        QTest::newRow("the system's style") << false;  // under Wine: Windows' own
+        QTest::newRow("the window's look") << true;   // as the programs draw it
+    }
+    void everyFocusStopShowsTheFocus() {
+        QFETCH(bool, windowLook);
+        const QString systemStyle = QApplication::style()->name();
+        const QFont systemFont = QApplication::font();
+        if (windowLook) ApplyWindowLook(*qApp);
+        const auto restore = qScopeGuard([&] {
+            QApplication::setStyle(systemStyle);
+            QApplication::setFont(systemFont);
+        });
+        qInfo("style: %s", qPrintable(QApplication::style()->name()));
+        BoxAnswerer answerer;
+        auto w = ShownWindow();
+        const auto tabThrough = [&w](QStringList& reached, QStringList& unseen) {
+            QApplication::setActiveWindow(w.get());
+            QVERIFY(QTest::qWaitForWindowActive(w.get()));
+            QWidget* previous = nullptr;
+            QImage previousFocused;
+            for (int step = 0; step < 40; ++step) {
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.get(), Qt::Key_Tab);
+                QWidget* now = QApplication::focusWidget();
+                QVERIFY(now);
+                if (previous && previous != now && previousFocused == previous->grab().toImage())
+                    unseen << previous->objectName();
+                if (reached.contains(now->objectName())) break;
+                reached << now->objectName();
+                previous = now;
+                previousFocused = now->grab().toImage();
+            }
+        };
+        QStringList reached, unseen;
+        tabThrough(reached, unseen);
+        for (const char* name : {"txtCOMPORT", "udCOMPORT", "btnClose"})
+            QVERIFY2(reached.contains(QLatin1String(name)), qPrintable(reached.join(QLatin1Char(' '))));
+        Connect(*w);
+        QVERIFY(w->btnUcitaj->isEnabled());
+        for (int page = 0; page < w->PageControl1->count(); ++page) {
+            w->PageControl1->setCurrentIndex(page);
+            QStringList onPage;
+            tabThrough(onPage, unseen);
+            reached << onPage;
+        }
+        for (const char* name : {"lbNivoiOsjetljivosti", "tbNivoOsjetljivostiPrag1", "cbOsjetljivost", "lbNivoiFiltriranja",
+                                 "tbFiltriranjePrag4", "lbNivoiPPCa", "tbPPCPrag1", "btnUcitaj", "btnSnimi", "btnClose",
+                                 "qt_tabwidget_tabbar"})
+            QVERIFY2(reached.contains(QLatin1String(name)), qPrintable(name + (": " + reached.join(QLatin1Char(' ')))));
+        unseen.removeDuplicates();
+        QVERIFY2(unseen.isEmpty(), qPrintable("no focus shown on " + unseen.join(QStringLiteral(", "))));
     }
 
     void thePagesMenuOffersTheFaultsForThePracticeDetectorOnly() {
