@@ -2,6 +2,8 @@
 // the simulated detector on a COM port (connect with its reset, load, a slider, program, and the
 // detector holding the result), saving and opening through the window's actions, and the port
 // menu listing the system's COM ports.
+#include <algorithm>
+
 #include <QDir>
 #include <QMenu>
 #include <QSlider>
@@ -116,8 +118,9 @@ private slots:
 
     // The line is held, as a detector's flow control holds it, once "P" has gone: Windows' write
     // of the next image byte returns TRUE with nothing written when its 2 s time-out passes. The
-    // window ends as for a line lost during the image on Linux: the serial unit's box once,
-    // disconnected, and the history says the programming failed.
+    // window ends as for a line lost during the image on Linux: the serial unit's box once, and
+    // disconnected. Not one image byte went out, so the history claims no programming: its newest
+    // record is the detector's image from before.
     void aWriteHeldPastItsTimeOutEndsAsALostLine() {
         QTemporaryDir history;
         qputenv(HistoryFolderVariable, QDir::toNativeSeparators(history.path()).toLocal8Bit());
@@ -148,7 +151,9 @@ private slots:
         std::string error;
         QVERIFY2(ReadHistory(QDir::toNativeSeparators(history.path()).toStdString(), kept, error), error.c_str());
         QVERIFY(!kept.empty());
-        QCOMPARE(kept.front().event, std::string("programming failed"));
+        QCOMPARE(kept.front().event, std::string("before programming"));
+        QVERIFY(std::none_of(kept.begin(), kept.end(),
+                             [](const KeptConfiguration& file) { return file.event == "programming failed"; }));
         qunsetenv(HistoryFolderVariable);
     }
 
