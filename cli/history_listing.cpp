@@ -2,7 +2,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "history_cache.h"
 #include "practice_records.h"
 #include "terminal.h"
+#include "text_table.h"
 
 namespace {
 
@@ -88,24 +88,37 @@ void PrintCsv(const std::vector<KeptConfiguration>& kept) {
     }
 }
 
+// The zone every record's local time is in ("+01:00"), when they share one; else empty.
+std::string SharedZone(const std::vector<KeptConfiguration>& kept) {
+    constexpr std::size_t DateAndTime = 19;  // "2026-12-14 10:05:01", then " +01:00"
+    std::string zone;
+    for (const KeptConfiguration& file : kept) {
+        if (!file.readable) continue;
+        if (file.localTime.size() <= DateAndTime + 1) return {};
+        const std::string own = file.localTime.substr(DateAndTime + 1);
+        if (!zone.empty() && own != zone) return {};
+        zone = own;
+    }
+    return zone;
+}
+
+// As wide as the console: a column's least width keeps a local time, an event's longest word
+// ("programmed,") and a lead text ("CFG: ") whole. Where that is narrower than the table, the
+// times lose the zone they all share to the heading.
 void PrintTable(const std::vector<KeptConfiguration>& kept) {
-    std::vector<std::array<std::string, 5>> rows = {
-        {"When (local time)", "Event", "Detector or port", "Lead text", "Changed entries"}};
+    std::vector<TableColumn> columns = {
+        {"When (local time)", 26}, {"Event", 11}, {"Detector or port", 12}, {"Lead text", 7}, {"Changed entries", 12}};
+    std::vector<std::vector<std::string>> rows;
     for (const KeptConfiguration& file : kept)
         rows.push_back({file.readable ? file.localTime : file.fileName, EventOf(file), DetectorOrPort(file), file.lead,
                         ChangesText(file, Listing::Table)});
-    std::array<std::size_t, 5> widths{};
-    for (const auto& row : rows)
-        for (std::size_t column = 0; column < row.size(); ++column)
-            widths[column] = std::max(widths[column], row[column].size());
-    for (const auto& row : rows) {
-        std::string line;
-        for (std::size_t column = 0; column < row.size(); ++column) {
-            line += row[column];
-            if (column + 1 < row.size()) line += std::string(widths[column] - row[column].size() + 2, ' ');
-        }
-        Print(stdout, "%s\n", line.c_str());
+    const std::size_t width = OutputLineWidth();
+    if (const std::string zone = SharedZone(kept); width > 0 && NaturalWidth(columns, rows) > width && !zone.empty()) {
+        columns.front() = {"When (UTC" + zone + ")", 19};
+        for (std::size_t row = 0; row < rows.size(); ++row)
+            if (kept[row].readable) rows[row].front().resize(rows[row].front().size() - zone.size() - 1);
     }
+    for (const std::string& line : TableLines(columns, rows, width)) Print(stdout, "%s\n", line.c_str());
 }
 
 // Blanks around it aside, and letters of either case alike.

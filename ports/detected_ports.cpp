@@ -1,5 +1,6 @@
 #include "detected_ports.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -71,10 +72,13 @@ std::optional<DetectedPort> FindPort(const QList<DetectedPort>& ports, const QSt
     return std::nullopt;
 }
 
+QString PracticeBoxText() { return QCoreApplication::translate("PortWords", QT_TRANSLATE_NOOP("PortWords", "practice")); }
+
 bool IsPracticeText(const QString& text) {
     QString letters = text;
     letters.remove(QRegularExpression(QStringLiteral("\\s")));
-    return letters.compare(QLatin1String(PracticePortName), Qt::CaseInsensitive) == 0;
+    return letters.compare(QLatin1String(PracticePortName), Qt::CaseInsensitive) == 0 ||
+           letters.compare(PracticeBoxText(), Qt::CaseInsensitive) == 0;
 }
 
 QString PracticePortLine() {

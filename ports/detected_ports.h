@@ -51,8 +51,8 @@ std::optional<DetectedPort> FindPort(const QList<DetectedPort>& ports, const QSt
 // The device a COM port box text or port name opens, as a user knows it: /dev/ttyS5, COM6.
 QString DeviceOfPortName(const std::string& portName);
 
-// Whether a port text chooses the practice detector built into the program: "practice", case
-// and blanks ignored.
+// Whether a port text chooses the practice detector built into the program: "practice", or the
+// edition's own word for it (PracticeBoxText), case and blanks ignored.
 bool IsPracticeText(const QString& text);
 // What the port menu and `loopset-cli ports` call the practice detector, each as its last entry
 // (translated in the "Practice" context).
@@ -60,6 +60,10 @@ inline constexpr const char* PracticePortDescription = QT_TRANSLATE_NOOP("Practi
 // "practice - Practice detector (built in)": the practice detector as a line of the ports, after
 // the detected ones; "practice" is the port text that chooses it.
 QString PracticePortLine();
+
+// The practice detector's port in the edition's words ("practice"; in the local edition
+// "vježba"): what the COM port box shows for it. Records keep "practice" in every edition.
+QString PracticeBoxText();
 // The device a port name opens with its links resolved (/dev/serial/by-id/... and a link of the
 // user's own give /dev/ttyUSB0): what the history records, so that one adapter's records group
 // together whatever path reached it; empty for no port.

@@ -138,7 +138,7 @@ std::string ImageHex(const std::string& image) {
 
 std::string HistoryCacheFile(const std::string& folder) {
     const std::string digest = Hex(TextFingerprint(FolderKey(folder)));
-    return Utf8Of(PathOf(UserCacheFolder()) / "loopset" / "history-cache" / (digest + ".cache"));
+    return Utf8Of(PathOf(HistoryCacheFolder()) / (digest + ".cache"));
 }
 
 HistoryReading CachedReading(const std::string& folder) {

@@ -18,7 +18,7 @@
 
 #include "configuration_history.h"
 
-// The cache file of a history folder: UserCacheFolder()/loopset/history-cache/<folder's digest>.
+// The cache file of a history folder: HistoryCacheFolder()/<folder's digest>.cache.
 std::string HistoryCacheFile(const std::string& folder);
 // Reading `folder` through its cache file, without progress.
 HistoryReading CachedReading(const std::string& folder);

@@ -106,3 +106,10 @@ std::string FolderForRecord(bool practice, const std::string& folderInUse) {
 }
 
 std::string UserCacheFolder() { return Cleaned(GenericCacheFolder()); }
+
+std::string HistoryCacheFolderOf(const std::string& portableFolder) {
+    if (!portableFolder.empty()) return Cleaned(PathOf(portableFolder) / "history-cache");
+    return Cleaned(GenericCacheFolder() / "loopset" / "history-cache");
+}
+
+std::string HistoryCacheFolder() { return HistoryCacheFolderOf(PortableDataFolder()); }

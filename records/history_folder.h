@@ -28,3 +28,10 @@ std::string FolderForRecord(bool practice, const std::string& folderInUse);
 // The user's cache folder: $XDG_CACHE_HOME (by default ~/.cache) on Linux, the local
 // application data folder (%LOCALAPPDATA% when set, else the shell's known folder) on Windows.
 std::string UserCacheFolder();
+
+// Where the history's caches go: loopset-data\history-cache for a Windows copy that carries its
+// own data (beside its history, not on the computer it visits), else the user's cache folder +
+// loopset/history-cache.
+std::string HistoryCacheFolder();
+// The same for the loopset-data folder `portableFolder` (empty: none).
+std::string HistoryCacheFolderOf(const std::string& portableFolder);

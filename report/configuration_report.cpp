@@ -286,7 +286,7 @@ void AddFacts(ReportBody& body, const ConfigurationReport& report) {
     facts.emplace_back(Text("Event"), EventText(report));
     facts.emplace_back(Text("Verified"), VerifiedText(report));
     if (!saved || !report.program.empty())
-        facts.emplace_back(Text("Program"), report.program.empty() ? Text("unknown") : FromUtf8(report.program));
+        facts.emplace_back(Text("Program"), report.program.empty() ? Text("unknown") : ProgramInEditionWords(report.program));
     facts.emplace_back(Text("Active sensitivity level"), QString::number(ActiveLevel(report.levels)));
     if (report.practice)
         facts.insert(facts.begin() + 1, {Text("Practice"), Text("the levels of the practice detector built into Loopset, "
@@ -424,7 +424,7 @@ public:
         const QString date = report.localTime.empty() ? Text("date unknown") : FromUtf8(report.localTime.substr(0, 16));
         const QString technician = report.technician.empty() ? Text("technician not named")
                                                              : Text("technician %1").arg(FromUtf8(report.technician));
-        const QString program = report.program.empty() ? maker : FromUtf8(report.program);
+        const QString program = report.program.empty() ? maker : ProgramInEditionWords(report.program);
         const QFont font = ReportFont(HeaderPoints);
         for (const QString& line : FieldLines({date, technician, program}, QFontMetricsF(font, Device()), page.width()))
             header_.push_back(WrappedText(line, font, Device(), page.width()));
@@ -524,6 +524,18 @@ std::unique_ptr<QTextDocument> ReportDocument(const ConfigurationReport& report,
 QString DeviceInEditionWords(const std::string& device) {
     if (device == PracticeDeviceName) return QCoreApplication::translate("DeviceWords", PracticeDeviceName);
     return FromUtf8(device);
+}
+
+QString ProgramInEditionWords(const std::string& program) {
+    static const struct {
+        const char* kept;
+        const char* words;
+    } editions[] = {{", English edition", QT_TRANSLATE_NOOP("Report", "%1, English edition")},
+                    {", local edition", QT_TRANSLATE_NOOP("Report", "%1, local edition")}};
+    for (const auto& edition : editions)
+        if (program.ends_with(edition.kept))
+            return Text(edition.words).arg(FromUtf8(program.substr(0, program.size() - std::strlen(edition.kept))));
+    return FromUtf8(program);
 }
 
 void SetTime(ConfigurationReport& report, const QDateTime& time) {

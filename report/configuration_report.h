@@ -78,6 +78,11 @@ void SetEarlier(ConfigurationReport& report, const KeptConfiguration* earlier);
 // ("the built-in practice detector") is translated, a real device's path stays as it is.
 QString DeviceInEditionWords(const std::string& device);
 
+// The program words a record keeps ("config 1.0, local edition"), in the edition's words: the
+// edition's name is translated, the program's name and version stay. The files keep the English
+// words, the same in every edition, for every reader of the history.
+QString ProgramInEditionWords(const std::string& program);
+
 // The report as a PDF document; `maker` names the program that makes it ("loopset-cli 1.0").
 QByteArray ReportPdf(const ConfigurationReport& report, const QString& maker);
 

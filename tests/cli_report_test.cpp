@@ -8,9 +8,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <sstream>
+#include <tuple>
 
 #include "configuration_history.h"
 #include "detector_sim.h"
@@ -280,11 +283,12 @@ TEST_F(Names, TheReportHoldsEveryValueOfItsFileAndTheChangesInBothEditions) {
           ReportedName + " page 1 of 1"},
          "sensitivity", "PPC"},
         {" --local",
-         {"Konfiguracija detektora: Junction 12 / loop 3", "2026-12-14 10:05 · tehničar Ana Čović · config 1.0, English edition",
+         {"Konfiguracija detektora: Junction 12 / loop 3", "2026-12-14 10:05 · tehničar Ana Čović · config 1.0, englesko izdanje",
           "Detektor Junction 12 / loop 3", "Port COM33, uređaj /dev/ttyUSB0",
           "Vrijeme 2026-12-14 10:05:00 +01:00 (lokalno vrijeme), 2026-12-14 09:05:00.000 UTC",
           "Događaj programirano, provjereno", "Provjereno da: detektor je pročitan nazad i sadrži ono što je programirano",
-          "Aktivni nivo osjetljivosti 3", "Tehničar Ana Čović", "Napomena o posjeti trouble call 4411",
+          "Program config 1.0, englesko izdanje", "Aktivni nivo osjetljivosti 3", "Tehničar Ana Čović",
+          "Napomena o posjeti trouble call 4411",
           "Nivoi iz datoteke Junction 12.loopset", "Nivo Prag za detekciju Prag za od-detekciju",
           "Tajmer Vrijednost Trajanje", "Stavka Prije Sada", ReportedName + " stranica 1 od 1"},
          "osjetljivost", "PPC"},
@@ -398,7 +402,7 @@ TEST_F(Names, TheReportOfEachKindOfRecordSaysWhatItIsWithItsHeaderAndFooterWhole
                                             "port: COM33\n# device: /dev/ttyUSB0", "port: " + longPort);
     ASSERT_EQ(longFile.size(), 117u);
     const std::string english = " 2026-12-14 10:05 · technician Ana Čović · config 1.0, English edition";
-    const std::string local = " 2026-12-14 10:05 · tehničar Ana Čović · config 1.0, English edition";
+    const std::string local = " 2026-12-14 10:05 · tehničar Ana Čović · config 1.0, englesko izdanje";
 
     const RecordReport cases[] = {
         {"programming failed, on the practice detector",
@@ -895,6 +899,38 @@ TEST_F(Names, ManyChangesStayWithinTwoPagesAndFaultsLeaveNoReport) {
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("bad.loopset:2:"), std::string::npos) << bad.err;
     EXPECT_FALSE(std::filesystem::exists(folder / "r.pdf"));
+}
+
+// The program words a record keeps stay English in the file, for every reader; the report says
+// them in its edition's words: the edition's name translated, the program's name and version as
+// they are.
+TEST_F(Names, TheProgramThatKeptARecordIsNamedInTheReportsWords) {
+    const struct {
+        const char* kept;
+        const char* english;
+        const char* local;
+    } programs[] = {
+        {"config 1.0, local edition", "config 1.0, local edition", "config 1.0, lokalno izdanje"},
+        {"config 1.0, English edition", "config 1.0, English edition", "config 1.0, englesko izdanje"},
+        {"loopset-cli 1.0", "loopset-cli 1.0", "loopset-cli 1.0"},
+        {"Config 2.1 beta, local edition", "Config 2.1 beta, local edition", "Config 2.1 beta, lokalno izdanje"},
+    };
+    for (const auto& program : programs) {
+        const auto file = folder / ReportedName;
+        WriteText(file, Replaced(Reported(), "config 1.0, English edition", program.kept));
+        for (const auto& [option, words, label] : {std::tuple{"", program.english, "Program "},
+                                                   std::tuple{" --local", program.local, "Program "}}) {
+            const auto pdf = folder / "report.pdf";
+            ASSERT_EQ(Cli("report " + file.string() + " -o " + pdf.string() + option).status, 0) << program.kept;
+            const auto lines = PdfLines(Shell("pdftotext -layout -enc UTF-8 " + pdf.string() + " -").out);
+            EXPECT_TRUE(HasLine(lines, label + std::string(words))) << program.kept << option << "\n" << Joined(lines);
+            EXPECT_NE(Joined(lines).find(std::string("· ") + words), std::string::npos) << "the header, " << option;
+        }
+        std::ifstream kept(file);
+        const std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(std::string("# program: ") + program.kept + "\n"), std::string::npos)
+            << "the file keeps its own words";
+    }
 }
 
 }  // namespace

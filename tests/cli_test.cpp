@@ -77,7 +77,8 @@ protected:
     std::string OwnFolders() const {
         return "LC_ALL=C LOOPSET_HISTORY_DIR=" + (folder / "history").string() + " XDG_CACHE_HOME=" +
                (folder / "cache").string() + " XDG_DATA_HOME=" + (folder / "data").string() +
-               " XDG_CONFIG_HOME=" + (folder / "config").string() + " HOME=" + (folder / "home").string();
+               " XDG_CONFIG_HOME=" + (folder / "config").string() + " HOME=" + (folder / "home").string() +
+               " COLUMNS=" + columns;
     }
     // Where the practice detector's records go: the user's own folder, never an office's.
     std::filesystem::path PracticeFolder() const { return folder / "data" / "loopset" / "history"; }
@@ -105,6 +106,7 @@ protected:
     std::unique_ptr<DetectorSim> sim;
     std::string feeder;  // a shell command whose output is the tool's standard input, when set
     std::string launcher = "env";  // what starts the tool: env, with options that change its environment
+    std::string columns;  // $COLUMNS: the width of a console the output is shown on (none when empty)
 };
 
 // `ports` says that none was found, or gives each port on a line of its own: the COM number the
@@ -316,6 +318,15 @@ TEST_F(CommandLine, FilesAndUsage) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: loopset-cli [options] COMMAND [ARGUMENTS]\n", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("4 verification found a difference"), std::string::npos);
+    // In this system's terms (COM numbers, device paths, the XDG data folder), in lines that fit
+    // a console of 80 columns.
+    for (const std::string& words : {std::string("a device path\n(/dev/serial/by-id/...)"),
+                                     std::string("$LOOPSET_HISTORY_DIR"), std::string("$XDG_DATA_HOME"),
+                                     "\n  " + (folder / "data" / "loopset" / "history").string() + "\n"})
+        EXPECT_NE(help.out.find(words), std::string::npos) << words << " in\n" << help.out;
+    EXPECT_EQ(help.out.find("%LOCALAPPDATA%"), std::string::npos) << help.out;
+    std::istringstream helpLines(help.out);
+    for (std::string line; std::getline(helpLines, line);) EXPECT_LE(line.size(), 80u) << line;
     for (const char* option : {"-h", "-?"}) {
         const CliRun other = Cli(option);
         EXPECT_EQ(other.status, 0) << option << ": " << other.err;
@@ -648,6 +659,98 @@ TEST_F(CommandLine, EveryHistoryRowSaysWhatChangedAndWhetherItWasVerified) {
         if (expected[i].event == "unreadable") continue;  // the table says why in that column
         EXPECT_EQ(table[i + 1].substr(changesColumn), expected[i].table) << table[i + 1];
     }
+}
+
+// The characters of `line` from column `from` up to `to` (UTF-8; a character a column), blanks
+// left out: what a column of a table shows on that line.
+std::string ColumnOf(const std::string& line, std::size_t from, std::size_t to) {
+    std::string text;
+    std::size_t column = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const bool starts = (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
+        if (starts && i > 0) ++column;
+        if (column >= from && column < to && line[i] != ' ') text += line[i];
+    }
+    return text;
+}
+
+std::size_t Width(const std::string& line) {
+    return static_cast<std::size_t>(
+        std::count_if(line.begin(), line.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// Each column's text from top to bottom, blanks left out, where the headings' first lines
+// `headings` start.
+std::vector<std::string> ColumnsOf(const std::vector<std::string>& table, const std::vector<std::string>& headings) {
+    std::vector<std::size_t> starts;
+    for (const std::string& heading : headings) {
+        const std::size_t byte = table.front().find(heading);
+        starts.push_back(byte == std::string::npos ? 0 : Width(table.front().substr(0, byte)));
+    }
+    starts.push_back(std::string::npos);
+    std::vector<std::string> columns(headings.size());
+    for (const std::string& line : table)
+        for (std::size_t column = 0; column < headings.size(); ++column)
+            columns[column] += ColumnOf(line, starts[column], starts[column + 1]);
+    return columns;
+}
+
+// A console of 80 columns (79 usable on Windows), or of 72, gets the table in lines that fit,
+// narrowed column by column: every cell whole, in its column and its row's order; a table that
+// fits stays as wide as its cells.
+TEST_F(CommandLine, TheHistoryTableFitsTheConsole) {
+    const auto history = folder / "history";
+    const std::string byId = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+    std::string changed = FactoryImage();
+    for (const int byte : {2, 4, 20, 21, 33, 34}) changed[byte] = static_cast<char>(changed[byte] + 1);
+    const struct {
+        HistoryEvent event;
+        ReadBack readBack;
+        std::string name, port, image, lead;
+    } records[] = {
+        {HistoryEvent::Loaded, ReadBack::NotAsked, "", byId, FactoryImage(), "CFG: "},
+        {HistoryEvent::Programmed, ReadBack::Differs, "", byId, changed, "CFG: "},
+        {HistoryEvent::Loaded, ReadBack::NotAsked, std::string(100, 'J'), "COM33", FactoryImage(), "CFG: "},
+        {HistoryEvent::Programmed, ReadBack::Verified, "Raskršće Čvor loš / petlja 3 kod škole", "COM33", changed,
+         "\x01\x02?\x7f"},
+        {HistoryEvent::Edited, ReadBack::NotAsked, "", "", FactoryImage(), ""},
+    };
+    int minute = 0;
+    for (const auto& r : records) {
+        HistoryRecord record = RecordOf(r.event, r.image, r.lead, r.readBack);
+        record.detectorName = r.name;
+        record.port = r.port;
+        record.time = std::chrono::system_clock::time_point(std::chrono::minutes(29620800 + minute++));
+        std::string error;
+        ASSERT_TRUE(ConfigurationHistory(history.string(), "test").Keep(record, error)) << error;
+    }
+    std::ofstream(history / "2026-04-26T130000.000Z-17-programmed-COM33-a-long-name-for-a-cut-short-file.loopset")
+        << "# cut short\n";
+
+    const auto wide = Lines(Cli("history").out);
+    ASSERT_EQ(wide.size(), 1u + std::size(records) + 1u);
+    std::size_t widest = 0;
+    for (const std::string& line : wide) widest = std::max(widest, Width(line));
+    ASSERT_GT(widest, 150u) << "the cells need more than any console";
+    const std::vector<std::string> headings = {"When", "Event", "Detector", "Lead", "Changed"};
+    std::vector<std::string> whole = ColumnsOf(wide, headings);
+    // A narrowed table names the zone that every time shares in its heading instead.
+    whole[0] = std::regex_replace(whole[0], std::regex("\\(localtime\\)"), "");
+    whole[0] = std::regex_replace(whole[0], std::regex("[+-][0-9][0-9]:[0-9][0-9]"), "");
+    for (const char* width : {"80", "79", "72"}) {
+        columns = width;
+        const auto narrow = Lines(Cli("history").out);
+        ASSERT_FALSE(narrow.empty()) << width;
+        EXPECT_TRUE(narrow.front().starts_with("When (UTC")) << narrow.front();
+        for (const std::string& line : narrow) EXPECT_LE(Width(line), std::stoul(width)) << width << ": " << line;
+        std::vector<std::string> shown = ColumnsOf(narrow, headings);
+        shown[0] = std::regex_replace(shown[0], std::regex("\\(UTC[+-][0-9][0-9]:[0-9][0-9]\\)"), "");
+        for (std::size_t column = 0; column < headings.size(); ++column)
+            EXPECT_EQ(shown[column], whole[column]) << width << ", column " << headings[column];
+        EXPECT_GT(narrow.size(), wide.size()) << "long cells go on over more lines";
+    }
+    columns = "400";
+    EXPECT_EQ(Lines(Cli("history").out), wide) << "a table that fits is not narrowed";
 }
 
 TEST_F(CommandLine, HistoryThatCannotBeKeptNeverFailsTheExchange) {

@@ -52,7 +52,15 @@ TEST(HistoryFolder, TheDefaultIsWhereQtsGenericDataLocationIs) {
             cache("XDG_CACHE_HOME", c.cacheHome);
         EXPECT_EQ(DefaultHistoryFolder(), QtLocation(QStandardPaths::GenericDataLocation, "/loopset/history")) << c.name;
         EXPECT_EQ(UserCacheFolder(), QtLocation(QStandardPaths::GenericCacheLocation, "")) << c.name;
+        EXPECT_EQ(HistoryCacheFolder(), QtLocation(QStandardPaths::GenericCacheLocation, "/loopset/history-cache")) << c.name;
     }
+}
+
+TEST(HistoryFolder, ACopyThatCarriesItsOwnDataKeepsItsCachesThereToo) {
+    const EnvironmentVariable home("HOME", "/home/ana"), cache("XDG_CACHE_HOME", std::nullopt);
+    EXPECT_EQ(HistoryCacheFolderOf(""), "/home/ana/.cache/loopset/history-cache") << "no loopset-data: the computer's";
+    EXPECT_EQ(HistoryCacheFolderOf("/media/stick/loopset-data"), "/media/stick/loopset-data/history-cache");
+    EXPECT_EQ(HistoryCacheFolderOf("/media/stick/loopset-data/"), "/media/stick/loopset-data/history-cache");
 }
 
 TEST(HistoryFolder, ARelativeXdgFolderIsIgnoredAsTheBaseDirectoryRulesSay) {

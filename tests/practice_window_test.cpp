@@ -9,7 +9,12 @@
 #include <QCommandLineParser>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QImage>
+#include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -23,6 +28,7 @@
 #include "configuration_image.h"
 #include "history_dialog.h"
 #include "history_folder.h"
+#include "look.h"
 #include "practice_menu.h"
 #include "practice_port.h"
 #include "window_history.h"
@@ -45,11 +51,12 @@ QStringList Entries(const QMenu& menu) {
     return entries;
 }
 
-// Turns a fault on as a technician does: through the pages' menu's entry.
+// Turns a fault on as a technician does: through the pages' menu's entry (named without its
+// access key).
 void ChooseFault(QWidget* window, const QString& entry) {
     std::unique_ptr<QMenu> menu(CreatePracticeMenu(Practice(), window));
     for (QAction* action : menu->actions())
-        if (action->text() == entry) return action->trigger();
+        if (QString(action->text()).remove(QLatin1Char('&')) == QString(entry).remove(QLatin1Char('&'))) return action->trigger();
     QFAIL(qPrintable("no entry " + entry + " in " + Entries(*menu).join(QLatin1Char('|'))));
 }
 
@@ -166,12 +173,17 @@ private slots:
     void thePortMenuOffersItLast_data() {
         QTest::addColumn<Edition>("edition");
         QTest::addColumn<QString>("entry");
-        QTest::newRow("English") << Edition::English << "Practice detector (built in)";
-        QTest::newRow("local") << Edition::Local << QString::fromUtf8("Detektor za vježbu (ugrađen)");
+        QTest::addColumn<QString>("word");  // in the box, besides "practice"
+        QTest::newRow("English") << Edition::English << "Practice detector (built in)" << "practice";
+        QTest::newRow("local") << Edition::Local << QString::fromUtf8("Detektor za vježbu (ugrađen)")
+                               << QString::fromUtf8("vježba");
     }
+    // The entry puts the edition's word in the box; "practice" works in every edition. Records
+    // keep "practice", in their files and their names, whichever word was typed.
     void thePortMenuOffersItLast() {
         QFETCH(Edition, edition);
         QFETCH(QString, entry);
+        QFETCH(QString, word);
         const EditionTexts texts(edition);
         auto w = ShownWindow(edition);
         DetectedPort adapter;
@@ -187,17 +199,34 @@ private slots:
                      qPrintable(entries.join('|')));
             QVERIFY2(entries.indexOf(QStringLiteral("-")) < at - 1, qPrintable(entries.join('|')));
             menu->actions().at(at)->trigger();
-            QCOMPARE(w->txtCOMPORT->text(), "practice");
+            QCOMPARE(w->txtCOMPORT->text(), word);
         }
         // The tool tip names the practice detector, whichever way the text is written.
         const QString tip = w->PortToolTipText();
         QVERIFY2(!tip.contains(QStringLiteral("/dev/")) && !tip.contains(QStringLiteral("COM")), qPrintable(tip));
-        for (const char* text : {" Practice ", "PRACTICE", "prac tice"}) {
-            w->txtCOMPORT->setText(QString::fromLatin1(text));
+        for (const QString& text : {QStringLiteral(" Practice "), QStringLiteral("PRACTICE"), QStringLiteral("prac tice"),
+                                    word.toUpper(), QLatin1Char(' ') + word + QLatin1Char(' ')}) {
+            w->txtCOMPORT->setText(text);
             QCOMPARE(w->PortToolTipText(), tip);
         }
         w->txtCOMPORT->setText(QStringLiteral("practise"));
         QVERIFY(w->PortToolTipText() != tip);
+        if (edition == Edition::English) {
+            w->txtCOMPORT->setText(QString::fromUtf8("vježba"));
+            QVERIFY2(w->PortToolTipText() != tip, "the local word is the local edition's");
+        }
+
+        w->txtCOMPORT->setText(word);
+        BoxAnswerer answerer;
+        QTest::mouseClick(w->btnConnDisconn, Qt::LeftButton);
+        QVERIFY2(w->btnUcitaj->isEnabled(), qPrintable(State(*w)));  // connected, in either edition's words
+        QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
+        const auto kept = Kept(PracticeFolder());
+        QCOMPARE(kept.size(), size_t(1));
+        QCOMPARE(kept.front().port, std::string("practice"));
+        QVERIFY(kept.front().practice);
+        QVERIFY2(QRegularExpression("-loaded-practice-[a-z0-9]+\\.loopset$").match(QString::fromStdString(kept.front().fileName)).hasMatch(),
+                 kept.front().fileName.c_str());
     }
 
     void connectLoadProgramAndReadBack() {
@@ -261,12 +290,12 @@ private slots:
                                 << state << storesOneOff;
         };
         const char* noAnswer = "Device did not respond correctly. Try again.";
-        row("no answer", "No answer", "connect", "Error", noAnswer, QMessageBox::Critical, Disconnected, false);
-        row("no answer to Load", "No answer", "load", "Error", noAnswer, QMessageBox::Critical, Connected, false);
-        row("reply cut short", "Reply cut short", "load", "Error", noAnswer, QMessageBox::Critical, Connected, false);
-        row("line lost", "Line lost during Program", "program", "caption", "error writing to serial port: ",
+        row("no answer", "No &answer", "connect", "Error", noAnswer, QMessageBox::Critical, Disconnected, false);
+        row("no answer to Load", "No &answer", "load", "Error", noAnswer, QMessageBox::Critical, Connected, false);
+        row("reply cut short", "Reply &cut short", "load", "Error", noAnswer, QMessageBox::Critical, Connected, false);
+        row("line lost", "&Line lost during Program", "program", "caption", "error writing to serial port: ",
             QMessageBox::NoIcon, Disconnected, false);
-        row("read-back differs", "Read-back differs", "program", "Error",
+        row("read-back differs", "Read-back &differs", "program", "Error",
             "The detector holds other values than were programmed.", QMessageBox::Critical, Connected, true);
     }
     void eachFaultShowsWhatARealLineShows() {
@@ -302,7 +331,7 @@ private slots:
         QCOMPARE(box.title, title == QLatin1String("caption") ? w->windowTitle() : title);
         QVERIFY2(box.text.startsWith(text), qPrintable(box.text));
         // What to do is said in practice words: the fault is switched off, no cable is at fault.
-        if (fault == QLatin1String("No answer") || fault == QLatin1String("Reply cut short")) {
+        if (const QString plain = QString(fault).remove(QLatin1Char('&')); plain == "No answer" || plain == "Reply cut short") {
             QVERIFY2(box.informativeText.contains("is switched on: switch it off under Practice detector faults"),
                      qPrintable(box.informativeText));
             QVERIFY2(!box.informativeText.contains("cable"), qPrintable(box.informativeText));
@@ -366,19 +395,112 @@ private slots:
         QVERIFY(kept.front().practice);
     }
 
+    // Each entry of the pages' menu and of its practice faults can be chosen by a letter of its
+    // own (its "&"), in both editions.
+    void thePagesMenusEntriesHaveAccessKeys_data() {
+        QTest::addColumn<Edition>("edition");
+        QTest::newRow("English") << Edition::English;
+        QTest::newRow("local") << Edition::Local;
+    }
+    void thePagesMenusEntriesHaveAccessKeys() {
+        QFETCH(Edition, edition);
+        const EditionTexts texts(edition);
+        auto w = ShownWindow(edition);
+        w->txtCOMPORT->setText(QStringLiteral("practice"));
+        const auto expectKeys = [](const QMenu& menu) {
+            QSet<QChar> keys;
+            for (const QAction* action : menu.actions()) {
+                if (action->isSeparator()) continue;
+                const QString text = QString(action->text()).remove(QStringLiteral("&&"));
+                QCOMPARE(text.count(QLatin1Char('&')), 1);
+                const QChar key = text.at(text.indexOf(QLatin1Char('&')) + 1).toCaseFolded();
+                QVERIFY2(!keys.contains(key), qPrintable(action->text()));
+                keys.insert(key);
+            }
+            QVERIFY(keys.size() >= 4);
+        };
+        bool sawFaults = false;
+        InspectPagesMenu(*w, [&](QMenu& menu) {
+            expectKeys(menu);
+            for (const QAction* action : menu.actions())
+                if (action->menu()) {
+                    expectKeys(*action->menu());
+                    sawFaults = true;
+                }
+        });
+        QVERIFY(sawFaults);
+    }
+
+    // Tab reaches every control that takes the focus, and each shows that it has it: it looks
+    // otherwise with the focus than once the focus has gone on (in the style of the system it
+    // runs on), not connected (the port box) and connected (the pages).
+    void everyFocusStopShowsTheFocus_data() {
+        QTest::addColumn<bool>("windowLook");
+        QTest::newRow("the system's style") << false;  // under Wine: Windows' own
+        QTest::newRow("the window's look") << true;   // as the programs draw it
+    }
+    void everyFocusStopShowsTheFocus() {
+        QFETCH(bool, windowLook);
+        const QString systemStyle = QApplication::style()->name();
+        const QFont systemFont = QApplication::font();
+        if (windowLook) ApplyWindowLook(*qApp);
+        const auto restore = qScopeGuard([&] {
+            QApplication::setStyle(systemStyle);
+            QApplication::setFont(systemFont);
+        });
+        qInfo("style: %s", qPrintable(QApplication::style()->name()));
+        BoxAnswerer answerer;
+        auto w = ShownWindow();
+        const auto tabThrough = [&w](QStringList& reached, QStringList& unseen) {
+            QApplication::setActiveWindow(w.get());
+            QVERIFY(QTest::qWaitForWindowActive(w.get()));
+            QWidget* previous = nullptr;
+            QImage previousFocused;
+            for (int step = 0; step < 40; ++step) {
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.get(), Qt::Key_Tab);
+                QWidget* now = QApplication::focusWidget();
+                QVERIFY(now);
+                if (previous && previous != now && previousFocused == previous->grab().toImage())
+                    unseen << previous->objectName();
+                if (reached.contains(now->objectName())) break;
+                reached << now->objectName();
+                previous = now;
+                previousFocused = now->grab().toImage();
+            }
+        };
+        QStringList reached, unseen;
+        tabThrough(reached, unseen);
+        for (const char* name : {"txtCOMPORT", "udCOMPORT", "btnClose"})
+            QVERIFY2(reached.contains(QLatin1String(name)), qPrintable(reached.join(QLatin1Char(' '))));
+        Connect(*w);
+        QVERIFY(w->btnUcitaj->isEnabled());
+        for (int page = 0; page < w->PageControl1->count(); ++page) {
+            w->PageControl1->setCurrentIndex(page);
+            QStringList onPage;
+            tabThrough(onPage, unseen);
+            reached << onPage;
+        }
+        for (const char* name : {"lbNivoiOsjetljivosti", "tbNivoOsjetljivostiPrag1", "cbOsjetljivost", "lbNivoiFiltriranja",
+                                 "tbFiltriranjePrag4", "lbNivoiPPCa", "tbPPCPrag1", "btnUcitaj", "btnSnimi", "btnClose",
+                                 "qt_tabwidget_tabbar"})
+            QVERIFY2(reached.contains(QLatin1String(name)), qPrintable(name + (": " + reached.join(QLatin1Char(' ')))));
+        unseen.removeDuplicates();
+        QVERIFY2(unseen.isEmpty(), qPrintable("no focus shown on " + unseen.join(QStringLiteral(", "))));
+    }
+
     void thePagesMenuOffersTheFaultsForThePracticeDetectorOnly() {
         auto w = ShownWindow();
         InspectPagesMenu(*w, [](QMenu& menu) {
-            QVERIFY2(!Entries(menu).contains("Practice detector faults"), qPrintable(Entries(menu).join('|')));
+            QVERIFY2(!Entries(menu).contains("Practice detector &faults"), qPrintable(Entries(menu).join('|')));
         });
         w->txtCOMPORT->setText(QStringLiteral("Practice"));
         InspectPagesMenu(*w, [](QMenu& menu) {
             QAction* faults = nullptr;
             for (QAction* action : menu.actions())
-                if (action->text() == QLatin1String("Practice detector faults")) faults = action;
+                if (action->text() == QLatin1String("Practice detector &faults")) faults = action;
             QVERIFY(faults && faults->menu());
-            QCOMPARE(Entries(*faults->menu()), QStringList({"No answer", "Reply cut short", "Line lost during Program",
-                                                            "Read-back differs"}));
+            QCOMPARE(Entries(*faults->menu()), QStringList({"No &answer", "Reply &cut short", "&Line lost during Program",
+                                                            "Read-back &differs"}));
             faults->menu()->actions().at(1)->trigger();
         });
         QVERIFY(Practice().Faults().replyCutShort);
@@ -414,6 +536,38 @@ private slots:
         box.PortFilter()->setCurrentIndex(box.PortFilter()->findData(QStringLiteral("practice")));
         QCOMPARE(box.Shown().size(), size_t(1));
         QVERIFY(box.Shown()[0]->practice);
+    }
+
+    // Connected to the practice detector, the History box lists what was just done on it; each
+    // choice of the check box is remembered, on the practice detector and off it apart.
+    void theHistoryBoxShowsPracticeWhileConnectedToIt() {
+        auto w = ShownWindow();
+        const auto lookAtHistory = [&w](bool practiceShown, std::size_t rows, const QString& empty, bool toggle) {
+            const HistoryBoxInspection inspection([&](HistoryDialog& box) {
+                QCOMPARE(box.PracticeShown()->isChecked(), practiceShown);
+                QCOMPARE(box.Shown().size(), rows);
+                if (!empty.isEmpty()) {
+                    const auto labels = box.findChildren<QLabel*>();
+                    QVERIFY(std::any_of(labels.begin(), labels.end(),
+                                        [&](const QLabel* label) { return label->text().startsWith(empty); }));
+                }
+                if (toggle) box.PracticeShown()->toggle();
+            });
+            w->historyAction->trigger();
+            QVERIFY(inspection.Seen());
+        };
+        // Before any practice, and off it: nothing kept.
+        lookAtHistory(false, 0, "Nothing is kept yet", false);
+        BoxAnswerer answerer;
+        Connect(*w);
+        QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
+        lookAtHistory(true, 1, {}, true);     // on it: shown; unchecked now
+        lookAtHistory(false, 0, "Only the practice detector's records", false);
+        QTest::mouseClick(w->btnConnDisconn, Qt::LeftButton);
+        lookAtHistory(false, 0, "Only the practice detector's records", true);  // off it: checked now
+        lookAtHistory(true, 1, {}, false);
+        Connect(*w);
+        lookAtHistory(false, 0, {}, false);   // on it again, as it was left there
     }
 
     // Practice records never go into a chosen (office) folder; the box shows them from their own

@@ -425,9 +425,15 @@ TEST_F(RecordsWalk, TheListingHoldsTheFolderAsItStandsAfterEveryStep) {
         const unsigned seed = one ? one : i;
         const fs::path walkFolder = folder / ("walk" + std::to_string(seed));
         fs::create_directories(walkFolder);
+        // The cache lives in the user's cache folder, by the folder's path: an earlier run's, of a
+        // folder of the same path (Wine hands out the same process ids again), would hold the
+        // same names, sizes and times of other contents.
+        const auto noCache = [&walkFolder] { fs::remove(HistoryCacheFile(walkFolder.string())); };
+        noCache();
         FolderWalk walk(seed, walkFolder);
         std::string failure;
         walk.Run(steps, failure);
+        noCache();
         ASSERT_TRUE(failure.empty()) << "seed " << seed << ": " << failure << "\nreplay with LOOPSET_WALK_SEED="
                                      << seed << "; the steps:\n"
                                      << walk.Steps();

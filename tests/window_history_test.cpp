@@ -32,30 +32,6 @@ std::vector<std::string> Events(const QString& folder) {
     return events;
 }
 
-// Runs `inspect` on the History box once it is up, then closes it. It lives in the test
-// function that makes it, so that a box that never came cannot be inspected in a later test.
-class HistoryBoxInspection {
-public:
-    explicit HistoryBoxInspection(std::function<void(HistoryDialog&)> inspect) : inspect_(std::move(inspect)) {
-        QObject::connect(&poll_, &QTimer::timeout, [this] { Inspect(); });
-        poll_.start(10);
-    }
-    bool Seen() const { return seen_; }
-
-private:
-    void Inspect() {
-        auto* dialog = qobject_cast<HistoryDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        poll_.stop();
-        inspect_(*dialog);
-        seen_ = true;
-        dialog->reject();
-    }
-    std::function<void(HistoryDialog&)> inspect_;
-    QTimer poll_;
-    bool seen_ = false;
-};
-
 }  // namespace
 
 class WindowHistoryTest : public QObject {
@@ -632,8 +608,8 @@ private slots:
         QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
         QCOMPARE(answerer.boxes.size(), size_t(3));
         QVERIFY2(!answerer.boxes[2].text.contains("presets"), qPrintable(answerer.boxes[2].text));
-        QVERIFY(w->historyAction->text() != "History...");
-        QVERIFY(w->compareAction->text() != "Compare with detector");
+        QVERIFY(w->historyAction->text() != "&History...");
+        QVERIFY(w->compareAction->text() != "&Compare with detector");
 
         // The entries a box lists, in the edition's words for the pages and the verbs.
         QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);

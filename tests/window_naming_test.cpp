@@ -105,10 +105,10 @@ private slots:
     void aNameHoldsInEveryRecordAndSavedFileUntilDisconnect() {
         WindowOnDetector rig;
         auto& [sim, answerer, w] = rig;
-        QCOMPARE(w->detectorNameAction->text(), "Detector name...");
+        QCOMPARE(w->detectorNameAction->text(), "Detector &name...");
         GiveNames(this, *w, QStringLiteral("  Junction 12 / loop 3 "), QStringLiteral("trouble call 4411"),
                   QStringLiteral("Ana Čović"));
-        QCOMPARE(w->detectorNameAction->text(), "Detector name: Junction 12 / loop 3...");
+        QCOMPARE(w->detectorNameAction->text(), "Detector &name: Junction 12 / loop 3...");
         rig.Connect();
         QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
         ClickRow(w->lbNivoiPPCa, 1);
@@ -132,7 +132,7 @@ private slots:
 
         // Disconnect ends the visit; the technician stays.
         QTest::mouseClick(w->btnConnDisconn, Qt::LeftButton);
-        QCOMPARE(w->detectorNameAction->text(), "Detector name...");
+        QCOMPARE(w->detectorNameAction->text(), "Detector &name...");
         rig.Connect();
         QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
         const KeptConfiguration next = Kept(History()).front();
@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(State(*w), Disconnected);
         QCOMPARE(Kept(History()).front().event, "programming failed");
         QCOMPARE(Kept(History()).front().detectorName, "Junction 12 / loop 3");
-        QCOMPARE(w->detectorNameAction->text(), "Detector name...");
+        QCOMPARE(w->detectorNameAction->text(), "Detector &name...");
     }
 
     void aNameThatIsNotOneShortLineIsRefusedWithItsMessage_data() {

@@ -2,6 +2,7 @@
 // answered and recorded, the edition's texts installed, the window's states in one line.
 #pragma once
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "configuration_history.h"
+#include "history_dialog.h"
 #include "local_texts.h"
 #include "main.h"
 #include "window_settings.h"
@@ -33,6 +35,30 @@ inline std::vector<KeptConfiguration> Kept(const QString& folder) {
     if (!ReadHistory(folder.toStdString(), kept, error)) qWarning("%s", error.c_str());
     return kept;
 }
+
+// Runs `inspect` on the History box once it is up, then closes it. It lives in the test
+// function that makes it, so that a box that never came cannot be inspected in a later test.
+class HistoryBoxInspection {
+public:
+    explicit HistoryBoxInspection(std::function<void(HistoryDialog&)> inspect) : inspect_(std::move(inspect)) {
+        QObject::connect(&poll_, &QTimer::timeout, [this] { Inspect(); });
+        poll_.start(10);
+    }
+    bool Seen() const { return seen_; }
+
+private:
+    void Inspect() {
+        auto* dialog = qobject_cast<HistoryDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        poll_.stop();
+        inspect_(*dialog);
+        seen_ = true;
+        dialog->reject();
+    }
+    std::function<void(HistoryDialog&)> inspect_;
+    QTimer poll_;
+    bool seen_ = false;
+};
 
 struct ShownBox {
     QString title;

@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <windows.h>
 
 #include "commu.h"

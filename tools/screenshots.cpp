@@ -31,6 +31,7 @@
 
 #include "configuration_file.h"
 #include "configuration_report.h"
+#include "detected_ports.h"
 #include "detector_name_dialog.h"
 #include "detector_sim.h"
 #include "failure_explanation.h"
@@ -282,7 +283,7 @@ OpenFailureFacts BusyPort(const std::string&, const PortLister& listPorts) {
 bool SavePractice(Edition edition, const QString& path) {
     TfrmMain window(edition);
     window.show();
-    window.txtCOMPORT->setText(QString::fromLatin1(PracticePortName));
+    window.txtCOMPORT->setText(PracticeBoxText());  // as the port menu puts it there
     window.btnConnDisconn->click();
     window.btnUcitaj->click();
     window.lbNivoiOsjetljivosti->setCurrentRow(2);

@@ -40,7 +40,7 @@ void AddWindowOptions(QCommandLineParser& parser) {
 }
 
 QString StartPort(const QCommandLineParser& parser) {
-    return parser.isSet(PracticeOption) ? QString::fromLatin1(PracticePortName) : parser.value(PortOption);
+    return parser.isSet(PracticeOption) ? PracticeBoxText() : parser.value(PortOption);
 }
 
 QString StartFile(const QCommandLineParser& parser) {

@@ -111,9 +111,9 @@ std::string RememberedTechnician() {
 }
 
 QString DetectorNameActionText(const VisitNaming& naming) {
-    if (naming.detectorName.empty()) return Text("Detector name...");
+    if (naming.detectorName.empty()) return Text("Detector &name...");
     QString name = FromUtf8(naming.detectorName);
     if (name.size() > LongestNameInMenu) name = name.left(LongestNameInMenu - 1) + QChar(0x2026);
     // A "&" in the name is a letter, not the item's accelerator.
-    return Text("Detector name: %1...").arg(name.replace(QLatin1Char('&'), QStringLiteral("&&")));
+    return Text("Detector &name: %1...").arg(name.replace(QLatin1Char('&'), QStringLiteral("&&")));
 }

@@ -17,20 +17,24 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
 
 #include "configuration_files.h"
+#include "detected_ports.h"
 #include "detector_naming.h"
 #include "entry_words.h"
 #include "history_cache.h"
 #include "kept_files.h"
 #include "look.h"
+#include "practice_port.h"
 #include "practice_records.h"
 #include "report_saving.h"
 #include "save_proposal.h"
 #include "whole_file.h"
+#include "window_history.h"
 
 namespace {
 
@@ -38,6 +42,9 @@ namespace {
 QString Text(const char* source) { return QCoreApplication::translate("HistoryDialog", source); }
 
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+
+// A kept port as the COM port box names it: the practice detector's in the edition's words.
+QString PortText(const std::string& port) { return IsPracticePortName(port) ? PracticeBoxText() : FromUtf8(port); }
 
 QString ChangesText(const KeptConfiguration& kept) {
     if (!kept.readable) return {};
@@ -102,7 +109,9 @@ void HistoryDialog::BuildLayout() {
     practiceShown_ = new QCheckBox(QCoreApplication::translate("Practice", "Prac&tice detector"), this);
     practiceShown_->setToolTip(
         QCoreApplication::translate("Practice", "Also list the records of the practice detector built into Loopset."));
-    connect(practiceShown_, &QCheckBox::toggled, this, [this] {
+    practiceShown_->setChecked(WindowHistory::PracticeShown(hooks_.onPracticeDetector));
+    connect(practiceShown_, &QCheckBox::toggled, this, [this](bool shown) {
+        WindowHistory::SetPracticeShown(hooks_.onPracticeDetector, shown);
         FillPortFilter();
         FillList();
     });
@@ -214,7 +223,7 @@ void HistoryDialog::FillPortFilter() {
     const QSignalBlocker quiet(portFilter_);
     portFilter_->clear();
     portFilter_->addItem(Text("All ports"), QString());
-    for (const std::string& port : ports) portFilter_->addItem(FromUtf8(port), FromUtf8(port));
+    for (const std::string& port : ports) portFilter_->addItem(PortText(port), FromUtf8(port));
     portFilter_->setCurrentIndex(std::max(0, portFilter_->findData(wanted)));
 }
 
@@ -244,8 +253,8 @@ void HistoryDialog::FillList() {
         shown_.push_back(&kept);
         // A record without a name is known by its port, as before names were given.
         const bool named = !kept.detectorName.empty();
-        auto* row = new QTreeWidgetItem({WhenText(kept), EventText(kept), FromUtf8(named ? kept.detectorName : kept.port),
-                                         FromUtf8(kept.port), FromUtf8(kept.lead), ChangesText(kept)});
+        auto* row = new QTreeWidgetItem({WhenText(kept), EventText(kept), named ? FromUtf8(kept.detectorName) : PortText(kept.port),
+                                         PortText(kept.port), FromUtf8(kept.lead), ChangesText(kept)});
         if (!named) {
             QFont unnamed = row->font(DetectorColumn);
             unnamed.setItalic(true);
@@ -262,6 +271,17 @@ void HistoryDialog::FillList() {
     ShowDifferences();
 }
 
+// Why the list is empty: nothing kept, only practice records while they are left out, or
+// records of none of the port and detector chosen.
+QString HistoryDialog::EmptyListText() const {
+    const auto practice = [](const KeptConfiguration& kept) { return kept.practice; };
+    if (kept_.empty()) return Text("Nothing is kept yet: every Load and Program adds to the history.");
+    if (!practiceShown_->isChecked() && std::all_of(kept_.begin(), kept_.end(), practice))
+        return QCoreApplication::translate("Practice", "Only the practice detector's records are kept: check "
+                                                       "Practice detector to list them.");
+    return Text("No kept configuration is of the port and detector chosen.");
+}
+
 const KeptConfiguration* HistoryDialog::Selected() const {
     const int row = list_->currentItem() ? list_->indexOfTopLevelItem(list_->currentItem()) : -1;
     return row >= 0 && static_cast<std::size_t>(row) < shown_.size() ? shown_[static_cast<std::size_t>(row)] : nullptr;
@@ -274,8 +294,7 @@ void HistoryDialog::ShowDifferences() {
     saveAsButton_->setEnabled(kept && kept->readable);
     reportButton_->setEnabled(kept && kept->readable);
     if (!kept) {
-        differencesLabel_->setText(shown_.empty() ? Text("Nothing is kept yet: every Load and Program adds to the history.")
-                                                  : QString());
+        differencesLabel_->setText(shown_.empty() ? EmptyListText() : QString());
         return;
     }
     if (!kept->readable) {

@@ -27,6 +27,7 @@ struct HistoryDialogHooks {
     std::function<void(const QString& folder)> chooseFolder;   // remembers another folder
     std::function<void(const std::string& fileName)> openedFrom;  // after openImage: the kept file's name
     QString reportMaker;                                       // the program that makes reports
+    bool onPracticeDetector = false;                           // the window is connected to it
 };
 
 class HistoryDialog : public QDialog {
@@ -41,7 +42,8 @@ public:
     QTreeWidget* List() const { return list_; }
     QTreeWidget* Differences() const { return differences_; }
     QComboBox* PortFilter() const { return portFilter_; }
-    // Unchecked, the practice detector's records are left out.
+    // Unchecked, the practice detector's records are left out. It starts as it was left the last
+    // time the window was, or was not, on the practice detector (checked, when never left).
     QCheckBox* PracticeShown() const { return practiceShown_; }
     QComboBox* DetectorFilter() const { return detectorFilter_; }
     enum Column { WhenColumn, EventColumn, DetectorColumn, PortColumn, LeadColumn, ChangesColumn };
@@ -52,6 +54,7 @@ private:
     void FillDetectorFilter();
     void FillList();
     void ShowDifferences();
+    QString EmptyListText() const;
     const KeptConfiguration* Selected() const;
     bool ReadSelected(KeptConfiguration& fresh);
     void ReloadIfStale();

@@ -1,10 +1,15 @@
 #include "look.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QMessageBox>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QSlider>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 namespace {
 
@@ -36,10 +41,41 @@ QFont WindowFont() {
     return font;
 }
 
+// Fusion shows a list's focus as a faint line around its current row, which is highlighted
+// whether the list has the focus or not, and a slider's as a tinted outline of its handle. Once
+// the keyboard has moved the focus (as Fusion's own frames of buttons, boxes and edits), a line in
+// the highlight colour around the whole list or slider shows at a glance where the focus is.
+class FocusFrameStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element == CE_ShapedFrame && qobject_cast<const QAbstractItemView*>(widget)) FrameFocus(*option, *painter);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        if (control == CC_Slider && qobject_cast<const QSlider*>(widget)) FrameFocus(*option, *painter);
+    }
+
+private:
+    static void FrameFocus(const QStyleOption& option, QPainter& painter) {
+        if (!(option.state & State_HasFocus) || !(option.state & State_KeyboardFocusChange)) return;
+        painter.save();
+        painter.setPen(QPen(option.palette.color(QPalette::Highlight), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(option.rect.adjusted(0, 0, -1, -1));
+        painter.restore();
+    }
+};
+
 }  // namespace
 
 void ApplyWindowLook(QApplication& application) {
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) application.setStyle(fusion);
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) application.setStyle(new FocusFrameStyle(fusion));
     application.setFont(WindowFont());
 }
 

@@ -1,5 +1,6 @@
 // The look the window is designed for: the Fusion style, on which the progress bar shows its
-// colour, and an 8-point sans-serif font close to the classic dialog font.
+// colour, with a frame around a list or a slider that has the focus, and an 8-point sans-serif
+// font close to the classic dialog font.
 #pragma once
 
 class QApplication;

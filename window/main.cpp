@@ -133,12 +133,12 @@ void TfrmMain::SetUpHistoryActions() {
                             QCoreApplication::applicationVersion() +
                             (edition_ == Edition::Local ? QStringLiteral(", local edition") : QStringLiteral(", English edition"));
     history_ = std::make_unique<WindowHistory>(this, program.toStdString());
-    historyAction = new QAction(tr("History..."), this);
+    historyAction = new QAction(tr("&History..."), this);
     historyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-    compareAction = new QAction(tr("Compare with detector"), this);
+    compareAction = new QAction(tr("&Compare with detector"), this);
     compareAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     compareAction->setEnabled(false);
-    readBackAction = new QAction(tr("Read back after programming"), this);
+    readBackAction = new QAction(tr("Read &back after programming"), this);
     readBackAction->setCheckable(true);
     readBackAction->setChecked(WindowHistory::ReadBackWanted());
     addActions({historyAction, compareAction});
@@ -158,6 +158,7 @@ void TfrmMain::ShowHistory() {
     hooks.chooseFolder = [this](const QString& folder) { history_->ChooseFolder(folder); };
     hooks.openedFrom = [this](const std::string& fileName) { history_->SetSourceFile(fileName); };
     hooks.reportMaker = QString::fromStdString(history_->Program());
+    hooks.onPracticeDetector = IsPracticePortName(ConnectedPortName());
     HistoryDialog dialog(std::move(hooks), this);
     dialog.exec();
 }
@@ -165,7 +166,7 @@ void TfrmMain::ShowHistory() {
 void TfrmMain::SetUpVisitActions() {
     detectorNameAction = new QAction(this);
     detectorNameAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    reportAction = new QAction(tr("Report..."), this);
+    reportAction = new QAction(tr("&Report..."), this);
     reportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     addActions({detectorNameAction, reportAction});
     connect(detectorNameAction, &QAction::triggered, this, [this] { AskDetectorName(); });
@@ -403,11 +404,11 @@ void TfrmMain::ConnectHandlers() {
 }
 
 void TfrmMain::SetUpConfigurationActions() {
-    saveConfigurationAction = new QAction(tr("Save configuration..."), this);
+    saveConfigurationAction = new QAction(tr("&Save configuration..."), this);
     saveConfigurationAction->setShortcut(QKeySequence::Save);
-    openConfigurationAction = new QAction(tr("Open configuration..."), this);
+    openConfigurationAction = new QAction(tr("&Open configuration..."), this);
     openConfigurationAction->setShortcut(QKeySequence::Open);
-    disconnectAction = new QAction(tr("Disconnect"), this);
+    disconnectAction = new QAction(tr("&Disconnect"), this);
     disconnectAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
     disconnectAction->setEnabled(false);
     addActions({saveConfigurationAction, openConfigurationAction, disconnectAction});

@@ -33,7 +33,7 @@ QMenu* CreatePortMenu(QLineEdit* box, const QList<DetectedPort>& ports) {
     menu->addSeparator();
     QAction* practice = menu->addAction(PracticeText(PracticePortDescription));
     practice->setToolTip(PracticeText("A simulated detector inside Loopset, to practise on without a detector or a cable."));
-    QObject::connect(practice, &QAction::triggered, box, [box] { box->setText(QString::fromLatin1(PracticePortName)); });
+    QObject::connect(practice, &QAction::triggered, box, [box] { box->setText(PracticeBoxText()); });
     menu->setToolTipsVisible(true);
     return menu;
 }

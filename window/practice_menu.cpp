@@ -16,16 +16,16 @@ struct FaultEntry {
 };
 
 const FaultEntry FaultEntries[] = {
-    {QT_TRANSLATE_NOOP("Practice", "No answer"),
+    {QT_TRANSLATE_NOOP("Practice", "No &answer"),
      QT_TRANSLATE_NOOP("Practice", "It answers nothing, as a detector on another port or one never reset."),
      &PracticeFaults::noAnswer},
-    {QT_TRANSLATE_NOOP("Practice", "Reply cut short"),
+    {QT_TRANSLATE_NOOP("Practice", "Reply &cut short"),
      QT_TRANSLATE_NOOP("Practice", "Its reply to Load stops halfway through the configuration."),
      &PracticeFaults::replyCutShort},
-    {QT_TRANSLATE_NOOP("Practice", "Line lost during Program"),
+    {QT_TRANSLATE_NOOP("Practice", "&Line lost during Program"),
      QT_TRANSLATE_NOOP("Practice", "The line fails halfway through programming, as a cable pulled out."),
      &PracticeFaults::lineLostDuringProgram},
-    {QT_TRANSLATE_NOOP("Practice", "Read-back differs"),
+    {QT_TRANSLATE_NOOP("Practice", "Read-back &differs"),
      QT_TRANSLATE_NOOP("Practice", "It keeps one programmed value one off, so the read-back finds a difference."),
      &PracticeFaults::readBackDiffers},
 };
@@ -33,7 +33,7 @@ const FaultEntry FaultEntries[] = {
 }  // namespace
 
 QMenu* CreatePracticeMenu(PracticeDetector& detector, QWidget* parent) {
-    auto* menu = new QMenu(Text("Practice detector faults"), parent);
+    auto* menu = new QMenu(Text("Practice detector &faults"), parent);
     menu->setToolTipsVisible(true);
     for (const FaultEntry& entry : FaultEntries) {
         QAction* action = menu->addAction(Text(entry.words));

@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QToolButton>
 
 UpDown::UpDown(QWidget* parent)
@@ -64,8 +66,33 @@ void UpDown::keyPressEvent(QKeyEvent* event) {
     if (!stepForKey(event->key())) QWidget::keyPressEvent(event);
 }
 
-void UpDown::resizeEvent(QResizeEvent*) {
-    const int upper = height() / 2;
-    up_->setGeometry(0, 0, width(), upper);
-    down_->setGeometry(0, upper, width(), height() - upper);
+void UpDown::resizeEvent(QResizeEvent*) { placeArrows(); }
+
+void UpDown::focusInEvent(QFocusEvent* event) {
+    placeArrows();
+    QWidget::focusInEvent(event);
+}
+
+void UpDown::focusOutEvent(QFocusEvent* event) {
+    placeArrows();
+    QWidget::focusOutEvent(event);
+}
+
+void UpDown::placeArrows() {
+    // Room for the frame only when the style draws one: it shows the focus after a Tab.
+    const int frame = hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange) ? 2 : 0;
+    const QRect inside = rect().adjusted(frame, frame, -frame, -frame);
+    const int upper = inside.height() / 2;
+    up_->setGeometry(inside.left(), inside.top(), inside.width(), upper);
+    down_->setGeometry(inside.left(), inside.top() + upper, inside.width(), inside.height() - upper);
+    update();
+}
+
+void UpDown::paintEvent(QPaintEvent*) {
+    if (!hasFocus()) return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect frame;
+    frame.initFrom(this);
+    frame.backgroundColor = palette().color(QPalette::Window);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
 }

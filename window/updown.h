@@ -1,5 +1,7 @@
 // A pair of small arrow buttons bound to an edit whose text is a number: each arrow steps the
 // number by one within a range, without wrapping, and so do the up and down keys in the edit.
+// Reached with Tab, it steps with the up and down keys itself, and a focus frame around its
+// arrows shows it.
 #pragma once
 
 #include <QWidget>
@@ -25,11 +27,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void step(int direction);
     // Steps for the up and down arrow keys; false for any other key.
     bool stepForKey(int key);
+    // The arrows fill the widget, inside the focus frame while it has the focus.
+    void placeArrows();
 
     QToolButton* up_;
     QToolButton* down_;

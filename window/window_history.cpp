@@ -13,6 +13,9 @@
 namespace {
 
 const QString ReadBackKey = QStringLiteral("history/readBackAfterProgram");
+QString PracticeShownKey(bool onPractice) {
+    return onPractice ? QStringLiteral("history/practiceShownOnPractice") : QStringLiteral("history/practiceShown");
+}
 
 QString Text(const char* source) { return QCoreApplication::translate("WindowHistory", source); }
 
@@ -68,3 +71,11 @@ void WindowHistory::ChooseFolder(const QString& folder) {
 bool WindowHistory::ReadBackWanted() { return WindowSettings().value(ReadBackKey, true).toBool(); }
 
 void WindowHistory::SetReadBackWanted(bool wanted) { WindowSettings().setValue(ReadBackKey, wanted); }
+
+bool WindowHistory::PracticeShown(bool onPractice) {
+    return WindowSettings().value(PracticeShownKey(onPractice), onPractice).toBool();
+}
+
+void WindowHistory::SetPracticeShown(bool onPractice, bool shown) {
+    WindowSettings().setValue(PracticeShownKey(onPractice), shown);
+}

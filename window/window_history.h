@@ -50,6 +50,11 @@ public:
 
     static bool ReadBackWanted();
     static void SetReadBackWanted(bool wanted);
+    // Whether the History box lists the practice detector's records, as it was last left while
+    // the window was (`onPractice`), or was not, connected to the practice detector: by default
+    // on the practice detector only.
+    static bool PracticeShown(bool onPractice);
+    static void SetPracticeShown(bool onPractice, bool shown);
 
 private:
     QWidget* window_;

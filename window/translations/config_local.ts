@@ -136,12 +136,12 @@
         <translation>Napredak</translation>
     </message>
     <message>
-        <source>Save configuration...</source>
-        <translation>Sačuvaj konfiguraciju...</translation>
+        <source>&amp;Save configuration...</source>
+        <translation>&amp;Sačuvaj konfiguraciju...</translation>
     </message>
     <message>
-        <source>Open configuration...</source>
-        <translation>Otvori konfiguraciju...</translation>
+        <source>&amp;Open configuration...</source>
+        <translation>&amp;Otvori konfiguraciju...</translation>
     </message>
     <message>
         <source>The configuration could not be saved.</source>
@@ -152,24 +152,24 @@
         <translation>Konfiguracija nije otvorena.</translation>
     </message>
     <message>
-        <source>History...</source>
-        <translation>Historija...</translation>
+        <source>&amp;History...</source>
+        <translation>&amp;Historija...</translation>
     </message>
     <message>
-        <source>Compare with detector</source>
-        <translation>Uporedi sa detektorom</translation>
+        <source>&amp;Compare with detector</source>
+        <translation>&amp;Uporedi sa detektorom</translation>
     </message>
     <message>
-        <source>Read back after programming</source>
-        <translation>Provjeri čitanjem nakon programiranja</translation>
+        <source>Read &amp;back after programming</source>
+        <translation>Provjeri čitanjem nakon &amp;programiranja</translation>
     </message>
     <message>
         <source>The detector's configuration could not be read to compare it.</source>
         <translation>Konfiguracija detektora nije pročitana, pa se ne može uporediti.</translation>
     </message>
     <message>
-        <source>Report...</source>
-        <translation>Izvještaj...</translation>
+        <source>&amp;Report...</source>
+        <translation>Iz&amp;vještaj...</translation>
     </message>
     <message>
         <source>The configuration was sent, but it could not be read back: what the detector holds now is unknown.</source>
@@ -190,6 +190,10 @@
     <message>
         <source>%1 (practice)</source>
         <translation>%1 (vježba)</translation>
+    </message>
+    <message>
+        <source>&amp;Disconnect</source>
+        <translation>&amp;Diskonektuj se</translation>
     </message>
 </context>
 <context>
@@ -438,6 +442,10 @@
     <message>
         <source>copy of %1</source>
         <translation>kopija od %1</translation>
+    </message>
+    <message>
+        <source>No kept configuration is of the port and detector chosen.</source>
+        <translation>Nijedna sačuvana konfiguracija nije sa izabranog porta i detektora.</translation>
     </message>
 </context>
 <context>
@@ -811,6 +819,13 @@
     </message>
 </context>
 <context>
+    <name>PortWords</name>
+    <message>
+        <source>practice</source>
+        <translation>vježba</translation>
+    </message>
+</context>
+<context>
     <name>Practice</name>
     <message>
         <source>The practice detector's records cannot be read: %1</source>
@@ -829,36 +844,36 @@
         <translation>Detektor za vježbu ugrađen u Loopset: nisu potrebni ni detektor ni kabl.</translation>
     </message>
     <message>
-        <source>Practice detector faults</source>
-        <translation>Greške detektora za vježbu</translation>
+        <source>Practice detector &amp;faults</source>
+        <translation>&amp;Greške detektora za vježbu</translation>
     </message>
     <message>
-        <source>No answer</source>
-        <translation>Ne odgovara</translation>
+        <source>No &amp;answer</source>
+        <translation>Ne &amp;odgovara</translation>
     </message>
     <message>
         <source>It answers nothing, as a detector on another port or one never reset.</source>
         <translation>Ne odgovara ništa, kao detektor na drugom portu ili detektor koji nije resetovan.</translation>
     </message>
     <message>
-        <source>Reply cut short</source>
-        <translation>Prekinut odgovor</translation>
+        <source>Reply &amp;cut short</source>
+        <translation>Pre&amp;kinut odgovor</translation>
     </message>
     <message>
         <source>Its reply to Load stops halfway through the configuration.</source>
         <translation>Njegov odgovor na Učitaj prekida se na pola konfiguracije.</translation>
     </message>
     <message>
-        <source>Line lost during Program</source>
-        <translation>Veza prekinuta tokom programiranja</translation>
+        <source>&amp;Line lost during Program</source>
+        <translation>&amp;Veza prekinuta tokom programiranja</translation>
     </message>
     <message>
         <source>The line fails halfway through programming, as a cable pulled out.</source>
         <translation>Veza se prekida na pola programiranja, kao kad se izvuče kabl.</translation>
     </message>
     <message>
-        <source>Read-back differs</source>
-        <translation>Provjera čitanjem se razlikuje</translation>
+        <source>Read-back &amp;differs</source>
+        <translation>Provjera čitanjem se &amp;razlikuje</translation>
     </message>
     <message>
         <source>It keeps one programmed value one off, so the read-back finds a difference.</source>
@@ -871,6 +886,10 @@
     <message>
         <source>Also list the records of the practice detector built into Loopset.</source>
         <translation>Prikaži i zapise detektora za vježbu ugrađenog u Loopset.</translation>
+    </message>
+    <message>
+        <source>Only the practice detector's records are kept: check Practice detector to list them.</source>
+        <translation>Sačuvani su samo zapisi detektora za vježbu: označite Detektor za vježbu da ih prikažete.</translation>
     </message>
 </context>
 <context>
@@ -1159,6 +1178,14 @@
         <source>does not apply: a conflicted copy is not the record</source>
         <translation>ne odnosi se: konfliktna kopija nije zapis</translation>
     </message>
+    <message>
+        <source>%1, English edition</source>
+        <translation>%1, englesko izdanje</translation>
+    </message>
+    <message>
+        <source>%1, local edition</source>
+        <translation>%1, lokalno izdanje</translation>
+    </message>
 </context>
 <context>
     <name>DetectorNameDialog</name>
@@ -1199,12 +1226,12 @@
         <translation>Odustani</translation>
     </message>
     <message>
-        <source>Detector name...</source>
-        <translation>Ime detektora...</translation>
+        <source>Detector &amp;name...</source>
+        <translation>&amp;Ime detektora...</translation>
     </message>
     <message>
-        <source>Detector name: %1...</source>
-        <translation>Ime detektora: %1...</translation>
+        <source>Detector &amp;name: %1...</source>
+        <translation>&amp;Ime detektora: %1...</translation>
     </message>
 </context>
 <context>
