@@ -193,6 +193,10 @@ private:
     std::map<std::string, ModelRecord> records_;  // by folder + "/" + name
     int seenCount_ = 0;
     std::map<std::string, std::string> saved_;  // a file written by Save: its image
+    std::map<std::string, std::string> editedOn_;  // an image an edit made: the port it was made at
+    // The port edits are made at: the one the window connected to last, until Disconnect is
+    // pressed (a line lost leaves it) or the window starts again.
+    std::string editPort_;
     std::vector<SeenBox> boxes_;
     QString actionName_;
     // What the answerers are to do in this step.
@@ -256,6 +260,7 @@ bool Walk::Run(QString& failure) {
 }
 
 void Walk::StartWindow() {
+    editPort_.clear();
     w_ = ShownWindow();
     w_->SetExchangeSleeper(VirtualSleep);
     QApplication::setActiveWindow(w_.get());
@@ -273,7 +278,12 @@ QString Walk::Act() {
     for (;;) {
         switch (Pick(14)) {
             case 0: if (!connected) return Connect(); break;
-            case 1: if (connected) { actionName_ = "disconnect"; w_->btnConnDisconn->click(); return "Disconnect"; } break;
+            case 1:
+                if (!connected) break;
+                actionName_ = "disconnect";
+                w_->btnConnDisconn->click();
+                editPort_.clear();
+                return "Disconnect";
             case 2: if (connected) return Load(); break;
             case 3: case 4: case 5: if (w_->PageControl1->isEnabled()) return Edit(); break;
             case 6: return Open();
@@ -292,6 +302,7 @@ QString Walk::Connect() {
     actionName_ = "connect";
     w_->txtCOMPORT->setText(QStringLiteral("practice"));
     w_->btnConnDisconn->click();
+    if (State(*w_) == Connected) editPort_ = PracticePortName;
     return QStringLiteral("Connect to the practice detector");
 }
 
@@ -309,8 +320,10 @@ QString Walk::Edit() {
     QListWidget* list = lists[page];
     const int row = Pick(list->count());
     ClickRow(list, row);
+    const std::string port = editPort_;
     if (page == 0 && Chance(20)) {
         QTest::keyClick(w_->cbOsjetljivost, Chance(50) ? Qt::Key_Down : Qt::Key_Up);
+        editedOn_[WindowImage()] = port;
         return QStringLiteral("Edit: the active level to %1").arg(w_->cbOsjetljivost->currentText());
     }
     QSlider* sliders[3][4] = {{w_->tbNivoOsjetljivostiPrag1, w_->tbNivoOsjetljivostiPrag2},
@@ -321,6 +334,7 @@ QString Walk::Edit() {
     const Qt::Key keys[] = {Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End, Qt::Key_Left, Qt::Key_Right};
     const Qt::Key key = keys[Pick(6)];
     QTest::keyClick(slider, key);
+    editedOn_[WindowImage()] = port;
     return QStringLiteral("Edit: page %1 row %2, %3 on %4 -> %5")
         .arg(page + 1)
         .arg(row + 1)
@@ -415,6 +429,7 @@ QString Walk::InterruptExchange() {
     };
     answerPresetsYes_ = true;
     (program ? w_->btnSnimi : w_->btnUcitaj)->click();
+    if (!exit && actionAtSleep == nullptr) editPort_.clear();
     actionAtSleep = nullptr;
     return QStringLiteral("%1, %2 at its sleep %3")
         .arg(program ? "Program" : "Load", exit ? "Exit" : "Disconnect")
@@ -520,6 +535,12 @@ void Walk::CheckRecordsSoFar(const QString& when) {
         if (entry.kind == LogKind::ImageBroken && entry.imageBytes > 0) ++broken;
     if (failed < broken)
         Fail(QStringLiteral("no \"programming failed\" record %1, though the image was cut short after its first bytes").arg(when));
+    // No box comes between an image stored and its record: the read-back is over by then.
+    int stored = 0;
+    for (const PracticeLogEntry& entry : Practice().Log())
+        if (entry.kind == LogKind::ImageStored) ++stored;
+    if (programmed < stored)
+        Fail(QStringLiteral("no record of the image sent %1, though the detector stored it").arg(when));
 }
 
 void Walk::CheckAfterStep(const std::string& windowBefore, bool replacing, bool interrupted) {
@@ -600,6 +621,10 @@ void Walk::CheckClaims(const std::vector<ModelRecord*>& fresh, const std::string
                 Fail(QStringLiteral("%1 says \"programming failed\", but no byte of the image reached the detector").arg(name));
         } else if (event == "edited, not programmed") {
             if (kept.image != windowBefore) Fail(QStringLiteral("%1 keeps an edit the window did not hold").arg(name));
+            // Kept as of the detector it was made at: none when it was made while disconnected.
+            if (const auto made = editedOn_.find(kept.image); made != editedOn_.end() && made->second != kept.port)
+                Fail(QStringLiteral("%1 keeps an edit made on \"%2\" as of \"%3\"")
+                         .arg(name, QString::fromStdString(made->second), QString::fromStdString(kept.port)));
         } else {
             Fail(QStringLiteral("%1: unknown event \"%2\"").arg(name, QString::fromStdString(event)));
         }

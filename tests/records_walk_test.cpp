@@ -391,7 +391,11 @@ void FolderWalk::CheckFolder(const fs::path& folder) {
     for (const KeptConfiguration& kept : cached) {
         if (!kept.readable) continue;
         const auto copy = copies_.find(kept.fileName);
-        const bool originalThere = copy != copies_.end() && fs::exists(folder / copy->second.original);
+        // OneDrive's copy is one beside its original as a record: there and readable, kept at the
+        // same moment.
+        const bool originalThere =
+            copy != copies_.end() && fs::exists(folder / copy->second.original) &&
+            KeptConfigurationFromText(FileText(folder / copy->second.original), copy->second.original).readable;
         const std::string expected =
             copy == copies_.end() || (copy->second.onlyBesideIt && !originalThere) ? std::string() : copy->second.original;
         if (kept.copyOf != expected)

@@ -279,6 +279,64 @@ private slots:
         QCOMPARE(w->btnConnDisconn->focusPolicy(), Qt::NoFocus);
     }
 
+    // After Connect the first page's list has the keyboard; the port connected to is proposed by
+    // the next window; Ctrl+Shift+D disconnects, as the button's tool tip says; a failed Load
+    // leaves the bar empty.
+    void whatConnectLeavesAndDisconnectFromTheKeyboard() {
+        settings_.Clear();
+        {
+            DetectorSimOptions options;
+            options.ignoredCommands = "R";  // Load gets no answer
+            WindowOnDetector rig(options);
+            auto& [sim, answerer, w] = rig;
+            w->PageControl1->setCurrentWidget(w->TabSheet3);
+            QApplication::setActiveWindow(w.get());
+            rig.Connect();
+            QCOMPARE(State(*w), Connected);
+            QCOMPARE(w->PageControl1->currentWidget(), w->TabSheet1);
+            QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->lbNivoiOsjetljivosti));
+            QVERIFY2(w->btnConnDisconn->toolTip().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D).toString(QKeySequence::NativeText)),
+                     qPrintable(w->btnConnDisconn->toolTip()));
+            // A Load the detector leaves unanswered: the bar empty, as for a failed Connect.
+            QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
+            QCOMPARE(State(*w), Connected);
+            QCOMPARE(w->ProgressBar->value(), 0);
+            QApplication::setActiveWindow(w.get());
+            QTest::keyClick(w.get(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(State(*w), Disconnected);
+            QCOMPARE(w->comHandle(), InvalidCommHandle);
+        }
+        auto next = ShownWindow();
+        QVERIFY2(next->txtCOMPORT->text().startsWith(QLatin1Char('/')), qPrintable(next->txtCOMPORT->text()));
+        settings_.Clear();
+        QCOMPARE(ShownWindow()->txtCOMPORT->text(), "6");  // the specified port when none connected yet
+    }
+
+    // The caption names the file opened or saved, marked while its edits are neither saved nor
+    // programmed; with no file, it is the program's own.
+    void theCaptionNamesTheOpenFileAndMarksEdits() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("site.loopset"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(FormatConfiguration(FactoryImage(), "")));
+        file.close();
+        auto w = ShownWindow();
+        const QString own = w->windowTitle();
+        QCOMPARE(own, QStringLiteral("Loopset v1.0  - www.example.com"));
+        QVERIFY(w->OpenConfigurationFile(path));
+        QCOMPARE(w->windowTitle(), QString::fromUtf8("site.loopset[*] \u2013 ") + own);
+        QVERIFY(!w->isWindowModified());
+        ClickRow(w->lbNivoiPPCa, 1);
+        QTest::keyClick(w->tbPPCPrag1, Qt::Key_End);
+        QVERIFY(w->isWindowModified());
+        QTest::keyClick(w->tbPPCPrag1, Qt::Key_Home);
+        QTest::keyClick(w->tbPPCPrag1, Qt::Key_End);
+        QVERIFY(w->SaveConfigurationTo(folder.filePath(QStringLiteral("other.loopset"))));
+        QCOMPARE(w->windowTitle(), QString::fromUtf8("other.loopset[*] \u2013 ") + own);
+        QVERIFY2(!w->isWindowModified(), "saved");
+    }
+
     void connectLoadProgramDisconnectExit() {
         std::string image = FactoryImage();
         image[0] = 3;

@@ -190,6 +190,10 @@ void TfrmMain::SetVisit(const VisitNaming& naming) {
 
 void TfrmMain::EndVisit() {
     visitEnding_ = false;
+    // Edits made at this detector are kept as of it, before what is edited from now on belongs
+    // to no port and no name.
+    KeepPendingEdits();
+    edits_->SetPort({});
     SetVisit({{}, {}, history_->Visit().technician});
 }
 
@@ -307,7 +311,9 @@ void TfrmMain::SetUpLook() {
     udCOMPORT->setRange(0, 100);
     udCOMPORT->setPosition(6);
     // The port of the last successful Connect, when there was one.
-    if (const QString last = WindowSettings().value(LastPortKey).toString(); !last.isEmpty()) txtCOMPORT->setText(last);
+    // (The practice detector in this edition's word: both editions share the settings.)
+    if (const QString last = WindowSettings().value(LastPortKey).toString(); !last.isEmpty())
+        txtCOMPORT->setText(last == QLatin1String(PracticePortName) ? PracticeBoxText() : last);
     txtCOMPORTLabel->setBuddy(txtCOMPORT);
 
     for (QListWidget* list : {lbNivoiOsjetljivosti, lbNivoiFiltriranja, lbNivoiPPCa})
@@ -588,12 +594,8 @@ void TfrmMain::RunExchange(Exchange exchange) {
 void TfrmMain::btnConnDisconnClick() {
     if (session_.Connected()) {
         Disconnect();
-        // Edits made at this detector are kept as of it, before what is edited from now on
-        // belongs to no port.
-        KeepPendingEdits();
-        edits_->SetPort({});
-        // The next detector is another one: its name and the visit's note are given anew, once
-        // an exchange that runs now has kept its records.
+        // The next detector is another one: its name and the visit's note are given anew, and
+        // edits belong to no port, once an exchange that runs now has kept its records.
         visitEnding_ = true;
         if (!exchangeRunning()) EndVisit();
         return;
@@ -611,7 +613,7 @@ void TfrmMain::btnConnDisconnClick() {
         // they were made before what is edited from now on belongs to this port.
         KeepPendingEdits();
         edits_->SetPort(connectingPortName_);
-        WindowSettings().setValue(LastPortKey, typed.trimmed());
+        WindowSettings().setValue(LastPortKey, IsPracticeText(typed) ? QString::fromLatin1(PracticePortName) : typed.trimmed());
         // The first page's level list takes the keyboard, its focus shown.
         PageControl1->setCurrentWidget(TabSheet1);
         lbNivoiOsjetljivosti->setFocus(Qt::TabFocusReason);
