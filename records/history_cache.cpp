@@ -252,18 +252,21 @@ HistoryCache::HistoryCache(std::string file, std::string folder) : file_(std::mo
     remembered_ = lines_.size();
 }
 
-bool HistoryCache::Take(const std::string& fileName, const FileStamp& stamp, KeptConfiguration& kept) {
+std::string_view HistoryCache::LineOf(const std::string& fileName) const {
     const auto found = lines_.find(fileName);
-    if (found == lines_.end()) return false;
+    return found == lines_.end() ? std::string_view() : found->second;
+}
+
+HistoryCache::Remembered HistoryCache::Read(std::string_view line, const FileStamp& stamp, KeptConfiguration& kept) {
     FileStamp remembered;
-    if (!FileOf(found->second, kept, remembered)) {
-        damaged_ = true;  // the file is read, and the cache written anew
-        return false;
-    }
-    if (!(remembered == stamp)) return false;
-    lines_.erase(found);
-    ++taken_;
-    return true;
+    if (!FileOf(line, kept, remembered)) return Remembered::Damaged;
+    return remembered == stamp ? Remembered::Holds : Remembered::Changed;
+}
+
+void HistoryCache::Took(std::size_t files, bool damaged) {
+    taken_ = files;
+    // A damaged line: its file is read, and the cache written anew.
+    damaged_ = damaged_ || damaged;
 }
 
 void HistoryCache::Update(const std::vector<KeptConfiguration>& kept, const std::vector<FileStamp>& stamps) {

@@ -39,8 +39,14 @@ public:
     // another version, of another folder or damaged.
     HistoryCache(std::string file, std::string folder);
 
-    // Hands over what is remembered of the file, when it holds for the file as it stands now.
-    bool Take(const std::string& fileName, const FileStamp& stamp, KeptConfiguration& kept);
+    // What is remembered of a file, its line as the cache keeps it; empty when nothing is.
+    std::string_view LineOf(const std::string& fileName) const;
+    enum class Remembered { Holds, Changed, Damaged };
+    // Fills `kept` from a file's line when it holds for the file as it stands now (the same size
+    // and time); safe on several threads at once.
+    static Remembered Read(std::string_view line, const FileStamp& stamp, KeptConfiguration& kept);
+    // How many files were taken from the cache, and whether a line of it was damaged.
+    void Took(std::size_t files, bool damaged);
 
     // Remembers the readable ones of `kept` (with their stamps) unless they are exactly the files
     // taken from the cache; failing to is only a slower next reading.

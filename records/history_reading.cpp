@@ -463,16 +463,29 @@ bool ReadHistory(const std::string& folder, std::vector<KeptConfiguration>& kept
     HistoryCache cache(reading.cacheFile, folder);
     kept.resize(entries.size());
     std::vector<FileStamp> stamps(entries.size());
-    std::vector<std::size_t> toOpen;
+    std::vector<std::string_view> lines(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         stamps[i] = StampOf(entries[i]);
-        if (!entries[i].ordinary || reading.readAgain.count(entries[i].name) ||
-            !cache.Take(entries[i].name, stamps[i], kept[i])) {
-            toOpen.push_back(i);
-            continue;
-        }
-        kept[i].path = std::move(entries[i].path);
+        if (entries[i].ordinary && !reading.readAgain.count(entries[i].name)) lines[i] = cache.LineOf(entries[i].name);
     }
+    // What the cache remembers of files that stand as they were, read on a few threads.
+    std::vector<char> remembered(entries.size());
+    std::atomic<bool> damaged{false};
+    OnHelpers(entries.size(), [&](std::size_t i) {
+        if (lines[i].empty()) return;
+        const HistoryCache::Remembered found = HistoryCache::Read(lines[i], stamps[i], kept[i]);
+        if (found == HistoryCache::Remembered::Holds) {
+            remembered[i] = 1;
+            kept[i].path = std::move(entries[i].path);
+            return;
+        }
+        if (found == HistoryCache::Remembered::Damaged) damaged = true;
+        kept[i] = {};
+    });
+    std::vector<std::size_t> toOpen;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (!remembered[i]) toOpen.push_back(i);
+    cache.Took(entries.size() - toOpen.size(), damaged);
     ReadAll(entries, toOpen, kept, reading);
     cache.Update(kept, stamps);
     for (std::size_t i = 0; i < kept.size(); ++i) kept[i].keptAt = KeptAt(kept[i], stamps[i]);
