@@ -143,7 +143,7 @@ bool Measure(const std::filesystem::path& folder, int files, Figures& figures) {
     std::vector<double> cached, uncached, openings, processor;
     for (int run = 0; run < 5; ++run) {
         start = Clock::now();
-        ReadHistory(folder.string(), kept, error, {cacheFile, {}, {}});
+        ReadHistory(folder.string(), kept, error, {cacheFile, {}, {}, {}});
         cached.push_back(Milliseconds(Clock::now() - start).count());
         start = Clock::now();
         ReadHistory(folder.string(), kept, error);

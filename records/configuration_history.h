@@ -168,6 +168,9 @@ struct HistoryReading {
     // Told now and then how many of the files that had to be opened are read, on the calling
     // thread; only when there are such files, and last with done == total.
     std::function<void(std::size_t done, std::size_t total)> progress;
+    // Asked now and then, on the calling thread, while files are opened: true stops the reading
+    // (what was read by then is remembered in the cache; ReadHistory fails, saying so).
+    std::function<bool()> stopped;
     // Files to read from the folder whatever the cache remembers of them: a view that read one and
     // found other content than listed (changed at its size and time).
     std::set<std::string> readAgain;

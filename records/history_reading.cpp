@@ -70,17 +70,18 @@ std::string ListingFailed(const std::string& folder, int code) {
 
 // Runs work(i) for i from 0 to count on this thread and a few helpers: looking at and reading
 // thousands of small files is mostly waiting for the system. `told(done)` is called now and then on
-// this thread while it goes on.
-void OnHelpers(std::size_t count, const std::function<void(std::size_t)>& work,
-               const std::function<void(std::size_t)>& told = {}) {
+// this thread while it goes on; when it returns false, no more work is begun. False when stopped.
+bool OnHelpers(std::size_t count, const std::function<void(std::size_t)>& work,
+               const std::function<bool(std::size_t)>& told = {}) {
     std::atomic<std::size_t> next{0}, done{0};
+    std::atomic<bool> stopped{false};
     const auto run = [&](bool telling) {
         auto toldAt = std::chrono::steady_clock::now();
-        for (std::size_t i = next++; i < count; i = next++) {
+        for (std::size_t i = next++; i < count && !stopped; i = next++) {
             work(i);
             ++done;
             if (telling && told && std::chrono::steady_clock::now() - toldAt >= ProgressInterval) {
-                told(done);
+                if (!told(done)) stopped = true;
                 toldAt = std::chrono::steady_clock::now();
             }
         }
@@ -91,6 +92,7 @@ void OnHelpers(std::size_t count, const std::function<void(std::size_t)>& work,
     for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(run, false);
     run(true);
     for (std::thread& thread : threads) thread.join();
+    return !stopped;
 }
 
 #ifdef _WIN32
@@ -434,15 +436,18 @@ void MarkChanges(std::vector<KeptConfiguration>& kept) {
 // Reads the entries at `wanted` into `kept` on a few threads: opening and reading thousands of
 // small files is mostly waiting for the system, and the History box opens on them. Progress is
 // told on this thread.
-void ReadAll(const std::vector<FolderEntry>& entries, const std::vector<std::size_t>& wanted,
+// Whether it was read whole: false when the reader stopped it (what was read by then is kept).
+bool ReadAll(const std::vector<FolderEntry>& entries, const std::vector<std::size_t>& wanted,
              std::vector<KeptConfiguration>& kept, const HistoryReading& reading) {
-    if (wanted.empty()) return;
+    if (wanted.empty()) return true;
     const auto tell = [&](std::size_t done) {
         if (reading.progress) reading.progress(done, wanted.size());
+        return !(reading.stopped && reading.stopped());
     };
-    tell(0);
-    OnHelpers(wanted.size(), [&](std::size_t i) { kept[wanted[i]] = ReadKept(entries[wanted[i]]); }, tell);
-    tell(wanted.size());
+    if (!tell(0)) return false;
+    const bool whole = OnHelpers(wanted.size(), [&](std::size_t i) { kept[wanted[i]] = ReadKept(entries[wanted[i]]); }, tell);
+    if (whole) tell(wanted.size());
+    return whole;
 }
 
 }  // namespace
@@ -486,7 +491,13 @@ bool ReadHistory(const std::string& folder, std::vector<KeptConfiguration>& kept
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (!remembered[i]) toOpen.push_back(i);
     cache.Took(entries.size() - toOpen.size(), damaged);
-    ReadAll(entries, toOpen, kept, reading);
+    if (!ReadAll(entries, toOpen, kept, reading)) {
+        // What was read is remembered, so that the next reading goes on from there.
+        cache.Update(kept, stamps);
+        kept.clear();
+        error = "the reading of " + folder + " was stopped before its end";
+        return false;
+    }
     cache.Update(kept, stamps);
     for (std::size_t i = 0; i < kept.size(); ++i) kept[i].keptAt = KeptAt(kept[i], stamps[i]);
     SortNewestFirst(kept);

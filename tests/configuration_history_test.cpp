@@ -394,6 +394,27 @@ TEST_F(History, ReadOnSeveralThreadsEveryFileIsItsOwn) {
     }
 }
 
+// The first reading of a large folder can be stopped: it says so and lists nothing half, and the
+// next reading lists every file.
+TEST_F(History, AReadingStoppedSaysSoAndTheNextOneListsEverything) {
+    for (int i = 0; i < 300; ++i) {
+        const HistoryRecord record = Record(HistoryEvent::Loaded, ImageWith(33, i % 256), "COM33", Noon + std::chrono::seconds(i));
+        WriteText(folder / HistoryFileName(record, 1), HistoryFileText(record, "test"));
+    }
+    HistoryReading reading = CachedReading(folder.string());
+    int asked = 0;
+    reading.stopped = [&asked] { return ++asked > 0; };
+    std::vector<KeptConfiguration> kept;
+    std::string error;
+    EXPECT_FALSE(ReadHistory(folder.string(), kept, error, reading));
+    EXPECT_NE(error.find("was stopped before its end"), std::string::npos) << error;
+    EXPECT_TRUE(kept.empty());
+    EXPECT_GT(asked, 0);
+    reading.stopped = nullptr;
+    ASSERT_TRUE(ReadHistory(folder.string(), kept, error, reading)) << error;
+    EXPECT_EQ(kept.size(), 300u);
+}
+
 // Two laptops made from one disk image share their machine id: each installation's own id, made
 // once and kept, tells them apart, and stays the same for the one.
 TEST_F(History, TwoInstallationsOnOneMachineIdHaveIdsOfTheirOwn) {
@@ -658,7 +679,7 @@ struct CountedReading {
     std::vector<KeptConfiguration> Read() {
         std::vector<KeptConfiguration> files;
         std::string error;
-        HistoryReading reading{cacheFile, [&](std::size_t, std::size_t total) { opened = total; }, {}};
+        HistoryReading reading{cacheFile, [&](std::size_t, std::size_t total) { opened = total; }, {}, {}};
         opened = 0;
         EXPECT_TRUE(ReadHistory(folder, files, error, reading)) << error;
         return files;
@@ -737,7 +758,7 @@ TEST_F(History, TheListingGivesEachFilesSizeAndTimeAsTheSystemDoes) {
     SetWrittenAt(fraction, Noon + 2h + 123'456'700ns);
 
     std::vector<KeptConfiguration> files;
-    ASSERT_TRUE(ReadHistory(kept, files, error, HistoryReading{cacheFile, nullptr, {}})) << error;
+    ASSERT_TRUE(ReadHistory(kept, files, error, HistoryReading{cacheFile, nullptr, {}, {}})) << error;
     std::vector<FileStamp> stamps;
     ASSERT_TRUE(ParseCacheText(FileText(cacheFile), kept, files, stamps));
     ASSERT_EQ(files.size(), 3u);

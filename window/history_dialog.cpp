@@ -71,7 +71,7 @@ std::unique_ptr<QProgressDialog> ReadingProgress(QWidget* parent) {
     auto progress = std::make_unique<QProgressDialog>(parent);
     progress->setWindowTitle(Text("History"));
     progress->setWindowModality(Qt::WindowModal);
-    progress->setCancelButton(nullptr);
+    progress->setCancelButtonText(Text("&Stop"));
     progress->setMinimumDuration(300);
     return progress;
 }
@@ -197,10 +197,17 @@ void HistoryDialog::Reload() {
                                    .arg(total));
         progress->setValue(static_cast<int>(done));
     };
+    reading.stopped = [&] { return progress && progress->wasCanceled(); };
     if (!ReadHistory(folder.toStdString(), kept_, error, reading)) {
         kept_.clear();
-        QMessageBox::critical(this, Text("History"), Text("The history cannot be read."), QMessageBox::Ok);
-        folderLabel_->setText(FromUtf8(error));
+        if (progress && progress->wasCanceled()) {
+            // What was read is remembered: the next opening goes on from there.
+            folderLabel_->setText(Text("The reading was stopped. What was read is remembered: open History again to "
+                                       "read the rest."));
+        } else {
+            QMessageBox::critical(this, Text("History"), Text("The history cannot be read."), QMessageBox::Ok);
+            folderLabel_->setText(FromUtf8(error));
+        }
     } else if (!AddPracticeRecords(folder.toStdString(), kept_, error)) {
         folderLabel_->setText(folderLabel_->text() + QLatin1Char('\n') +
                               QCoreApplication::translate("Practice", "The practice detector's records cannot be read: %1")

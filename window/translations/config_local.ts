@@ -447,6 +447,14 @@
         <source>No kept configuration is of the port and detector chosen.</source>
         <translation>Nijedna sačuvana konfiguracija nije sa izabranog porta i detektora.</translation>
     </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>&amp;Zaustavi</translation>
+    </message>
+    <message>
+        <source>The reading was stopped. What was read is remembered: open History again to read the rest.</source>
+        <translation>Čitanje je zaustavljeno. Pročitano je zapamćeno: ponovo otvorite Historiju da se pročita ostatak.</translation>
+    </message>
 </context>
 <context>
     <name>HistoryEvents</name>
