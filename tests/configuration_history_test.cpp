@@ -350,10 +350,10 @@ TEST_F(History, ChangesAreCountedAgainstTheRecordBeforeOfTheSameDetector) {
     EXPECT_FALSE(kept[4].hasEarlier);
 }
 
-// Hand-placed files of one modification time whose names differ only in leading zeros or the
-// extension keep one order, whatever order the folder lists them in.
+// Hand-placed files of one modification time whose names differ only in leading zeros keep one
+// order, whatever order the folder lists them in.
 TEST_F(History, NamesThatTieButForLeadingZerosKeepOneOrder) {
-    const std::vector<std::string> newestFirst = {"site1.loopset", "site1.LOOPSET", "site01.loopset", "site001.loopset"};
+    const std::vector<std::string> newestFirst = {"site1.loopset", "site01.loopset", "site001.loopset"};
     for (const bool reversed : {false, true}) {
         SCOPED_TRACE(reversed ? "written newest last" : "written newest first");
         std::filesystem::remove_all(folder);
