@@ -165,6 +165,36 @@ private slots:
         QCOMPARE(Events(History()).front(), "sent, not read back");
     }
 
+    // A record gone from the folder since the list was read: Open says so, reads the list
+    // again, and the window keeps its levels.
+    void aRecordGoneSinceTheListWasReadIsSaidAndChangesNothing() {
+        WindowOnDetector rig;
+        auto& [sim, answerer, w] = rig;
+        rig.Connect();
+        QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
+        QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
+        ClickRow(w->lbNivoiPPCa, 1);
+        QTest::keyClick(w->tbPPCPrag1, Qt::Key_End);
+        const std::string edited = EncodeImage(w->Levels());
+        const std::size_t boxes = answerer.boxes.size();
+        int listedAfter = -1;
+        const HistoryBoxInspection inspection([&](HistoryDialog& box) {
+            box.List()->setCurrentItem(box.List()->topLevelItem(1));
+            std::filesystem::remove(box.Shown()[1]->path);
+            for (QPushButton* button : box.findChildren<QPushButton*>())
+                if (button->text() == "&Open") button->click();
+            listedAfter = box.List()->topLevelItemCount();
+        });
+        QApplication::setActiveWindow(w.get());
+        QTest::keyClick(w.get(), Qt::Key_H, Qt::ControlModifier);
+        QVERIFY(inspection.Seen());
+        QCOMPARE(answerer.boxes.size(), boxes + 1);
+        QCOMPARE(answerer.boxes.back().text, "This record cannot be read now.");
+        QVERIFY2(answerer.boxes.back().informativeText.contains("No such file"), qPrintable(answerer.boxes.back().informativeText));
+        QCOMPARE(listedAfter, 1);  // read again: the one left
+        QCOMPARE(EncodeImage(w->Levels()), edited);
+    }
+
     void compareShowsTheDifferencesAndChangesNothing() {
         WindowOnDetector rig;
         auto& [sim, answerer, w] = rig;
