@@ -49,7 +49,7 @@ std::string ChangesText(const KeptConfiguration& kept, Listing listing) {
 }
 
 std::string EventOf(const KeptConfiguration& kept) {
-    if (!kept.readable) return Unreadable;
+    if (!kept.readable) return kept.copyOf.empty() ? Unreadable : "unreadable conflicted copy of " + kept.copyOf;
     if (!kept.copyOf.empty()) return "conflicted copy";
     return kept.event.empty() ? "configuration file" : kept.event;
 }

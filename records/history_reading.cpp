@@ -394,8 +394,8 @@ void MarkConflictedCopies(std::vector<KeptConfiguration>& kept) {
         return computer.size() <= 15 && computer.find_first_not_of("0123456789") != std::string_view::npos &&
                !copy.utcTime.empty() && copy.utcTime == original.utcTime;
     };
-    for (KeptConfiguration& file : kept)
-        if (file.readable) file.copyOf = ConflictedCopyOf(file.fileName);
+    // By the name alone, a copy that cannot be read too.
+    for (KeptConfiguration& file : kept) file.copyOf = ConflictedCopyOf(file.fileName);
     for (std::size_t first = 0, next = 1; first < kept.size(); first = next++) {
         while (next < kept.size() && kept[next].keptAt == kept[first].keptAt) ++next;
         if (next - first < 2) continue;
@@ -431,6 +431,32 @@ void MarkChanges(std::vector<KeptConfiguration>& kept) {
         }
         for (const std::string& key : KeysFoundBy(detector)) lastOf[key] = &file;
     }
+}
+
+// A file gone between the listing and its reading (a sync tool renaming its temporary copy, a
+// deletion) is no file of the folder: it is left out, not listed as unreadable.
+void DropFilesGone(const std::vector<FolderEntry>& entries, const std::vector<std::size_t>& opened,
+                   std::vector<KeptConfiguration>& kept, std::vector<FileStamp>& stamps) {
+    std::vector<char> gone(kept.size());
+    bool any = false;
+    for (const std::size_t i : opened) {
+        std::error_code why;  // set for a name not found too: the type tells that case apart
+        if (!kept[i].readable && entries[i].ordinary &&
+            std::filesystem::symlink_status(PathOf(kept[i].path), why).type() == std::filesystem::file_type::not_found)
+            gone[i] = any = true;
+    }
+    if (!any) return;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (gone[i]) continue;
+        if (at != i) {
+            kept[at] = std::move(kept[i]);
+            stamps[at] = stamps[i];
+        }
+        ++at;
+    }
+    kept.resize(at);
+    stamps.resize(at);
 }
 
 // Reads the entries at `wanted` into `kept` on a few threads: opening and reading thousands of
@@ -498,6 +524,7 @@ bool ReadHistory(const std::string& folder, std::vector<KeptConfiguration>& kept
         error = "the reading of " + folder + " was stopped before its end";
         return false;
     }
+    DropFilesGone(entries, toOpen, kept, stamps);
     cache.Update(kept, stamps);
     for (std::size_t i = 0; i < kept.size(); ++i) kept[i].keptAt = KeptAt(kept[i], stamps[i]);
     SortNewestFirst(kept);

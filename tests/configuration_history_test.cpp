@@ -415,6 +415,27 @@ TEST_F(History, AReadingStoppedSaysSoAndTheNextOneListsEverything) {
     EXPECT_EQ(kept.size(), 300u);
 }
 
+// A file gone between the listing and its reading (a sync tool renaming its temporary copy) is
+// no file of the folder: left out, not listed as unreadable.
+TEST_F(History, AFileGoneWhileTheFolderIsReadIsLeftOut) {
+    std::filesystem::path going;
+    for (int i = 0; i < 3; ++i) {
+        const HistoryRecord record = Record(HistoryEvent::Loaded, ImageWith(33, i), "COM33", Noon + std::chrono::seconds(i));
+        WriteText(folder / HistoryFileName(record, 1), HistoryFileText(record, "test"));
+        if (i == 1) going = folder / HistoryFileName(record, 1);
+    }
+    HistoryReading reading;
+    // Told before the first file is opened: the moment to take one away.
+    reading.progress = [&](std::size_t done, std::size_t) {
+        if (done == 0) ASSERT_TRUE(std::filesystem::remove(going));
+    };
+    std::vector<KeptConfiguration> kept;
+    std::string error;
+    ASSERT_TRUE(ReadHistory(folder.string(), kept, error, reading)) << error;
+    ASSERT_EQ(kept.size(), 2u);
+    for (const KeptConfiguration& file : kept) EXPECT_TRUE(file.readable) << file.fileName << ": " << file.problem;
+}
+
 // Two laptops made from one disk image share their machine id: each installation's own id, made
 // once and kept, tells them apart, and stays the same for the one.
 TEST_F(History, TwoInstallationsOnOneMachineIdHaveIdsOfTheirOwn) {

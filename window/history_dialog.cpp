@@ -86,7 +86,7 @@ QString WhenText(const KeptConfiguration& kept) {
 }  // namespace
 
 QString EventText(const KeptConfiguration& kept) {
-    if (!kept.readable) return Text("unreadable");
+    if (!kept.readable) return kept.copyOf.empty() ? Text("unreadable") : Text("unreadable conflicted copy");
     if (!kept.copyOf.empty()) return Text("conflicted copy");
     if (kept.event.empty()) return Text("configuration file");
     return QCoreApplication::translate("HistoryEvents", kept.event.c_str());

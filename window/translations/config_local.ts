@@ -455,6 +455,10 @@
         <source>The reading was stopped. What was read is remembered: open History again to read the rest.</source>
         <translation>Čitanje je zaustavljeno. Pročitano je zapamćeno: ponovo otvorite Historiju da se pročita ostatak.</translation>
     </message>
+    <message>
+        <source>unreadable conflicted copy</source>
+        <translation>nečitljiva konfliktna kopija</translation>
+    </message>
 </context>
 <context>
     <name>HistoryEvents</name>
