@@ -626,6 +626,8 @@ TEST_F(CommandLine, EveryHistoryRowSaysWhatChangedAndWhetherItWasVerified) {
     std::ofstream(history / "site by hand.loopset") << FormatConfiguration(changed, "saved on site");
     // Its name's time is before every record's.
     std::ofstream(history / "2026-04-26T130000.000Z-loaded-COM33.loopset") << "# cut short\nversion = 1\n";
+    // A sync tool's copy of a record, cut short too: said to be a copy by its name alone.
+    std::ofstream(history / "2026-04-26T120000.000Z-loaded-COM33 (conflicted copy 2026-04-27).loopset") << "# cut\n";
 
     const struct {
         std::string event;
@@ -643,6 +645,7 @@ TEST_F(CommandLine, EveryHistoryRowSaysWhatChangedAndWhetherItWasVerified) {
         {"before programming", "none", "", "none"},
         {"loaded", "first on this port", "", "first"},
         {"unreadable", "", "", ""},
+        {"unreadable conflicted copy of 2026-04-26T120000.000Z-loaded-COM33.loopset", "", "", ""},
     };
     const auto table = Lines(Cli("history").out);
     const auto csv = Lines(Cli("history --csv").out);
@@ -656,7 +659,7 @@ TEST_F(CommandLine, EveryHistoryRowSaysWhatChangedAndWhetherItWasVerified) {
         EXPECT_EQ(fields[2], expected[i].event) << csv[i + 1];
         EXPECT_EQ(fields[6], expected[i].verified) << csv[i + 1];
         EXPECT_EQ(fields[7], expected[i].csv) << csv[i + 1];
-        if (expected[i].event == "unreadable") continue;  // the table says why in that column
+        if (expected[i].event.rfind("unreadable", 0) == 0) continue;  // the table says why in that column
         EXPECT_EQ(table[i + 1].substr(changesColumn), expected[i].table) << table[i + 1];
     }
 }
