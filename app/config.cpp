@@ -23,6 +23,9 @@ constexpr Edition ThisEdition =
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef LOOPSET_LOCAL_EDITION
+    LendTheLocalLocaleToTheToolkit();
+#endif
     QCoreApplication::setApplicationVersion(QStringLiteral(LOOPSET_VERSION));
     const QString startedAs = StartedAs(argv[0]);
 #ifdef LOOPSET_LOCAL_EDITION

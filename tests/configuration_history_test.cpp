@@ -427,7 +427,9 @@ TEST_F(History, AFileGoneWhileTheFolderIsReadIsLeftOut) {
     HistoryReading reading;
     // Told before the first file is opened: the moment to take one away.
     reading.progress = [&](std::size_t done, std::size_t) {
-        if (done == 0) ASSERT_TRUE(std::filesystem::remove(going));
+        if (done == 0) {
+            ASSERT_TRUE(std::filesystem::remove(going));
+        }
     };
     std::vector<KeptConfiguration> kept;
     std::string error;

@@ -33,3 +33,13 @@ private:
     QTranslator toolkit_;
     QTranslator own_;
 };
+
+// Qt's own dialogs write sizes and dates in the system locale's language and name file types in
+// the default locale's: under an English or a C locale, "525 bytes", "30 Dec" and "plain text
+// document" in the local edition's file dialogs. On Linux, Qt reads its system locale from
+// LC_ALL, LC_MESSAGES, LC_TIME, LANG and LANGUAGE once, at its first question of it. Where the
+// user's locale speaks another language than the edition's, this sets the variables to the local
+// language for that first question alone and gives the user's back at once: the C library, and
+// every program started later, keep the user's locale. Called first in main, before anything
+// asks Qt of a locale. On Windows, Qt asks the system, and this does nothing.
+void LendTheLocalLocaleToTheToolkit();

@@ -1738,10 +1738,12 @@ Da li ga ipak želite obrisati?</translation>
     </message>
     <message>
         <source>File Folder</source>
+        <comment>Match Windows Explorer</comment>
         <translation>Folder</translation>
     </message>
     <message>
         <source>Folder</source>
+        <comment>All other platforms</comment>
         <translation>Folder</translation>
     </message>
     <message>
