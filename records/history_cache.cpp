@@ -1,6 +1,7 @@
 #include "history_cache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -8,16 +9,20 @@
 
 #include "configuration_image.h"
 #include "history_folder.h"
+#include "on_helpers.h"
 #include "text_fingerprint.h"
 #include "utf8_path.h"
 #include "whole_file.h"
 
 namespace {
 
-constexpr const char* Heading = "loopset history cache 3";
+constexpr const char* Heading = "loopset history cache 4";
 constexpr std::size_t LargestCache = 512u * 1024 * 1024;
 // What was read of the file, then the checksum of the line up to it.
 constexpr std::size_t FieldsOfAFile = 20;
+// A listed file's line: its index among the files, when it was kept, whether it has a record
+// before, what it is a conflicted copy of, then the entries changed, then the checksum.
+constexpr std::size_t FieldsOfAListedFile = 5;
 
 std::string Hex(std::uint64_t value) {
     char text[17];
@@ -134,6 +139,53 @@ std::string ImageHex(const std::string& image) {
     return hex;
 }
 
+std::string ListedLine(std::size_t index, const KeptConfiguration& file) {
+    std::string line;
+    for (const std::string& field : {std::to_string(index), std::to_string(file.keptAt),
+                                     std::string(file.hasEarlier ? "1" : "0"), file.copyOf})
+        AppendField(line, field);
+    for (const std::string& key : file.changedKeys) AppendField(line, key);
+    AppendField(line, LineChecksum(line));
+    return line;
+}
+
+// A listed file's line: the index of its file (below `files`) in `index`, the marks in `kept`.
+bool ListedOf(std::string_view line, std::size_t files, std::size_t& index, KeptConfiguration& kept) {
+    const auto checked = line.rfind('\t');
+    if (checked == std::string_view::npos || line.substr(checked + 1) != LineChecksum(line.substr(0, checked)))
+        return false;
+    line = line.substr(0, checked);
+    std::vector<std::string_view> fields;
+    for (std::size_t start = 0;;) {
+        const auto tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+        if (tab == std::string_view::npos) break;
+        start = tab + 1;
+    }
+    if (fields.size() < FieldsOfAListedFile - 1) return false;
+    const std::string_view keptAt = fields[1];
+    const bool beforeTheEpoch = keptAt.starts_with('-');
+    unsigned long long since = 0;
+    if (!NumberOf(fields[0], 10, index) || index >= files || !NumberOf(keptAt.substr(beforeTheEpoch), 10, since) ||
+        (fields[2] != "0" && fields[2] != "1") || !Unescaped(fields[3], kept.copyOf))
+        return false;
+    kept.keptAt = beforeTheEpoch ? -static_cast<long long>(since) : static_cast<long long>(since);
+    kept.hasEarlier = fields[2] == "1";
+    kept.changedKeys.resize(fields.size() - (FieldsOfAListedFile - 1));
+    for (std::size_t i = 0; i < kept.changedKeys.size(); ++i)
+        if (!Unescaped(fields[FieldsOfAListedFile - 1 + i], kept.changedKeys[i])) return false;
+    return true;
+}
+
+// A file's name as its line gives it; false when it cannot be unescaped.
+bool NameOfLine(std::string_view line, std::string_view& name, std::string& unescaped) {
+    name = line.substr(0, line.find('\t'));
+    if (name.find('\\') == std::string_view::npos) return true;
+    if (!Unescaped(name, unescaped)) return false;
+    name = unescaped;
+    return true;
+}
+
 }  // namespace
 
 std::string HistoryCacheFile(const std::string& folder) {
@@ -159,7 +211,7 @@ bool IsKeptFileName(const std::string& fileName) {
 }
 
 std::string CacheText(const std::string& folder, const std::vector<KeptConfiguration>& kept,
-                      const std::vector<FileStamp>& stamps) {
+                      const std::vector<FileStamp>& stamps, const std::vector<std::size_t>& listed) {
     std::string text = std::string(Heading) + "\n";
     AppendField(text, "folder");
     AppendField(text, FolderKey(folder));
@@ -182,6 +234,16 @@ std::string CacheText(const std::string& folder, const std::vector<KeptConfigura
         text += '\n';
         ++count;
     }
+    // The listing's indices are the files' own: only a listing of readable files is remembered.
+    if (!listed.empty() && count == kept.size()) {
+        AppendField(text, "listing");
+        AppendField(text, std::to_string(listed.size()));
+        text += '\n';
+        for (const std::size_t index : listed) {
+            text += ListedLine(index, kept[index]);
+            text += '\n';
+        }
+    }
     // A cache cut short (a full disk) lacks this line and is built anew.
     AppendField(text, "end");
     AppendField(text, std::to_string(count));
@@ -190,10 +252,13 @@ std::string CacheText(const std::string& folder, const std::vector<KeptConfigura
 
 namespace {
 
-// Calls `visit` with each file's line of the cache's text (its fields counted, not yet read);
-// false when the text is not a whole cache of this version for `folder`.
-template <typename Visit>
-bool CacheLines(std::string_view text, const std::string& folder, Visit visit) {
+// The lines of the cache's text: each file's (its fields counted, not yet read), then the
+// listing's when it is remembered; false when the text is not a whole cache of this version for
+// `folder`.
+bool CacheLines(std::string_view text, const std::string& folder, std::vector<std::string_view>& files,
+                std::vector<std::string_view>& listing) {
+    files.clear();
+    listing.clear();
     const auto nextLine = [&](std::string_view& line) {
         const auto end = text.find('\n');
         if (end == std::string_view::npos) return false;
@@ -207,15 +272,22 @@ bool CacheLines(std::string_view text, const std::string& folder, Visit visit) {
     if (!nextLine(line) || !line.starts_with("folder\t") || !Unescaped(line.substr(7), named) ||
         named != FolderKey(folder))
         return false;
-    std::size_t files = 0;
     while (nextLine(line)) {
+        if (line.starts_with("listing\t")) {
+            std::size_t count = 0;
+            if (!listing.empty() || !NumberOf(line.substr(8), 10, count) || count > files.size()) return false;
+            for (std::size_t i = 0; i < count; ++i)
+                if (!nextLine(listing.emplace_back())) return false;
+            continue;
+        }
         if (line.starts_with("end\t")) {
             std::size_t count = 0;
-            return text.empty() && NumberOf(line.substr(4), 10, count) && count == files;
+            return text.empty() && NumberOf(line.substr(4), 10, count) && count == files.size();
         }
-        if (static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t')) != FieldsOfAFile - 1) return false;
-        if (!visit(line)) return false;
-        ++files;
+        if (!listing.empty() ||
+            static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t')) != FieldsOfAFile - 1)
+            return false;
+        files.push_back(line);
     }
     return false;
 }
@@ -223,38 +295,98 @@ bool CacheLines(std::string_view text, const std::string& folder, Visit visit) {
 }  // namespace
 
 bool ParseCacheText(const std::string& text, const std::string& folder, std::vector<KeptConfiguration>& kept,
-                    std::vector<FileStamp>& stamps) {
+                    std::vector<FileStamp>& stamps, std::vector<std::size_t>* listed) {
     kept.clear();
     stamps.clear();
-    return CacheLines(text, folder, [&](std::string_view line) {
-        kept.emplace_back();
-        stamps.emplace_back();
-        return FileOf(line, kept.back(), stamps.back());
-    });
+    if (listed) listed->clear();
+    std::vector<std::string_view> files, listing;
+    if (!CacheLines(text, folder, files, listing)) return false;
+    kept.resize(files.size());
+    stamps.resize(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (!FileOf(files[i], kept[i], stamps[i])) return false;
+    std::vector<char> seen(files.size());
+    for (const std::string_view line : listing) {
+        std::size_t index = 0;
+        KeptConfiguration marks;
+        if (!ListedOf(line, files.size(), index, marks) || seen[index]) return false;
+        seen[index] = 1;
+        kept[index].keptAt = marks.keptAt;
+        kept[index].hasEarlier = marks.hasEarlier;
+        kept[index].copyOf = std::move(marks.copyOf);
+        kept[index].changedKeys = std::move(marks.changedKeys);
+        if (listed) listed->push_back(index);
+    }
+    return true;
 }
 
 HistoryCache::HistoryCache(std::string file, std::string folder) : file_(std::move(file)), folder_(std::move(folder)) {
     if (file_.empty()) return;
     std::string ignored;
     if (!ReadWholeFile(file_, LargestCache, text_, ignored)) return;
-    // Only the names are read now; a file's line is read when the file is asked for.
-    lines_.reserve(static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n')));
-    const bool whole = CacheLines(text_, folder_, [&](std::string_view line) {
-        std::string_view name = line.substr(0, line.find('\t'));
-        if (name.find('\\') != std::string_view::npos) {
-            std::string& unescaped = unescapedNames_.emplace_back();
-            if (!Unescaped(name, unescaped)) return false;
-            name = unescaped;
-        }
-        return lines_.emplace(name, line).second;
-    });
-    if (!whole) lines_.clear();
-    remembered_ = lines_.size();
+    // Only the lines are found now; a file's line is read when the file is asked for.
+    if (!CacheLines(text_, folder_, fileLines_, listingLines_)) {
+        fileLines_.clear();
+        listingLines_.clear();
+    }
 }
 
-std::string_view HistoryCache::LineOf(const std::string& fileName) const {
+std::string_view HistoryCache::LineOf(const std::string& fileName) {
+    if (!named_) {
+        named_ = true;
+        lines_.reserve(fileLines_.size());
+        for (const std::string_view line : fileLines_) {
+            std::string_view name;
+            std::string unescaped;
+            if (!NameOfLine(line, name, unescaped)) break;
+            if (!unescaped.empty()) name = unescapedNames_.emplace_back(std::move(unescaped));
+            if (!lines_.emplace(name, line).second) break;
+        }
+        // A cache that names a file twice, or a name it cannot spell, is no cache.
+        if (lines_.size() != fileLines_.size()) {
+            lines_.clear();
+            fileLines_.clear();
+            listingLines_.clear();
+        }
+    }
     const auto found = lines_.find(fileName);
     return found == lines_.end() ? std::string_view() : found->second;
+}
+
+bool HistoryCache::RememberedListing(const std::vector<std::string_view>& names, const std::vector<FileStamp>& stamps,
+                                     std::vector<KeptConfiguration>& kept, std::vector<std::size_t>& listed) const {
+    kept.clear();
+    listed.clear();
+    if (names.size() != fileLines_.size() || listingLines_.empty() != names.empty()) return false;
+    // Whether the file at `index` is the one of that line, as it stands now; read into `file`.
+    const auto holds = [&](std::size_t index, KeptConfiguration& file) {
+        std::string_view name;
+        std::string unescaped;
+        return NameOfLine(fileLines_[index], name, unescaped) && name == names[index] &&
+               Read(fileLines_[index], stamps[index], file) == Remembered::Holds;
+    };
+    kept.resize(listingLines_.size());
+    listed.resize(listingLines_.size());
+    std::atomic<bool> held{true};
+    OnHelpers(listingLines_.size(), [&](std::size_t k) {
+        if (!held) return;
+        if (!ListedOf(listingLines_[k], fileLines_.size(), listed[k], kept[k]) || !holds(listed[k], kept[k]))
+            held = false;
+    });
+    // The files listed as copies of others stand as they were too.
+    std::vector<char> seen(fileLines_.size());
+    for (const std::size_t index : listed) {
+        if (!held || seen[index]) held = false;
+        else seen[index] = 1;
+    }
+    for (std::size_t index = 0; held && index < seen.size(); ++index) {
+        KeptConfiguration copy;
+        if (!seen[index] && !holds(index, copy)) held = false;
+    }
+    if (held) return true;
+    kept.clear();
+    listed.clear();
+    return false;
 }
 
 HistoryCache::Remembered HistoryCache::Read(std::string_view line, const FileStamp& stamp, KeptConfiguration& kept) {
@@ -269,14 +401,17 @@ void HistoryCache::Took(std::size_t files, bool damaged) {
     damaged_ = damaged_ || damaged;
 }
 
-void HistoryCache::Update(const std::vector<KeptConfiguration>& kept, const std::vector<FileStamp>& stamps) {
+void HistoryCache::Update(const std::vector<KeptConfiguration>& kept, const std::vector<FileStamp>& stamps,
+                          const std::vector<std::size_t>& listed) {
     if (file_.empty()) return;
     const auto readable = static_cast<std::size_t>(
         std::count_if(kept.begin(), kept.end(), [](const KeptConfiguration& file) { return file.readable; }));
-    // Every remembered file was taken, and no other file could be read: nothing to remember anew.
-    if (!damaged_ && taken_ == remembered_ && readable == taken_) return;
+    // Every remembered file was taken, no other file could be read and there is no listing to
+    // remember: nothing to remember anew.
+    if (!damaged_ && taken_ == fileLines_.size() && readable == taken_ && (listed.empty() || readable != kept.size()))
+        return;
     std::error_code made;
     std::filesystem::create_directories(PathOf(file_).parent_path(), made);
     std::string ignored;
-    ReplaceFileWhole(file_, CacheText(folder_, kept, stamps), ignored);
+    ReplaceFileWhole(file_, CacheText(folder_, kept, stamps, listed), ignored);
 }

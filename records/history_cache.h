@@ -6,7 +6,10 @@
 // restore) is read again, only readable files are remembered, and a cache that is missing, of
 // another version or damaged is built anew. Each file's entry carries a checksum, so that an entry changed
 // but still well formed (a hand edit, a damaged disk) is read from its file again and the cache
-// written anew. Never a database on the shared folder itself.
+// written anew. What the listing made of the files (their order, the copies listed once, the
+// conflicted copies, each record's changes) is remembered with them and shown again only while
+// the folder holds exactly the remembered files, each at its size and time. Never a database on
+// the shared folder itself.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +43,7 @@ public:
     HistoryCache(std::string file, std::string folder);
 
     // What is remembered of a file, its line as the cache keeps it; empty when nothing is.
-    std::string_view LineOf(const std::string& fileName) const;
+    std::string_view LineOf(const std::string& fileName);
     enum class Remembered { Holds, Changed, Damaged };
     // Fills `kept` from a file's line when it holds for the file as it stands now (the same size
     // and time); safe on several threads at once.
@@ -48,24 +51,38 @@ public:
     // How many files were taken from the cache, and whether a line of it was damaged.
     void Took(std::size_t files, bool damaged);
 
+    // The listing as it was made before (`kept` newest first, without paths; listed[k] the index
+    // among `names` of kept[k]'s file), when the folder's files, `names` in the folder's order,
+    // are exactly the remembered ones in the order remembered, each at the size and time in
+    // `stamps`; false otherwise, when the files are to be read and listed anew.
+    bool RememberedListing(const std::vector<std::string_view>& names, const std::vector<FileStamp>& stamps,
+                           std::vector<KeptConfiguration>& kept, std::vector<std::size_t>& listed) const;
+
     // Remembers the readable ones of `kept` (with their stamps) unless they are exactly the files
-    // taken from the cache; failing to is only a slower next reading.
-    void Update(const std::vector<KeptConfiguration>& kept, const std::vector<FileStamp>& stamps);
+    // taken from the cache and no listing is to be remembered; with `listed` (the indices of
+    // `kept` in the order listed; empty when it was not listed or some file is unreadable) the
+    // listing too. Failing to is only a slower next reading.
+    void Update(const std::vector<KeptConfiguration>& kept, const std::vector<FileStamp>& stamps,
+                const std::vector<std::size_t>& listed = {});
 
 private:
     std::string file_;
     std::string folder_;
     std::string text_;                                              // the cache file as read
+    std::vector<std::string_view> fileLines_;                       // in the folder's order
+    std::vector<std::string_view> listingLines_;                    // newest first
     std::deque<std::string> unescapedNames_;                        // names that needed it
     std::unordered_map<std::string_view, std::string_view> lines_;  // a file's name: its line
-    std::size_t remembered_ = 0;
+    bool named_ = false;                                            // whether lines_ is filled
     std::size_t taken_ = 0;
     bool damaged_ = false;
 };
 
-// The cache's text for a folder's files, and back (exposed for tests and fuzzing): false when
-// the text is not a whole cache of this version for `folder`.
+// The cache's text for a folder's files, with the listing when `listed` is given (see Update),
+// and back (exposed for tests and fuzzing): false when the text is not a whole cache of this
+// version for `folder`. `listed` receives the listing remembered (empty when none), and each
+// listed file in `kept` what the listing marked it with.
 std::string CacheText(const std::string& folder, const std::vector<KeptConfiguration>& kept,
-                      const std::vector<FileStamp>& stamps);
+                      const std::vector<FileStamp>& stamps, const std::vector<std::size_t>& listed = {});
 bool ParseCacheText(const std::string& text, const std::string& folder, std::vector<KeptConfiguration>& kept,
-                    std::vector<FileStamp>& stamps);
+                    std::vector<FileStamp>& stamps, std::vector<std::size_t>* listed = nullptr);

@@ -7,7 +7,9 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -30,13 +32,11 @@
 #include "detector_naming.h"
 #include "detector_overview.h"
 #include "history_cache.h"
+#include "on_helpers.h"
 #include "utf8_path.h"
 #include "whole_file.h"
 
 namespace {
-
-constexpr std::size_t FilesForAHelper = 200;
-constexpr auto ProgressInterval = std::chrono::milliseconds(100);
 
 // One entry of the history's folder: a file to read, or something else (a FIFO, a device, a
 // name that is not text) that is listed as unreadable without being opened.
@@ -66,33 +66,6 @@ bool IsListedName(std::string_view name) {
 
 std::string ListingFailed(const std::string& folder, int code) {
     return "the history folder " + folder + " cannot be read: " + std::system_category().message(code);
-}
-
-// Runs work(i) for i from 0 to count on this thread and a few helpers: looking at and reading
-// thousands of small files is mostly waiting for the system. `told(done)` is called now and then on
-// this thread while it goes on; when it returns false, no more work is begun. False when stopped.
-bool OnHelpers(std::size_t count, const std::function<void(std::size_t)>& work,
-               const std::function<bool(std::size_t)>& told = {}) {
-    std::atomic<std::size_t> next{0}, done{0};
-    std::atomic<bool> stopped{false};
-    const auto run = [&](bool telling) {
-        auto toldAt = std::chrono::steady_clock::now();
-        for (std::size_t i = next++; i < count && !stopped; i = next++) {
-            work(i);
-            ++done;
-            if (telling && told && std::chrono::steady_clock::now() - toldAt >= ProgressInterval) {
-                if (!told(done)) stopped = true;
-                toldAt = std::chrono::steady_clock::now();
-            }
-        }
-    };
-    const std::size_t helpers =
-        std::min<std::size_t>(count / FilesForAHelper, std::max(1u, std::thread::hardware_concurrency()) * 2 - 1);
-    std::vector<std::thread> threads;
-    for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(run, false);
-    run(true);
-    for (std::thread& thread : threads) thread.join();
-    return !stopped;
 }
 
 #ifdef _WIN32
@@ -341,20 +314,27 @@ void Rearrange(std::vector<Item>& items, std::vector<std::size_t> order) {
     }
 }
 
-// Newest first. The files stay in the order they were read in (the folder's, which the cache
-// follows) until here: reading them in time order would jump about the cache.
-void SortNewestFirst(std::vector<KeptConfiguration>& kept) {
+// The order the files are listed in, newest first, as indices of `kept`. The files stay in the
+// order they were read in (the folder's, which the cache follows): reading them in time order
+// would jump about the cache.
+std::vector<std::size_t> NewestFirst(const std::vector<KeptConfiguration>& kept) {
+    // When each was kept beside its index: most comparisons end there, without a look at the file.
+    std::vector<std::pair<long long, std::size_t>> byTime(kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) byTime[i] = {kept[i].keptAt, i};
+    std::sort(byTime.begin(), byTime.end(), [&](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : KeptLater(kept[a.second], kept[b.second]);
+    });
     std::vector<std::size_t> order(kept.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return KeptLater(kept[a], kept[b]); });
-    Rearrange(kept, order);
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = byTime[k].second;
+    return order;
 }
 
 // A sync tool's copy of a kept file (the same text under a longer name: "x (conflicted copy
-// 2026-12-14).loopset", "x-DESKTOP-AB12.loopset") is listed once, under the shortest name.
-void ListCopiesOnce(std::vector<KeptConfiguration>& kept) {
+// 2026-12-14).loopset", "x-DESKTOP-AB12.loopset") is listed once, under the shortest name: left
+// out of `listed`.
+void ListCopiesOnce(const std::vector<KeptConfiguration>& kept, std::vector<std::size_t>& listed) {
     std::vector<std::pair<std::uint64_t, std::size_t>> byText;  // fingerprint, index
-    for (std::size_t i = 0; i < kept.size(); ++i)
+    for (const std::size_t i : listed)
         if (kept[i].readable) byText.emplace_back(kept[i].fingerprint, i);
     std::sort(byText.begin(), byText.end());
     const auto better = [&](std::size_t a, std::size_t b) {
@@ -372,21 +352,15 @@ void ListCopiesOnce(std::vector<KeptConfiguration>& kept) {
             if (byText[i].second != stays && SameKeptRecord(kept[byText[i].second], kept[stays]))
                 copy[byText[i].second] = true;
     }
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        if (copy[i]) continue;
-        if (at != i) kept[at] = std::move(kept[i]);
-        ++at;
-    }
-    kept.resize(at);
+    std::erase_if(listed, [&](std::size_t i) { return copy[i]; });
 }
 
 // A sync tool's conflicted copy of a record that differs from it (a copy of the same text is
 // listed once, above): marked as the copy of its original. Syncthing, Nextcloud, ownCloud and
 // Dropbox say so in the name; OneDrive's "NAME-COMPUTER.loopset" is one only beside its original,
-// kept at the same moment: among the files of one moment (`kept` is in time order), a name that is
-// another's with "-" and a computer's name after it.
-void MarkConflictedCopies(std::vector<KeptConfiguration>& kept) {
+// kept at the same moment: among the files of one moment (`listed` is in time order), a name that
+// is another's with "-" and a computer's name after it.
+void MarkConflictedCopies(std::vector<KeptConfiguration>& kept, const std::vector<std::size_t>& listed) {
     const auto copyByName = [](const KeptConfiguration& copy, const KeptConfiguration& original) {
         const std::string_view stem = Stem(copy.fileName), of = Stem(original.fileName);
         if (stem.size() <= of.size() + 1 || !stem.starts_with(of) || stem[of.size()] != '-') return false;
@@ -394,22 +368,23 @@ void MarkConflictedCopies(std::vector<KeptConfiguration>& kept) {
         return computer.size() <= 15 && computer.find_first_not_of("0123456789") != std::string_view::npos &&
                !copy.utcTime.empty() && copy.utcTime == original.utcTime;
     };
+    const auto at = [&](std::size_t k) -> KeptConfiguration& { return kept[listed[k]]; };
     // By the name alone, a copy that cannot be read too.
-    for (KeptConfiguration& file : kept) file.copyOf = ConflictedCopyOf(file.fileName);
-    for (std::size_t first = 0, next = 1; first < kept.size(); first = next++) {
-        while (next < kept.size() && kept[next].keptAt == kept[first].keptAt) ++next;
+    for (const std::size_t i : listed) kept[i].copyOf = ConflictedCopyOf(kept[i].fileName);
+    for (std::size_t first = 0, next = 1; first < listed.size(); first = next++) {
+        while (next < listed.size() && at(next).keptAt == at(first).keptAt) ++next;
         if (next - first < 2) continue;
         // Many files of one moment (a folder copied by hand at once): found by their names.
         std::unordered_map<std::string_view, std::size_t> stems;
-        for (std::size_t i = first; i < next; ++i)
-            if (kept[i].readable) stems.emplace(Stem(kept[i].fileName), i);
-        for (std::size_t i = first; i < next; ++i) {
-            if (!kept[i].readable || !kept[i].copyOf.empty()) continue;
-            const std::string_view stem = Stem(kept[i].fileName);
+        for (std::size_t k = first; k < next; ++k)
+            if (at(k).readable) stems.emplace(Stem(at(k).fileName), k);
+        for (std::size_t k = first; k < next; ++k) {
+            if (!at(k).readable || !at(k).copyOf.empty()) continue;
+            const std::string_view stem = Stem(at(k).fileName);
             for (auto dash = stem.rfind('-'); dash != std::string_view::npos && dash > 0; dash = stem.rfind('-', dash - 1))
                 if (const auto found = stems.find(stem.substr(0, dash));
-                    found != stems.end() && found->second != i && copyByName(kept[i], kept[found->second])) {
-                    kept[i].copyOf = kept[found->second].fileName;
+                    found != stems.end() && found->second != k && copyByName(at(k), at(found->second))) {
+                    at(k).copyOf = at(found->second).fileName;
                     break;
                 }
         }
@@ -417,12 +392,12 @@ void MarkConflictedCopies(std::vector<KeptConfiguration>& kept) {
 }
 
 // For each readable file, the entries in which it differs from the one kept before it of the
-// same detector (`kept` is newest first); a file of no known detector is compared with none, and
-// a conflicted copy stands apart: its original is the record.
-void MarkChanges(std::vector<KeptConfiguration>& kept) {
+// same detector (`listed` is newest first); a file of no known detector is compared with none,
+// and a conflicted copy stands apart: its original is the record.
+void MarkChanges(std::vector<KeptConfiguration>& kept, const std::vector<std::size_t>& listed) {
     std::unordered_map<std::string, const KeptConfiguration*> lastOf;
-    for (auto newer = kept.rbegin(); newer != kept.rend(); ++newer) {
-        KeptConfiguration& file = *newer;
+    for (auto newer = listed.rbegin(); newer != listed.rend(); ++newer) {
+        KeptConfiguration& file = kept[*newer];
         if (!file.readable || !file.copyOf.empty()) continue;
         const DetectorIdentity detector = IdentityOf(file);
         if (const auto earlier = lastOf.find(DetectorKey(detector)); earlier != lastOf.end()) {
@@ -431,6 +406,39 @@ void MarkChanges(std::vector<KeptConfiguration>& kept) {
         }
         for (const std::string& key : KeysFoundBy(detector)) lastOf[key] = &file;
     }
+}
+
+// Leaves in `kept` the files at `listed`, in that order.
+void KeepListed(std::vector<KeptConfiguration>& kept, std::vector<std::size_t> listed) {
+    std::vector<char> isListed(kept.size());
+    for (const std::size_t i : listed) isListed[i] = 1;
+    std::vector<std::size_t> movedTo(kept.size());
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (!isListed[i]) continue;
+        movedTo[i] = at;
+        if (at != i) kept[at] = std::move(kept[i]);
+        ++at;
+    }
+    kept.resize(at);
+    for (std::size_t& i : listed) i = movedTo[i];
+    Rearrange(kept, std::move(listed));
+}
+
+// The listing the cache remembers, when the folder holds exactly the files it was made of, each
+// at the size and time it had: nothing to read or list anew.
+bool ListedAsBefore(std::vector<FolderEntry>& entries, const std::vector<FileStamp>& stamps, const HistoryCache& cache,
+                    const HistoryReading& reading, std::vector<KeptConfiguration>& kept) {
+    if (!reading.readAgain.empty()) return false;
+    std::vector<std::string_view> names(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i].ordinary) return false;
+        names[i] = entries[i].name;
+    }
+    std::vector<std::size_t> listed;
+    if (!cache.RememberedListing(names, stamps, kept, listed)) return false;
+    for (std::size_t k = 0; k < kept.size(); ++k) kept[k].path = std::move(entries[listed[k]].path);
+    return true;
 }
 
 // A file gone between the listing and its reading (a sync tool renaming its temporary copy, a
@@ -489,24 +497,27 @@ bool SameKeptRecord(const KeptConfiguration& a, const KeptConfiguration& b) {
 bool ReadHistory(const std::string& folder, std::vector<KeptConfiguration>& kept, std::string& error,
                  const HistoryReading& reading) {
     kept.clear();
+    // The cache is read while the folder is listed.
+    auto remembered = std::async(std::launch::async | std::launch::deferred,
+                                 [&] { return std::make_unique<HistoryCache>(reading.cacheFile, folder); });
     std::vector<FolderEntry> entries;
     if (!ListFolder(folder, entries, error)) return false;
-    HistoryCache cache(reading.cacheFile, folder);
-    kept.resize(entries.size());
+    const std::unique_ptr<HistoryCache> cache = remembered.get();
     std::vector<FileStamp> stamps(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) stamps[i] = StampOf(entries[i]);
+    if (ListedAsBefore(entries, stamps, *cache, reading, kept)) return true;
+    kept.resize(entries.size());
     std::vector<std::string_view> lines(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        stamps[i] = StampOf(entries[i]);
-        if (entries[i].ordinary && !reading.readAgain.count(entries[i].name)) lines[i] = cache.LineOf(entries[i].name);
-    }
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].ordinary && !reading.readAgain.count(entries[i].name)) lines[i] = cache->LineOf(entries[i].name);
     // What the cache remembers of files that stand as they were, read on a few threads.
-    std::vector<char> remembered(entries.size());
+    std::vector<char> taken(entries.size());
     std::atomic<bool> damaged{false};
     OnHelpers(entries.size(), [&](std::size_t i) {
         if (lines[i].empty()) return;
         const HistoryCache::Remembered found = HistoryCache::Read(lines[i], stamps[i], kept[i]);
         if (found == HistoryCache::Remembered::Holds) {
-            remembered[i] = 1;
+            taken[i] = 1;
             kept[i].path = std::move(entries[i].path);
             return;
         }
@@ -515,22 +526,23 @@ bool ReadHistory(const std::string& folder, std::vector<KeptConfiguration>& kept
     });
     std::vector<std::size_t> toOpen;
     for (std::size_t i = 0; i < entries.size(); ++i)
-        if (!remembered[i]) toOpen.push_back(i);
-    cache.Took(entries.size() - toOpen.size(), damaged);
+        if (!taken[i]) toOpen.push_back(i);
+    cache->Took(entries.size() - toOpen.size(), damaged);
     if (!ReadAll(entries, toOpen, kept, reading)) {
         // What was read is remembered, so that the next reading goes on from there.
-        cache.Update(kept, stamps);
+        cache->Update(kept, stamps);
         kept.clear();
         error = "the reading of " + folder + " was stopped before its end";
         return false;
     }
     DropFilesGone(entries, toOpen, kept, stamps);
-    cache.Update(kept, stamps);
     for (std::size_t i = 0; i < kept.size(); ++i) kept[i].keptAt = KeptAt(kept[i], stamps[i]);
-    SortNewestFirst(kept);
-    ListCopiesOnce(kept);
-    MarkConflictedCopies(kept);
-    MarkChanges(kept);
+    std::vector<std::size_t> listed = NewestFirst(kept);
+    ListCopiesOnce(kept, listed);
+    MarkConflictedCopies(kept, listed);
+    MarkChanges(kept, listed);
+    cache->Update(kept, stamps, listed);
+    KeepListed(kept, std::move(listed));
     return true;
 }
 

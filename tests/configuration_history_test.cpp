@@ -681,11 +681,14 @@ TEST_F(History, WhatWasReadIsRememberedAndTheFilesStayTheTruth) {
     const std::string cutShort = whole.substr(0, whole.rfind("end\t"));
     std::string otherVersion = whole;
     otherVersion.replace(0, otherVersion.find('\n'), "loopset history cache 0");
+    // The version before, whose file lines read as this version's, but which remembers no listing.
+    std::string before = whole;
+    before.replace(0, before.find('\n'), "loopset history cache 3");
     std::string otherFolder = whole;
     otherFolder.replace(otherFolder.find("folder\t"), 7, "folder\t/elsewhere");
     std::string damaged = whole;
     damaged[damaged.find('\n', damaged.find('\n') + 1) + 30] = '\t';
-    for (const std::string& bad : {std::string("\x7f" "ELF garbage"), cutShort, otherVersion, otherFolder, damaged}) {
+    for (const std::string& bad : {std::string("\x7f" "ELF garbage"), cutShort, otherVersion, before, otherFolder, damaged}) {
         WriteText(cacheFile, bad);
         Opened rebuilt, after;
         EXPECT_EQ(summary(read(rebuilt)), summary(changed));
@@ -895,6 +898,255 @@ TEST_F(History, ACacheEntryChangedButWellFormedIsReadFromItsFile) {
         EXPECT_EQ(opened, 1u) << c.what << ": only the file whose entry is damaged is opened";
         EXPECT_EQ(FileText(cacheFile), whole) << c.what << ": the cache is repaired";
     }
+}
+
+// What a listing shows of each file, in its order: everything the listing works out besides
+// what the file holds.
+std::vector<std::string> ListingSummary(const std::vector<KeptConfiguration>& files) {
+    std::vector<std::string> lines;
+    for (const auto& f : files) {
+        std::string line = f.fileName + "|" + f.path + "|" + std::to_string(f.readable) + "|" + f.problem + "|" +
+                           std::to_string(f.keptAt) + "|" + f.copyOf + "|" + std::to_string(f.hasEarlier) + "|" +
+                           f.detectorName + "|" + f.image + "|";
+        for (const std::string& key : f.changedKeys) line += key + ",";
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The listing the cache remembers (its order, the copies listed once, the conflicted copies, each
+// record's changes) is shown only for the folder it was made of: after any change of the folder
+// the listing is the one a reading without the cache makes, and is remembered anew.
+TEST_F(History, TheRememberedListingIsTheFoldersAfterEveryChange) {
+    const auto stem = [](const std::filesystem::path& file) { return file.stem().string(); };
+    const auto recordText = [](const std::string& image, const std::string& name, Clock::time_point time) {
+        HistoryRecord record = Record(HistoryEvent::Loaded, image, "COM33", time);
+        record.detectorName = name;
+        return HistoryFileText(record, "test");
+    };
+    // The folder holds three records of J12 (newest first in `files`), a copy of the newest, one
+    // of COM34 and a file put there by hand; `kept` is the folder.
+    using Files = std::vector<std::filesystem::path>;
+    const struct {
+        const char* what;
+        std::function<void(const std::filesystem::path& kept, const Files& files)> change;
+    } cases[] = {
+        {"the record between two gone", [](const auto&, const Files& files) { std::filesystem::remove(files[1]); }},
+        {"the oldest record saved again with other levels",
+         [&](const auto&, const Files& files) {
+             WriteText(files[2], recordText(ImageWith(34, 99), "J12", Noon));
+             SetWrittenAt(files[2], Noon + 1h);
+         }},
+        {"a record renamed (its size and time kept)",
+         [](const auto& kept, const Files& files) { std::filesystem::rename(files[1], kept / "renamed.loopset"); }},
+        {"a record replaced by a file of another name, of the same size and time",
+         [](const auto& kept, const Files& files) {
+             const long long written = WrittenAt(files[1]);
+             std::string name = files[1].filename().string();
+             name.replace(name.find("k3f9a2"), 6, "k3f9a3");
+             const std::string text = FileText(files[1]);
+             std::filesystem::remove(files[1]);
+             WriteText(kept / name, text);
+             SetWrittenAt(kept / name, Clock::time_point(std::chrono::duration_cast<Clock::duration>(
+                                               std::chrono::nanoseconds(written))));
+         }},
+        {"the copy listed once saved with other levels",
+         [&](const auto& kept, const Files& files) {
+             const auto copy = kept / (stem(files[0]) + " (conflicted copy 2026-12-14).loopset");
+             WriteText(copy, recordText(ImageWith(34, 62), "J12", Noon + 2min));
+             SetWrittenAt(copy, Noon + 1h);
+         }},
+        {"a new record between two",
+         [&](const auto& kept, const Files&) {
+             WriteText(kept / "2026-12-14T120130.000Z-1-loaded-COM33-k3f9a2.loopset",
+                       recordText(ImageWith(34, 50), "J12", Noon + 90s));
+         }},
+        {"a copy of a record under a shorter name, the same text: listed under that name",
+         [&](const auto& kept, const Files& files) { WriteText(kept / "a.loopset", FileText(files[0])); }},
+        {"a sync tool's conflicted copy of the newest record, other levels",
+         [&](const auto& kept, const Files& files) {
+             WriteText(kept / (stem(files[0]) + ".sync-conflict-20261214-120501-ABCDEFG.loopset"),
+                       recordText(ImageWith(34, 60), "J12", Noon + 2min));
+         }},
+        {"another computer's record of the same moment under the name and its name",
+         [&](const auto& kept, const Files& files) {
+             WriteText(kept / (stem(files[1]) + "-DESKTOP-AB12.loopset"), recordText(ImageWith(34, 61), "J12", Noon + 1min));
+         }},
+        {"the file put there by hand written later", [](const auto& kept, const Files&) {
+             SetWrittenAt(kept / "site.loopset", Noon + 5min);
+         }},
+        {"a file that is no configuration", [](const auto& kept, const Files&) { WriteText(kept / "cut.loopset", "version = 1\n"); }},
+        {"the oldest record changed into one of another detector",
+         [&](const auto&, const Files& files) {
+             WriteText(files[2], recordText(ImageWith(34, 0), "J13", Noon));
+             SetWrittenAt(files[2], Noon + 1h);
+         }},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const auto kept = folder / std::to_string(i) / "kept";
+        CountedReading reading{kept.string(), (folder / std::to_string(i) / "history.cache").string()};
+        ConfigurationHistory history(reading.folder, "test", "k3f9a2");
+        std::string error;
+        for (int minute = 0; minute < 3; ++minute) {
+            HistoryRecord record = Record(HistoryEvent::Loaded, ImageWith(34, minute), "COM33", Noon + minute * 1min);
+            record.detectorName = "J12";
+            ASSERT_TRUE(history.Keep(record, error)) << error;
+        }
+        ASSERT_TRUE(history.Keep(Record(HistoryEvent::Loaded, ImageWith(34, 7), "COM34", Noon + 1min), error)) << error;
+        WriteText(kept / "site.loopset", FormatConfiguration(ImageWith(34, 8), "by hand"));
+        SetWrittenAt(kept / "site.loopset", Noon + 30s);
+        auto before = reading.Read();
+        // A sync tool's copy of the newest record, listed once.
+        WriteText(kept / (std::filesystem::path(before.at(0).fileName).stem().string() + " (conflicted copy 2026-12-14).loopset"),
+                  FileText(before.at(0).path));
+        before = reading.Read();
+        ASSERT_EQ(ListingSummary(reading.Read()), ListingSummary(before));
+        ASSERT_EQ(reading.opened, 0u);
+        Files files;
+        for (const auto& file : before)
+            if (file.detectorName == "J12") files.push_back(file.path);
+        ASSERT_EQ(files.size(), 3u);
+
+        cases[i].change(kept, files);
+        std::vector<KeptConfiguration> truth;
+        ASSERT_TRUE(ReadHistory(reading.folder, truth, error)) << error;
+        ASSERT_NE(ListingSummary(truth), ListingSummary(before)) << "the change is one the listing shows";
+        EXPECT_EQ(ListingSummary(reading.Read()), ListingSummary(truth));
+        EXPECT_EQ(ListingSummary(reading.Read()), ListingSummary(truth)) << "as the cache remembers it now";
+    }
+}
+
+// A line of the remembered listing changed but still well formed (a hand edit, a damaged disk):
+// the listing is made anew from the files the cache remembers, none of them opened, and the cache
+// is repaired.
+TEST_F(History, ARememberedListingChangedButWellFormedIsMadeAnew) {
+    CountedReading reading{(folder / "kept").string(), (folder / "history.cache").string()};
+    ConfigurationHistory history(reading.folder, "test", "k3f9a2");
+    std::string error;
+    for (int minute = 0; minute < 3; ++minute) {
+        HistoryRecord record = Record(HistoryEvent::Loaded, ImageWith(34, minute), "COM33", Noon + minute * 1min);
+        record.detectorName = "J12";
+        ASSERT_TRUE(history.Keep(record, error)) << error;
+    }
+    const auto truth = ListingSummary(reading.Read());
+    const std::string whole = FileText(reading.cacheFile);
+    ASSERT_NE(whole.find("\nlisting\t3\n"), std::string::npos);
+    // The newest file's line of the listing, its field `field` replaced.
+    const auto altered = [&](std::size_t field, const std::string& value) {
+        std::size_t from = whole.find("\nlisting\t") + 1;
+        from = whole.find('\n', from) + 1;
+        for (std::size_t i = 0; i < field; ++i) from = whole.find('\t', from) + 1;
+        const std::size_t to = whole.find_first_of("\t\n", from);
+        std::string text = whole;
+        text.replace(from, to - from, value);
+        return text;
+    };
+    const struct {
+        const char* what;
+        std::size_t field;
+        std::string value;
+    } cases[] = {
+        {"the same file twice", 0, "2"},
+        {"no file", 0, "3"},
+        {"when it was kept", 1, "0"},
+        {"whether it has a record before", 2, "0"},
+        {"what it is a copy of", 3, "other.loopset"},
+        {"an entry changed", 4, "sensitivity"},
+    };
+    for (const auto& c : cases) {
+        const std::string damaged = altered(c.field, c.value);
+        ASSERT_NE(damaged, whole) << c.what;
+        WriteText(reading.cacheFile, damaged);
+        EXPECT_EQ(ListingSummary(reading.Read()), truth) << c.what;
+        EXPECT_EQ(reading.opened, 0u) << c.what << ": every file stands as the cache remembers it";
+        EXPECT_EQ(FileText(reading.cacheFile), whole) << c.what << ": the cache is repaired";
+    }
+}
+
+// The remembered listing holds only for the files it was made of, in the folder's order, each at
+// its size and time, whatever the order of the listing itself.
+TEST_F(History, TheRememberedListingHoldsOnlyForItsFiles) {
+    std::vector<KeptConfiguration> files(3);
+    std::vector<FileStamp> stamps;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        files[i].fileName = "kept-" + std::to_string(i) + ".loopset";
+        files[i].readable = true;
+        files[i].image = ImageWith(34, static_cast<int>(i));
+        files[i].keptAt = static_cast<long long>(i);
+        stamps.push_back({100, 5});  // one size and time for all: only the names tell them apart
+    }
+    const std::string cacheFile = (folder / "history.cache").string();
+    WriteText(cacheFile, CacheText("/kept", files, stamps, {2, 0}));  // kept-1 a copy listed once
+    const std::vector<std::string_view> names = {"kept-0.loopset", "kept-1.loopset", "kept-2.loopset"};
+    const struct {
+        const char* what;
+        std::vector<std::string_view> names;
+        std::vector<FileStamp> stamps;
+        bool holds;
+    } cases[] = {
+        {"the same files", names, stamps, true},
+        {"another name", {"kept-0.loopset", "kept-1.loopset", "kept-3.loopset"}, stamps, false},
+        {"another name for the copy", {"kept-0.loopset", "kept-9.loopset", "kept-2.loopset"}, stamps, false},
+        {"the folder's order changed", {"kept-1.loopset", "kept-0.loopset", "kept-2.loopset"}, stamps, false},
+        {"a file more", {"kept-0.loopset", "kept-1.loopset", "kept-2.loopset", "kept-3.loopset"},
+         {stamps[0], stamps[1], stamps[2], stamps[0]}, false},
+        {"a file fewer", {"kept-0.loopset", "kept-2.loopset"}, {stamps[0], stamps[2]}, false},
+        {"another size", names, {stamps[0], stamps[1], {101, 5}}, false},
+        {"another time", names, {{100, 6}, stamps[1], stamps[2]}, false},
+        {"another time for the copy", names, {stamps[0], {100, 6}, stamps[2]}, false},
+    };
+    HistoryCache cache(cacheFile, "/kept");
+    for (const auto& c : cases) {
+        std::vector<KeptConfiguration> kept;
+        std::vector<std::size_t> listed;
+        EXPECT_EQ(cache.RememberedListing(c.names, c.stamps, kept, listed), c.holds) << c.what;
+        if (!c.holds) {
+            EXPECT_TRUE(kept.empty() && listed.empty()) << c.what;
+            continue;
+        }
+        EXPECT_EQ(listed, (std::vector<std::size_t>{2, 0})) << c.what;
+        ASSERT_EQ(kept.size(), 2u) << c.what;
+        EXPECT_EQ(kept[0].fileName, "kept-2.loopset");
+        EXPECT_EQ(kept[0].image, files[2].image);
+        EXPECT_EQ(kept[1].keptAt, 0);
+    }
+}
+
+TEST(HistoryCacheText, TheListingsMarksComeBackWhateverTheyHold) {
+    std::vector<KeptConfiguration> files(3);
+    std::vector<FileStamp> stamps;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        files[i].fileName = "kept-" + std::to_string(i) + ".loopset";
+        files[i].readable = true;
+        files[i].image = ImageWith(34, static_cast<int>(i));
+        files[i].fingerprint = i;
+        stamps.push_back({100 + i, static_cast<long long>(i)});
+    }
+    files[2].keptAt = -1234;  // a clock set wrong
+    files[2].copyOf = "odd\tname\\with\nbreaks.loopset";
+    files[0].keptAt = 1797249600000;
+    files[0].hasEarlier = true;
+    files[0].changedKeys = {"sensitivity", "a\tkey\\"};
+    const std::vector<std::size_t> listed = {0, 2};  // the file at 1 a copy listed once
+    std::vector<KeptConfiguration> back;
+    std::vector<FileStamp> stampsBack;
+    std::vector<std::size_t> listedBack;
+    ASSERT_TRUE(ParseCacheText(CacheText("/kept", files, stamps, listed), "/kept", back, stampsBack, &listedBack));
+    EXPECT_EQ(listedBack, listed);
+    EXPECT_EQ(stampsBack, stamps);
+    const auto marks = [](const KeptConfiguration& k) {
+        return std::tie(k.fileName, k.image, k.keptAt, k.copyOf, k.hasEarlier, k.changedKeys);
+    };
+    for (const std::size_t i : listed) EXPECT_TRUE(marks(back[i]) == marks(files[i])) << i;
+
+    // Indices stand for the files only when every file is remembered: beside an unreadable one
+    // no listing is.
+    files.insert(files.begin() + 1, KeptConfiguration{});
+    stamps.insert(stamps.begin() + 1, FileStamp{});
+    ASSERT_TRUE(ParseCacheText(CacheText("/kept", files, stamps, {0, 1, 3}), "/kept", back, stampsBack, &listedBack));
+    EXPECT_EQ(back.size(), 3u);
+    EXPECT_TRUE(listedBack.empty());
 }
 
 #ifdef _WIN32
