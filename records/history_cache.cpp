@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr const char* Heading = "loopset history cache 4";
+constexpr const char* Heading = "loopset history cache 5";
 constexpr std::size_t LargestCache = 512u * 1024 * 1024;
 // What was read of the file, then the checksum of the line up to it.
-constexpr std::size_t FieldsOfAFile = 20;
+constexpr std::size_t FieldsOfAFile = 21;
 // A listed file's line: its index among the files, when it was kept, whether it has a record
 // before, what it is a conflicted copy of, then the entries changed, then the checksum.
 constexpr std::size_t FieldsOfAListedFile = 5;
@@ -97,6 +97,15 @@ std::string FolderKey(const std::string& folder) {
 // hand edit, a damaged disk) no longer matches it.
 std::string LineChecksum(std::string_view fields) { return Hex(TextFingerprint(fields)); }
 
+// A time of the stamps, in nanoseconds since 1970; before it on a clock set wrong.
+bool TimeOf(std::string_view field, long long& time) {
+    const bool beforeTheEpoch = field.starts_with('-');
+    unsigned long long since = 0;
+    if (!NumberOf(field.substr(beforeTheEpoch), 10, since)) return false;
+    time = beforeTheEpoch ? -static_cast<long long>(since) : static_cast<long long>(since);
+    return true;
+}
+
 bool FileOf(std::string_view line, KeptConfiguration& kept, FileStamp& stamp) {
     const auto checked = line.rfind('\t');
     if (checked == std::string_view::npos || line.substr(checked + 1) != LineChecksum(line.substr(0, checked)))
@@ -110,21 +119,17 @@ bool FileOf(std::string_view line, KeptConfiguration& kept, FileStamp& stamp) {
         start = tab + 1;
     }
     std::string* const texts[FieldsOfAFile] = {
-        &kept.fileName,     nullptr,         nullptr,          nullptr,          nullptr,
+        &kept.fileName,     nullptr,         nullptr,          nullptr,          nullptr,          nullptr,
         &kept.event,        &kept.utcTime,   &kept.localTime,  &kept.port,       &kept.device,
         &kept.lead,         &kept.program,   &kept.note,       &kept.detectorName, &kept.visitNote,
         &kept.technician,   &kept.sourceFile, &kept.computer,  nullptr,          nullptr};
     for (std::size_t i = 0; i < FieldsOfAFile; ++i)
         if (texts[i] && !Unescaped(fields[i], *texts[i])) return false;
-    const std::string_view modified = fields[2];
-    const bool beforeTheEpoch = modified.starts_with('-');  // a clock set wrong
-    unsigned long long since = 0;
-    if (!NumberOf(fields[1], 10, stamp.size) || !NumberOf(modified.substr(beforeTheEpoch), 10, since) ||
-        !NumberOf(fields[3], 16, kept.fingerprint) || !ImageOfHex(fields[4], kept.image) ||
-        (fields[18] != "0" && fields[18] != "1"))
+    if (!NumberOf(fields[1], 10, stamp.size) || !TimeOf(fields[2], stamp.modified) || !TimeOf(fields[3], stamp.changed) ||
+        !NumberOf(fields[4], 16, kept.fingerprint) || !ImageOfHex(fields[5], kept.image) ||
+        (fields[19] != "0" && fields[19] != "1"))
         return false;
-    stamp.modified = beforeTheEpoch ? -static_cast<long long>(since) : static_cast<long long>(since);
-    kept.practice = fields[18] == "1";
+    kept.practice = fields[19] == "1";
     kept.readable = true;
     return true;
 }
@@ -224,7 +229,8 @@ std::string CacheText(const std::string& folder, const std::vector<KeptConfigura
         const FileStamp stamp = i < stamps.size() ? stamps[i] : FileStamp{};
         line.clear();
         for (const std::string& field :
-             {file.fileName, std::to_string(stamp.size), std::to_string(stamp.modified), Hex(file.fingerprint),
+             {file.fileName, std::to_string(stamp.size), std::to_string(stamp.modified), std::to_string(stamp.changed),
+              Hex(file.fingerprint),
               ImageHex(file.image), file.event, file.utcTime, file.localTime, file.port, file.device, file.lead,
               file.program, file.note, file.detectorName, file.visitNote, file.technician, file.sourceFile,
               file.computer, std::string(file.practice ? "1" : "0")})

@@ -29,10 +29,14 @@ HistoryReading CachedReading(const std::string& folder);
 // Whether a file name is one the history gives its files.
 bool IsKeptFileName(const std::string& fileName);
 
-// The size and time of a file as it was read.
+// The size and times of a file as it was read.
 struct FileStamp {
     std::uint64_t size = 0;
     long long modified = 0;  // when last written, nanoseconds since 1970
+    // When its entry last changed, which no program can set back (a file written again at its
+    // old size and given its old time, by touch -r, a restore or a sync tool, changes it); 0
+    // where the listing does not tell it (Windows).
+    long long changed = 0;
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 

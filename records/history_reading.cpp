@@ -179,6 +179,7 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, st
         if (told) {
             listed.stamp.size = static_cast<std::uint64_t>(status.st_size);
             listed.stamp.modified = status.st_mtim.tv_sec * 1'000'000'000LL + status.st_mtim.tv_nsec;
+            listed.stamp.changed = status.st_ctim.tv_sec * 1'000'000'000LL + status.st_ctim.tv_nsec;
         }
         listed.stamped = true;
     });

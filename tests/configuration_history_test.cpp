@@ -716,7 +716,7 @@ struct CountedReading {
 // saved again with other values of the same length, or with its time put back (as a copy tool
 // does), and a kept record alike (a hand fix, a sync tool's later copy, a restore): the cache is
 // a copy, never a source.
-TEST_F(History, AFileIsReadAgainWhenOnlyItsSizeOrOnlyItsTimeChanged) {
+TEST_F(History, AFileIsReadAgainWhenOnlyItsSizeOrOnlyItsTimeOrNeitherChanged) {
     CountedReading reading{(folder / "kept").string(), (folder / "history.cache").string()};
     std::string error;
     ASSERT_TRUE(ConfigurationHistory(reading.folder, "test", "k3f9a2")
@@ -741,6 +741,11 @@ TEST_F(History, AFileIsReadAgainWhenOnlyItsSizeOrOnlyItsTimeChanged) {
         {"same size, new time", 71, Noon + 1h, false, true},
         {"same time, new size", 100, Noon + 1h, true, false},
         {"same size, a time later by a fraction of a second", 101, Noon + 1h + 300ms, false, true},
+#ifndef _WIN32
+        // Its time put back, as touch -r, a restore or a sync tool does: the entry's change time,
+        // which no program sets, tells it (a Windows listing has none to tell).
+        {"same size, its time put back", 102, Noon + 1h + 300ms, false, false},
+#endif
     };
     for (const std::string& name : {handPlaced.filename().string(), keptName}) {
         const auto path = folder / "kept" / name;

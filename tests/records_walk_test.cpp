@@ -1,7 +1,7 @@
 // The history's listing held against a model of its folder on seeded random walks of what happens
 // to a folder over the years: records kept (in one millisecond, by two computers, with the clock
 // set back), sync tools' copies and their later copies, hand fixes of a kept file (the same size
-// at a new time, a new size at the same time), restores, deletions, odd files (a FIFO, a folder,
+// at a new time or at its old time, a new size at the same time), restores, deletions, odd files (a FIFO, a folder,
 // binary bytes, a file too large, a name that is not UTF-8, a sync tool's temporary file) and a
 // cache lost or damaged. After every step, the listing read through the cache equals the listing
 // read anew; each file is listed once, with its own content; the records the walk kept are in the
@@ -210,9 +210,16 @@ std::string FolderWalk::EditByHand() {
     if (sameSize) text[at + 9] = digit;
     else text.insert(at + 9, "1");
     WriteText(path, text);
-    // Same size: a new time; new size: the time it had.
-    fs::last_write_time(path, sameSize ? written + std::chrono::seconds(1) : written);
-    return std::string("hand fix of ") + name + (sameSize ? " (same size, new time)" : " (new size, same time)");
+    // Same size: a new time, or (where the system keeps each entry's change time) the time it
+    // had; new size: the time it had.
+#ifdef _WIN32
+    const bool timePutBack = false;
+#else
+    const bool timePutBack = sameSize && Chance(50);
+#endif
+    fs::last_write_time(path, sameSize && !timePutBack ? written + std::chrono::seconds(1) : written);
+    return std::string("hand fix of ") + name +
+           (timePutBack ? " (same size, same time)" : sameSize ? " (same size, new time)" : " (new size, same time)");
 }
 
 std::string FolderWalk::Restore() {
