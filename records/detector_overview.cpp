@@ -64,6 +64,7 @@ std::vector<DetectorRow> DetectorOverview(const std::vector<KeptConfiguration>& 
         DetectorRow& row = rows[key];
         row.detector = DetectorText(kept);
         row.named = !kept.detectorName.empty();
+        row.port = kept.port;
         row.lastVisit = kept.localTime;
         row.lastVisitAt = kept.keptAt;
         row.technician = kept.technician;
@@ -92,9 +93,8 @@ std::vector<DetectorRow> DetectorOverview(const std::vector<KeptConfiguration>& 
 bool ReadOfficeStandard(const std::string& folder, const std::string& given, std::optional<std::string>& image,
                         std::string& error) {
     image.reset();
-    std::string path = given;
-    if (path.empty()) {
-        path = Utf8Of(PathOf(folder) / OfficeStandardFileName);
+    const std::string path = OfficeStandardPath(folder, given);
+    if (given.empty()) {
         std::error_code missing;
         if (!std::filesystem::exists(PathOf(path), missing)) return true;
     }
@@ -105,4 +105,8 @@ bool ReadOfficeStandard(const std::string& folder, const std::string& given, std
     }
     image = read;
     return true;
+}
+
+std::string OfficeStandardPath(const std::string& folder, const std::string& given) {
+    return given.empty() ? Utf8Of(PathOf(folder) / OfficeStandardFileName) : given;
 }
