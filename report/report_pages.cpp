@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextOption>
 #include <QTextTable>
 
 #include <algorithm>
@@ -182,8 +183,8 @@ void ReportBody::Paragraph(const QString& text) {
     cursor_.insertText(text);
 }
 
-void ReportBody::Table(const QStringList& headings, const std::vector<QStringList>& rows, const std::vector<qreal>& widths,
-                       const std::vector<int>& boldRows) {
+QTextTable* ReportBody::Table(const QStringList& headings, const std::vector<QStringList>& rows,
+                              const std::vector<qreal>& widths, const std::vector<int>& boldRows, bool newPage) {
     NewBlock(QTextBlockFormat(), QTextCharFormat());
     QTextTableFormat format;
     format.setBorder(1);
@@ -196,6 +197,7 @@ void ReportBody::Table(const QStringList& headings, const std::vector<QStringLis
     format.setBottomMargin(Points(4));
     format.setHeaderRowCount(1);
     format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    if (newPage) format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     QList<QTextLength> columns;
     for (const qreal width : widths) columns.append(QTextLength(QTextLength::PercentageLength, width));
     format.setColumnWidthConstraints(columns);
@@ -217,6 +219,7 @@ void ReportBody::Table(const QStringList& headings, const std::vector<QStringLis
             table->cellAt(static_cast<int>(row) + 1, column).firstCursorPosition().insertText(rows[row][column], character);
     }
     EndTable();
+    return table;
 }
 
 void ReportBody::Facts(const std::vector<std::pair<QString, QString>>& facts) {
@@ -296,6 +299,97 @@ void ReportBody::EndTable() {
     cursor_.movePosition(QTextCursor::End);
     emptyBlock_ = true;
 }
+
+namespace {
+
+constexpr qreal LongPage = 1e7;  // higher than any body, in the document's units
+
+// The height of each of a laid-out table's rows, the heading row first, as `document` placed them.
+std::vector<qreal> RowHeights(QTextDocument& document, QTextTable& table) {
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    const auto top = [&](int row) { return layout->blockBoundingRect(table.cellAt(row, 0).firstCursorPosition().block()).top(); };
+    const auto contentBottom = [&](int row) {
+        qreal bottom = 0;
+        for (int column = 0; column < table.columns(); ++column)
+            bottom = std::max(bottom, layout->blockBoundingRect(table.cellAt(row, column).lastCursorPosition().block()).bottom());
+        return bottom;
+    };
+    // From the text of one row to the next: the padding and the rule between them.
+    const qreal between = table.rows() > 1 ? top(1) - contentBottom(0) : 0;
+    std::vector<qreal> heights;
+    for (int row = 0; row < table.rows(); ++row) heights.push_back(contentBottom(row) + between - top(row));
+    return heights;
+}
+
+// The first row (from 0, after the heading) of each page's part of a table that begins `start`
+// below the first page's top, with the heading row on every page: as many whole rows as fit.
+std::vector<std::size_t> PageStarts(const std::vector<qreal>& heights, qreal start, qreal lead, qreal tail, qreal pageHeight) {
+    std::vector<std::size_t> starts = {0};
+    qreal used = start + lead + heights[0];
+    for (std::size_t row = 1; row < heights.size(); ++row) {
+        const bool first = row - 1 == starts.back();
+        // A row taller than a page goes on one of its own, and is cut where it must be.
+        if (!first && used + heights[row] + tail > pageHeight) {
+            starts.push_back(row - 1);
+            used = lead + heights[0];
+        }
+        used += heights[row];
+    }
+    return starts;
+}
+
+template <typename T>
+std::vector<T> Part(const std::vector<T>& all, std::size_t from, std::size_t to) {
+    return std::vector<T>(all.begin() + static_cast<std::ptrdiff_t>(from), all.begin() + static_cast<std::ptrdiff_t>(to));
+}
+
+std::unique_ptr<QTextDocument> NewDocumentBreakingLongWords();
+
+}  // namespace
+
+std::unique_ptr<QTextDocument> BodyEndingInTable(QPdfWriter& writer, const QSizeF& pageSize,
+                                                 const std::function<void(ReportBody&)>& writeBefore,
+                                                 const TableOfRows& table) {
+    // Written once on a page as long as all of it, where no row is cut, to measure the rows.
+    auto measured = NewDocumentBreakingLongWords();
+    ReportBody whole(*measured);
+    writeBefore(whole);
+    QTextTable* measuredTable = whole.Table(table.headings, table.rows, table.widths, table.boldRows);
+    LayOutBody(*measured, writer, QSizeF(pageSize.width(), LongPage));
+    const QRectF frame = measured->documentLayout()->frameBoundingRect(measuredTable);
+    const qreal lead = measured->documentLayout()->blockBoundingRect(measuredTable->cellAt(0, 0).firstCursorPosition().block()).top() -
+                       frame.top();
+    // Below a table: its margin and rule, and the empty block that follows it, with room to spare.
+    const qreal tail = Points(4) + 2 + measured->documentLayout()->blockBoundingRect(measured->lastBlock()).height() + Points(2);
+    std::vector<std::size_t> starts = PageStarts(RowHeights(*measured, *measuredTable), frame.top(), lead, tail, pageSize.height());
+    starts.push_back(table.rows.size());
+
+    auto document = NewDocumentBreakingLongWords();
+    ReportBody paged(*document);
+    writeBefore(paged);
+    for (std::size_t part = 0; part + 1 < starts.size(); ++part) {
+        const std::size_t from = starts[part], to = starts[part + 1];
+        std::vector<int> bold;
+        for (const int row : table.boldRows)
+            if (static_cast<std::size_t>(row) >= from && static_cast<std::size_t>(row) < to)
+                bold.push_back(row - static_cast<int>(from));
+        paged.Table(table.headings, Part(table.rows, from, to), table.widths, bold, part > 0);
+    }
+    LayOutBody(*document, writer, pageSize);
+    return document;
+}
+
+namespace {
+
+std::unique_ptr<QTextDocument> NewDocumentBreakingLongWords() {
+    auto document = NewBodyDocument();
+    QTextOption wrapping = document->defaultTextOption();
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document->setDefaultTextOption(wrapping);
+    return document;
+}
+
+}  // namespace
 
 std::unique_ptr<QTextDocument> NewBodyDocument() {
     auto document = std::make_unique<QTextDocument>();

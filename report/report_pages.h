@@ -19,6 +19,7 @@
 
 class QPdfWriter;
 class QTextDocument;
+class QTextTable;
 
 inline constexpr qreal BodyPoints = 9.5;
 
@@ -33,9 +34,10 @@ public:
     void Heading(const QString& text, bool newPage = false);
     void Paragraph(const QString& text);
     // A table with a shaded heading row, repeated on every page it runs over; `widths` in
-    // percent of the page's width; the rows `boldRows` (from 0, after the heading) in bold.
-    void Table(const QStringList& headings, const std::vector<QStringList>& rows, const std::vector<qreal>& widths,
-               const std::vector<int>& boldRows = {});
+    // percent of the page's width; the rows `boldRows` (from 0, after the heading) in bold;
+    // `newPage`: it starts on a page of its own.
+    QTextTable* Table(const QStringList& headings, const std::vector<QStringList>& rows, const std::vector<qreal>& widths,
+                      const std::vector<int>& boldRows = {}, bool newPage = false);
     // Label and value pairs without rules.
     void Facts(const std::vector<std::pair<QString, QString>>& facts);
     // Lines to write on side by side, each with its label below it and `widths` (in percent of
@@ -63,6 +65,19 @@ std::unique_ptr<QTextDocument> NewBodyDocument();
 
 // Lays a written body out, once it is whole, in pages of `pageSize` on `writer`.
 void LayOutBody(QTextDocument& document, QPdfWriter& writer, const QSizeF& pageSize);
+
+// A body that ends in a long table of whole rows: none is cut by a page's end, each page's part
+// of the table under its own heading row. `writeBefore` writes what comes before the table; a
+// word longer than its cell is broken inside it.
+struct TableOfRows {
+    QStringList headings;
+    std::vector<QStringList> rows;
+    std::vector<qreal> widths;  // in percent of the page's width
+    std::vector<int> boldRows;  // from 0, after the heading
+};
+std::unique_ptr<QTextDocument> BodyEndingInTable(QPdfWriter& writer, const QSizeF& pageSize,
+                                                 const std::function<void(ReportBody&)>& writeBefore,
+                                                 const TableOfRows& table);
 
 // The body a sheet writes and lays out (LayOutBody) for pages of the size given.
 using BodyWriter = std::function<std::unique_ptr<QTextDocument>(QPdfWriter& writer, const QSizeF& pageSize)>;
