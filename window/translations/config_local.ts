@@ -1198,6 +1198,26 @@
         <source>%1, local edition</source>
         <translation>%1, lokalno izdanje</translation>
     </message>
+    <message>
+        <source>The office's standard</source>
+        <translation>Standard ureda</translation>
+    </message>
+    <message>
+        <source>Every entry is the same as in the office's standard (%1).</source>
+        <translation>Sve stavke su iste kao u standardu ureda (%1).</translation>
+    </message>
+    <message>
+        <source>Compared with the office's standard (%1), entries that differ: %2</source>
+        <translation>U odnosu na standard ureda (%1), stavki koje se razlikuju: %2</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>This configuration</source>
+        <translation>Ova konfiguracija</translation>
+    </message>
 </context>
 <context>
     <name>DetectorNameDialog</name>
@@ -1496,6 +1516,121 @@
     <message>
         <source>This operation returned because the timeout period expired</source>
         <translation>Isteklo je vrijeme čekanja</translation>
+    </message>
+</context>
+<context>
+    <name>Detectors</name>
+    <message>
+        <source>Detector</source>
+        <translation>Detektor</translation>
+    </message>
+    <message>
+        <source>Last visit</source>
+        <translation>Posljednja posjeta</translation>
+    </message>
+    <message>
+        <source>Technician</source>
+        <translation>Tehničar</translation>
+    </message>
+    <message>
+        <source>Visit note</source>
+        <translation>Napomena o posjeti</translation>
+    </message>
+    <message>
+        <source>What was done</source>
+        <translation>Šta je urađeno</translation>
+    </message>
+    <message>
+        <source>Visits</source>
+        <translation>Posjete</translation>
+    </message>
+    <message>
+        <source>Months since</source>
+        <translation>Mjeseci od tada</translation>
+    </message>
+    <message>
+        <source>Due</source>
+        <translation>Na redu</translation>
+    </message>
+    <message>
+        <source>Differs from the standard</source>
+        <translation>Razlika od standarda</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>da</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>ne</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>nema</translation>
+    </message>
+    <message>
+        <source>History folder</source>
+        <translation>Folder historije</translation>
+    </message>
+    <message>
+        <source>A visit is due</source>
+        <translation>Posjeta je na redu</translation>
+    </message>
+    <message>
+        <source>%1 months after the last one</source>
+        <translation>kad od posljednje prođe mjeseci: %1</translation>
+    </message>
+    <message>
+        <source>Office's standard</source>
+        <translation>Standard ureda</translation>
+    </message>
+    <message>
+        <source>none set</source>
+        <translation>nije postavljen</translation>
+    </message>
+    <message>
+        <source>Detectors</source>
+        <translation>Detektora</translation>
+    </message>
+    <message>
+        <source>Due for a visit</source>
+        <translation>Na redu za posjetu</translation>
+    </message>
+    <message>
+        <source>Differ from the standard</source>
+        <translation>Razlikuju se od standarda</translation>
+    </message>
+    <message>
+        <source>No detector has records in this folder.</source>
+        <translation>Nijedan detektor nema zapise u ovom folderu.</translation>
+    </message>
+    <message>
+        <source>Detectors whose visit is due or whose last configuration differs from the office's standard come first, in bold.</source>
+        <translation>Detektori kojima je posjeta na redu ili čija se posljednja konfiguracija razlikuje od standarda ureda su prvi, podebljano.</translation>
+    </message>
+    <message>
+        <source>Detectors and their visits</source>
+        <translation>Detektori i njihove posjete</translation>
+    </message>
+    <message>
+        <source>made %1</source>
+        <translation>napravljeno %1</translation>
+    </message>
+    <message>
+        <source>a visit is due after %1 months</source>
+        <translation>posjeta je na redu nakon mjeseci: %1</translation>
+    </message>
+    <message>
+        <source>no office's standard</source>
+        <translation>bez standarda ureda</translation>
+    </message>
+    <message>
+        <source>standard %1</source>
+        <translation>standard %1</translation>
+    </message>
+    <message>
+        <source>detectors %1.pdf</source>
+        <translation>detektori %1.pdf</translation>
     </message>
 </context>
 <context>
