@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <string>
+
 #include "practice_port.h"
 #include "detector_naming.h"
 #include "detector_overview.h"
@@ -56,6 +58,8 @@ struct DetectorsOptions {
     bool local = false;    // the PDF in the local edition's words
 };
 int ListDetectors(const QString& folder, const DetectorsOptions& options);
+// The message of an office's standard that cannot be read, for ReadOfficeStandard's reason.
+std::string StandardFailure(const std::string& reason);
 // The levels of a file as a table, PPC timers with their durations.
 int ShowConfiguration(const QString& file);
 // The entries in which two files differ.

@@ -88,6 +88,8 @@ int WriteDetectorsPdf(const QString& folder, const DetectorsOptions& options, co
 
 }  // namespace
 
+std::string StandardFailure(const std::string& reason) { return "the office's standard " + reason; }
+
 int ListDetectors(const QString& folder, const DetectorsOptions& options) {
     // Refused before the history is read: nothing goes into a history folder.
     if (!options.pdf.isEmpty() && options.pdf != StandardStream && !OutputMayBeWritten(options.pdf, folder.toStdString()))
@@ -96,7 +98,7 @@ int ListDetectors(const QString& folder, const DetectorsOptions& options) {
     OverviewOptions overview;
     overview.monthsBetweenVisits = options.monthsBetweenVisits;
     if (!ReadOfficeStandard(folder.toStdString(), options.standardFile.toStdString(), overview.standardImage, error)) {
-        Fail(error);
+        Fail(StandardFailure(error));
         return BadUsage;
     }
     std::vector<KeptConfiguration> kept;

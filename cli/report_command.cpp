@@ -40,7 +40,7 @@ bool CompareWithStandard(ConfigurationReport& report, const QString& file, const
     std::optional<std::string> standard;
     std::string error;
     if (!ReadOfficeStandard(folder, standardFile.toStdString(), standard, error)) {
-        Fail(error);
+        Fail(StandardFailure(error));
         return false;
     }
     if (standard) SetStandard(report, *standard, OfficeStandardPath(folder, standardFile.toStdString()));

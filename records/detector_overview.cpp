@@ -99,10 +99,7 @@ bool ReadOfficeStandard(const std::string& folder, const std::string& given, std
         if (!std::filesystem::exists(PathOf(path), missing)) return true;
     }
     std::string read;
-    if (!ReadConfigurationFile(path, read, error)) {
-        error = "the office's standard " + error;
-        return false;
-    }
+    if (!ReadConfigurationFile(path, read, error)) return false;
     image = read;
     return true;
 }
