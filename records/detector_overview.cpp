@@ -64,6 +64,7 @@ std::vector<DetectorRow> DetectorOverview(const std::vector<KeptConfiguration>& 
         DetectorRow& row = rows[key];
         row.detector = DetectorText(kept);
         row.named = !kept.detectorName.empty();
+        row.key = key;
         row.port = kept.port;
         row.lastVisit = kept.localTime;
         row.lastVisitAt = kept.keptAt;

@@ -26,6 +26,7 @@ inline constexpr int MostMonthsBetweenVisits = 120;
 struct DetectorRow {
     std::string detector;       // "Junction 12 / loop 3", or for an unnamed one "COM33 (/dev/ttyUSB0)"
     bool named = false;
+    std::string key;            // DetectorKey of its records: how its records are found
     std::string port;           // of its newest record ("COM33")
     std::string lastVisit;      // the local time of its newest record, as the record says it
     long long lastVisitAt = 0;  // milliseconds since 1970
