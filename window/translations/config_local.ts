@@ -475,6 +475,14 @@
         <source>One row per detector: its last visit, whether a visit is due, and how far it is from the office's standard.</source>
         <translation>Jedan red po detektoru: njegova posljednja posjeta, da li je posjeta na redu i koliko se razlikuje od standarda ureda.</translation>
     </message>
+    <message>
+        <source>This record cannot be read now.</source>
+        <translation>Ovaj zapis se sada ne može pročitati.</translation>
+    </message>
+    <message>
+        <source>The list is read again from the folder.</source>
+        <translation>Lista se ponovo čita iz foldera.</translation>
+    </message>
 </context>
 <context>
     <name>HistoryEvents</name>
