@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "configuration_report.h"
 #include "report_pages.h"
 
 namespace {
@@ -78,7 +79,7 @@ PageHeading HeadingOf(const DetectorsListing& listing, const QString& maker) {
                       Text("a visit is due after %1 months").arg(listing.monthsBetweenVisits),
                       listing.standardFile.empty() ? Text("no office's standard")
                                                    : Text("standard %1").arg(QDir::toNativeSeparators(FromUtf8(listing.standardFile))),
-                      maker};
+                      ProgramInEditionWords(maker.toStdString())};
     heading.footer = QDir::toNativeSeparators(FromUtf8(listing.folder));
     return heading;
 }

@@ -32,7 +32,8 @@ struct DetectorsListing {
     QDateTime made;                 // when the list was made
 };
 
-// The list as a PDF document; `maker` names the program that makes it ("loopset-cli 1.0").
+// The list as a PDF document; `maker` names the program that makes it ("loopset-cli 1.0", or as
+// the window keeps it, "config 1.0, local edition": said in the edition's words).
 QByteArray DetectorsPdf(const DetectorsListing& listing, const QString& maker);
 
 // A file name for the list made at `made`: "detectors 2026-12-14.pdf", in the edition's words.

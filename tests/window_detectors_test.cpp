@@ -293,13 +293,15 @@ private slots:
         QTest::addColumn<Edition>("edition");
         QTest::addColumn<QString>("firstPage");
         QTest::addColumn<QString>("heading");
-        QTest::newRow("English") << Edition::English << "page 1 of 1" << "Detector ";
-        QTest::newRow("local") << Edition::Local << "stranica 1 od 1" << "Detektor ";
+        QTest::addColumn<QString>("program");  // the window's edition, in its words
+        QTest::newRow("English") << Edition::English << "page 1 of 1" << "Detector " << ", English edition";
+        QTest::newRow("local") << Edition::Local << "stranica 1 od 1" << "Detektor " << ", lokalno izdanje";
     }
     void ctrlPSavesTheListAsAPdf() {
         QFETCH(Edition, edition);
         QFETCH(QString, firstPage);
         QFETCH(QString, heading);
+        QFETCH(QString, program);
         const EditionTexts texts(edition);
         KeepAnOfficesRecords();
         QTemporaryDir own;
@@ -327,6 +329,7 @@ private slots:
         const QStringList lines = PdfLines(pdf);
         QVERIFY2(lines.size() > 5, qPrintable(lines.join('\n')));
         QVERIFY2(lines.constLast().endsWith(firstPage), qPrintable(lines.constLast()));
+        QVERIFY2(lines[1].endsWith(program), qPrintable(lines[1]));
         const qsizetype headings = LineStarting(lines, heading), junction7 = LineStarting(lines, "Junction 7 "), bridge = LineStarting(lines, "Bridge 2 "),
                         unnamed = LineStarting(lines, "COM35 "), junction12 = LineStarting(lines, "Junction 12 / loop 3 ");
         QVERIFY2(headings > 0 && headings < junction7 && junction7 < bridge && bridge < unnamed && unnamed < junction12, qPrintable(lines.join('\n')));
