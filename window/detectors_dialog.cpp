@@ -21,7 +21,6 @@
 #include <algorithm>
 
 #include "configuration_files.h"
-#include "detectors_report.h"
 #include "history_dialog.h"
 #include "look.h"
 #include "report_saving.h"
@@ -33,8 +32,10 @@ QString Text(const char* source) { return QCoreApplication::translate("Detectors
 
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
-// A column of free text is at most this wide; the whole text is in the cell's tool tip.
+// A column of free text is at most this wide, the detector's name (what a row is known by) wider;
+// the whole text is in the cell's tool tip.
 constexpr int WidestTextColumn = 240;
+constexpr int WidestDetectorColumn = 380;
 
 }  // namespace
 
@@ -188,7 +189,8 @@ void DetectorsDialog::FillList() {
     }
     for (int column = 0; column < list_->columnCount(); ++column) {
         list_->resizeColumnToContents(column);
-        list_->setColumnWidth(column, std::min(list_->columnWidth(column), WidestTextColumn));
+        const int widest = columns[static_cast<std::size_t>(column)] == DetectorColumn::Detector ? WidestDetectorColumn : WidestTextColumn;
+        list_->setColumnWidth(column, std::min(list_->columnWidth(column), widest));
     }
     if (list_->topLevelItemCount() > 0) list_->setCurrentItem(list_->topLevelItem(0));
     printButton_->setEnabled(unread_.isEmpty());
@@ -238,14 +240,19 @@ void DetectorsDialog::ShowRecords(QTreeWidgetItem* item) {
     if (hooks_.showRecords(rows_[static_cast<std::size_t>(row)], this)) accept();
 }
 
-bool DetectorsDialog::PrintList() {
-    if (!unread_.isEmpty()) return false;
+DetectorsListing DetectorsDialog::Listing() const {
     DetectorsListing listing;
     listing.rows = rows_;
     listing.folder = hooks_.folder().toStdString();
     listing.monthsBetweenVisits = interval_->value();
     if (standard_.image) listing.standardFile = standard_.file.toStdString();
     listing.made = QDateTime::currentDateTime();
+    return listing;
+}
+
+bool DetectorsDialog::PrintList() {
+    if (!unread_.isEmpty()) return false;
+    const DetectorsListing listing = Listing();
     return SavePdf(this, DetectorsPdfFileName(listing.made), [&] { return DetectorsPdf(listing, hooks_.reportMaker); },
                    Text("The list could not be saved."));
 }

@@ -12,6 +12,7 @@
 
 #include "configuration_history.h"
 #include "detector_overview.h"
+#include "detectors_report.h"
 #include "office_standard.h"
 
 class QLabel;
@@ -46,6 +47,8 @@ public:
     QPushButton* PrintButton() const { return printButton_; }
     // Ctrl+P: asks where, and saves the list as a PDF; false when cancelled or not saved.
     bool PrintList();
+    // The list as it is printed, made now.
+    DetectorsListing Listing() const;
 
 private:
     void BuildLayout();
