@@ -287,6 +287,36 @@ private slots:
         QVERIFY(history.Seen());
     }
 
+    // Enter on a row lists that detector's records as a double click does, and nothing else: no
+    // button of the box is pressed with it (a print or a file dialog after the records).
+    void enterOnARowListsItsRecordsOnly() {
+        KeepAnOfficesRecords();
+        QTemporaryDir own;
+        const QString pdf = own.filePath(QStringLiteral("detectors.pdf"));
+        auto w = ShownWindow();
+        bool listed = false;
+        const DetectorsBoxInspection inspection([&](DetectorsDialog& box) {
+            const FileDialogAnswer answer(pdf);
+            {
+                const HistoryBoxInspection history([&](HistoryDialog& records) {
+                    QCOMPARE(records.DetectorFilter()->currentData().toString(), "Bridge 2");
+                    listed = true;
+                });
+                box.List()->setFocus();
+                box.List()->setCurrentItem(box.List()->topLevelItem(1));
+                QTest::keyClick(box.List(), Qt::Key_Return);
+                QVERIFY(history.Seen());
+            }
+            QTest::qWait(100);  // a file dialog would be up by now
+            QVERIFY(!answer.Answered());
+            QVERIFY(box.isVisible());
+        });
+        w->detectorsAction->trigger();
+        QVERIFY(inspection.Seen());
+        QVERIFY(listed);
+        QVERIFY(!QFile::exists(pdf));
+    }
+
     // Ctrl+P saves the list as the command line's --pdf makes it, in the window's edition; the
     // save dialog refuses a history folder as the report's does.
     void ctrlPSavesTheListAsAPdf_data() {

@@ -126,6 +126,8 @@ void DetectorsDialog::BuildLayout() {
     layout->addWidget(list_, 1);
     layout->addWidget(hint);
     layout->addWidget(buttons);
+    // Enter belongs to the list (a detector's records): no button is pressed with it as well.
+    for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
     resize(960, 520);
 }
 
