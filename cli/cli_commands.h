@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <string>
+
 #include "practice_port.h"
 #include "detector_naming.h"
 #include "detector_overview.h"
@@ -46,17 +48,23 @@ struct HistoryFilter {
 };
 // The kept configurations, newest first; `csv`: one row per event for a spreadsheet.
 int ListHistory(const QString& folder, const HistoryFilter& filter, bool csv);
-// The office's view of its detectors (detector_overview.h), as a table or comma-separated values.
+// The office's view of its detectors (detector_overview.h), as a table, comma-separated values
+// or a printable PDF.
 struct DetectorsOptions {
     QString standardFile;  // the office's standard; else the folder's standard.loopset, if any
     int monthsBetweenVisits = DefaultMonthsBetweenVisits;
     bool csv = false;
+    QString pdf;           // the PDF's file ("-" for standard output); empty: none
+    bool local = false;    // the PDF in the local edition's words
 };
 int ListDetectors(const QString& folder, const DetectorsOptions& options);
+// The message of an office's standard that cannot be read, for ReadOfficeStandard's reason.
+std::string StandardFailure(const std::string& reason);
 // The levels of a file as a table, PPC timers with their durations.
 int ShowConfiguration(const QString& file);
 // The entries in which two files differ.
 int CompareConfigurations(const QString& first, const QString& second);
 // The printable report of a configuration or history file as PDF, into `output` ("-" for
-// standard output); `local`: in the local edition's words.
-int WriteReport(const QString& file, const QString& output, bool local);
+// standard output); `local`: in the local edition's words; `standardFile`: the office's standard
+// it is compared with (else the standard.loopset of the history folder it is compared within).
+int WriteReport(const QString& file, const QString& output, bool local, const QString& standardFile = {});

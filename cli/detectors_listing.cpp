@@ -1,6 +1,8 @@
-// loopset-cli detectors: the office's view of its detectors, as a table or as comma-separated
-// values.
+// loopset-cli detectors: the office's view of its detectors, as a table, as comma-separated
+// values or as a printable PDF.
+#include <QDateTime>
 #include <QString>
+#include <QTranslator>
 
 #include <algorithm>
 #include <array>
@@ -12,7 +14,10 @@
 #include "console_output.h"
 #include "csv_text.h"
 #include "detector_overview.h"
+#include "detectors_report.h"
 #include "history_cache.h"
+#include "output_files.h"
+#include "standard_streams.h"
 #include "terminal.h"
 
 namespace {
@@ -66,14 +71,34 @@ void ShowProgress(std::size_t done, std::size_t total) {
     std::fflush(stderr);
 }
 
+// The list as a PDF, in the edition's words --local asks for.
+int WriteDetectorsPdf(const QString& folder, const DetectorsOptions& options, const OverviewOptions& overview,
+                      std::vector<DetectorRow> rows) {
+    QTranslator localTexts;
+    if (options.local && !InstallLocalWords(localTexts)) return BadUsage;
+    DetectorsListing listing;
+    listing.rows = std::move(rows);
+    listing.folder = folder.toStdString();
+    listing.monthsBetweenVisits = overview.monthsBetweenVisits;
+    if (overview.standardImage)
+        listing.standardFile = OfficeStandardPath(listing.folder, options.standardFile.toStdString());
+    listing.made = QDateTime::currentDateTime();
+    return WritePdfOutput(DetectorsPdf(listing, QStringLiteral("loopset-cli " LOOPSET_VERSION)), options.pdf, "the list");
+}
+
 }  // namespace
 
+std::string StandardFailure(const std::string& reason) { return "the office's standard " + reason; }
+
 int ListDetectors(const QString& folder, const DetectorsOptions& options) {
+    // Refused before the history is read: nothing goes into a history folder.
+    if (!options.pdf.isEmpty() && options.pdf != StandardStream && !OutputMayBeWritten(options.pdf, folder.toStdString()))
+        return BadUsage;
     std::string error;
     OverviewOptions overview;
     overview.monthsBetweenVisits = options.monthsBetweenVisits;
     if (!ReadOfficeStandard(folder.toStdString(), options.standardFile.toStdString(), overview.standardImage, error)) {
-        Fail(error);
+        Fail(StandardFailure(error));
         return BadUsage;
     }
     std::vector<KeptConfiguration> kept;
@@ -83,7 +108,8 @@ int ListDetectors(const QString& folder, const DetectorsOptions& options) {
         Fail(error);
         return BadUsage;
     }
-    const std::vector<DetectorRow> rows = DetectorOverview(kept, overview);
+    std::vector<DetectorRow> rows = DetectorOverview(kept, overview);
+    if (!options.pdf.isEmpty()) return WriteDetectorsPdf(folder, options, overview, std::move(rows));
     if (options.csv) {
         KeepLineEndsOfStandardOutput();
         PrintCsv(rows);

@@ -35,11 +35,12 @@ const char* const Description =
     "  history                 the configurations kept from every read and write,\n"
     "                          newest first; --practice: the practice detector's too\n"
     "  report FILE -o OUT.pdf  a printable report of a configuration or history file\n"
+    "                          and where it differs from the office's standard\n"
     "  detectors               one line per detector: its last visit, who came, what\n"
     "                          was done, its visits, whether one is due (--due-after\n"
     "                          MONTHS, 12 unless given) and how far it is from the\n"
     "                          office's standard (--standard FILE, else the history\n"
-    "                          folder's standard.loopset)\n"
+    "                          folder's standard.loopset); --pdf OUT.pdf prints it\n"
     "\n"
 #ifdef _WIN32
     "PORT is a COM port: its number (3) or its name (COM3), as Device Manager and\n"
@@ -83,8 +84,8 @@ const Command Commands[] = {
     {"show", 1, {}},
     {"diff", 2, {}},
     {"history", 0, {"history-dir", "port", "name", "practice", "csv"}},
-    {"report", 1, {"output", "local"}},
-    {"detectors", 0, {"history-dir", "standard", "due-after", "csv"}}};
+    {"report", 1, {"output", "local", "standard"}},
+    {"detectors", 0, {"history-dir", "standard", "due-after", "csv", "pdf", "local"}}};
 
 // Qt's help names the program by the path it was started with: the usage line names it plainly.
 void ShowHelp(const QCommandLineParser& parser) {
@@ -134,11 +135,17 @@ struct Application {
     std::unique_ptr<QCoreApplication> application;
 };
 
-// The report lays out text, which needs the fonts of a GUI application; on Linux without a
-// display (the offscreen platform), on Windows with the system's own fonts.
+// Whether an argument asks for a PDF: the report command, or detectors --pdf.
+bool MakesPdf(const char* argument) {
+    return std::strcmp(argument, "report") == 0 || std::strcmp(argument, "--pdf") == 0 ||
+           std::strncmp(argument, "--pdf=", 6) == 0;
+}
+
+// A PDF lays out text, which needs the fonts of a GUI application; on Linux without a display
+// (the offscreen platform), on Windows with the system's own fonts.
 Application ApplicationFor(int& argc, char** argv) {
     Application made;
-    if (std::none_of(argv + 1, argv + argc, [](const char* argument) { return std::strcmp(argument, "report") == 0; })) {
+    if (std::none_of(argv + 1, argv + argc, MakesPdf)) {
         made.application = std::make_unique<QCoreApplication>(argc, argv);
         return made;
     }
@@ -226,16 +233,21 @@ int main(int argc, char** argv) {
     const QCommandLineOption technician(QStringLiteral("technician"),
                                         QStringLiteral("read, write: who you are (your own name by default)."),
                                         QStringLiteral("TEXT"));
-    const QCommandLineOption localWords(QStringLiteral("local"), QStringLiteral("report: in the local edition's words."));
+    const QCommandLineOption localWords(QStringLiteral("local"),
+                                        QStringLiteral("report, detectors --pdf: in the local edition's words."));
     const QCommandLineOption practice(QStringLiteral("practice"),
                                       QStringLiteral("history: the practice detector's records too."));
     const QCommandLineOption standard(QStringLiteral("standard"),
-                                      QStringLiteral("detectors: the office's standard configuration."), QStringLiteral("FILE"));
+                                      QStringLiteral("detectors, report: the office's standard configuration."),
+                                      QStringLiteral("FILE"));
+    const QCommandLineOption pdf(QStringLiteral("pdf"),
+                                 QStringLiteral("detectors: the list as a printable PDF (- for standard output)."),
+                                 QStringLiteral("FILE"));
     const QCommandLineOption dueAfter(QStringLiteral("due-after"),
                                       QStringLiteral("detectors: a visit is due this many months after the last (12)."),
                                       QStringLiteral("MONTHS"));
     parser.addOptions({output, noPrompt, noVerify, series, historyDir, noHistory, port, csv, practiceFault,
-                       detectorName, visitNote, technician, localWords, practice, standard, dueAfter});
+                       detectorName, visitNote, technician, localWords, practice, standard, dueAfter, pdf});
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("ports, read, write, show, diff, history, report or detectors"),
                                  QStringLiteral("COMMAND [ARGUMENTS]"));
 
@@ -274,14 +286,21 @@ int main(int argc, char** argv) {
         if (name == QLatin1String("history"))
             return Finished(ListHistory(history, {parser.value(port), parser.value(detectorName), parser.isSet(practice)},
                                         parser.isSet(csv)));
-        if (name == QLatin1String("report")) return WriteReport(rest[0], parser.value(output), parser.isSet(localWords));
+        if (parser.isSet(standard) && parser.value(standard).isEmpty()) return Usage(QStringLiteral("--standard needs a file"));
+        if (name == QLatin1String("report"))
+            return WriteReport(rest[0], parser.value(output), parser.isSet(localWords), parser.value(standard));
         if (name == QLatin1String("detectors")) {
-            DetectorsOptions detectors{parser.value(standard), DefaultMonthsBetweenVisits, parser.isSet(csv)};
+            if (parser.isSet(pdf) && parser.value(pdf).isEmpty()) return Usage(QStringLiteral("--pdf needs a file name"));
+            if (parser.isSet(pdf) && parser.isSet(csv)) return Usage(QStringLiteral("--pdf and --csv exclude each other"));
+            if (parser.isSet(localWords) && !parser.isSet(pdf))
+                return Usage(QStringLiteral("--local applies to detectors --pdf only"));
+            DetectorsOptions detectors{parser.value(standard), DefaultMonthsBetweenVisits, parser.isSet(csv),
+                                       parser.value(pdf), parser.isSet(localWords)};
             if (parser.isSet(dueAfter)) {
                 bool number = false;
                 detectors.monthsBetweenVisits = parser.value(dueAfter).toInt(&number);
-                if (!number || detectors.monthsBetweenVisits < 1 || detectors.monthsBetweenVisits > 120)
-                    return Usage(QStringLiteral("--due-after needs a number of months from 1 to 120"));
+                if (!number || detectors.monthsBetweenVisits < 1 || detectors.monthsBetweenVisits > MostMonthsBetweenVisits)
+                    return Usage(QStringLiteral("--due-after needs a number of months from 1 to %1").arg(MostMonthsBetweenVisits));
             }
             return Finished(ListDetectors(history, detectors));
         }

@@ -1,19 +1,18 @@
 // loopset-cli report: the printable report of a configuration or history file, as PDF.
 #include <QDateTime>
-#include <QCoreApplication>
+#include <QFileInfo>
 #include <QTranslator>
 
+#include <optional>
 #include <string>
-#include <string_view>
 
 #include "cli_commands.h"
 #include "console_output.h"
 #include "configuration_report.h"
+#include "detector_overview.h"
 #include "history_folder.h"
-#include "local_texts.h"
 #include "output_files.h"
 #include "standard_streams.h"
-#include "whole_file.h"
 
 namespace {
 
@@ -32,19 +31,32 @@ bool ReportOfStandardInput(ConfigurationReport& report) {
     return true;
 }
 
+// The office's standard the report is compared with: the one given, else the standard.loopset of
+// the folder a record lies in, or for a saved file of the history in use. False when it is no
+// configuration, said on standard error.
+bool CompareWithStandard(ConfigurationReport& report, const QString& file, const QString& standardFile) {
+    const bool record = report.origin == ConfigurationReport::Origin::History && file != StandardStream;
+    const std::string folder = record ? QFileInfo(file).absolutePath().toStdString() : HistoryFolder();
+    std::optional<std::string> standard;
+    std::string error;
+    if (!ReadOfficeStandard(folder, standardFile.toStdString(), standard, error)) {
+        Fail(StandardFailure(error));
+        return false;
+    }
+    if (standard) SetStandard(report, *standard, OfficeStandardPath(folder, standardFile.toStdString()));
+    return true;
+}
+
 }  // namespace
 
-int WriteReport(const QString& file, const QString& output, bool local) {
+int WriteReport(const QString& file, const QString& output, bool local, const QString& standardFile) {
     if (output.isEmpty()) {
         Fail("report needs -o OUT.pdf (or -o - for standard output)");
         return BadUsage;
     }
     if (output != StandardStream && !OutputMayBeWritten(output, HistoryFolder())) return BadUsage;
     QTranslator localTexts;
-    if (local && !(LoadLocalTexts(localTexts) && QCoreApplication::installTranslator(&localTexts))) {
-        Fail("the local edition's texts are missing");
-        return BadUsage;
-    }
+    if (local && !InstallLocalWords(localTexts)) return BadUsage;
     ConfigurationReport report;
     std::string error;
     if (file == StandardStream) {
@@ -53,15 +65,6 @@ int WriteReport(const QString& file, const QString& output, bool local) {
         Fail(error);
         return BadUsage;
     }
-    const QByteArray pdf = ReportPdf(report, Maker);
-    if (output == StandardStream) {
-        if (WriteStandardOutput(std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())),
-                                OutputBytes::Binary, error))
-            return Done;
-        Fail("standard output could not be written (" + error + "): the report is kept nowhere");
-        return OutputFailed;
-    }
-    if (ReplaceFileWhole(output.toStdString(), pdf.toStdString(), error)) return Done;
-    Fail(error + ": the report is kept nowhere");
-    return OutputFailed;
+    if (!CompareWithStandard(report, file, standardFile)) return BadUsage;
+    return WritePdfOutput(ReportPdf(report, Maker), output, "the report");
 }

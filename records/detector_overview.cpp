@@ -64,6 +64,8 @@ std::vector<DetectorRow> DetectorOverview(const std::vector<KeptConfiguration>& 
         DetectorRow& row = rows[key];
         row.detector = DetectorText(kept);
         row.named = !kept.detectorName.empty();
+        row.key = key;
+        row.port = kept.port;
         row.lastVisit = kept.localTime;
         row.lastVisitAt = kept.keptAt;
         row.technician = kept.technician;
@@ -92,17 +94,17 @@ std::vector<DetectorRow> DetectorOverview(const std::vector<KeptConfiguration>& 
 bool ReadOfficeStandard(const std::string& folder, const std::string& given, std::optional<std::string>& image,
                         std::string& error) {
     image.reset();
-    std::string path = given;
-    if (path.empty()) {
-        path = Utf8Of(PathOf(folder) / OfficeStandardFileName);
+    const std::string path = OfficeStandardPath(folder, given);
+    if (given.empty()) {
         std::error_code missing;
         if (!std::filesystem::exists(PathOf(path), missing)) return true;
     }
     std::string read;
-    if (!ReadConfigurationFile(path, read, error)) {
-        error = "the office's standard " + error;
-        return false;
-    }
+    if (!ReadConfigurationFile(path, read, error)) return false;
     image = read;
     return true;
+}
+
+std::string OfficeStandardPath(const std::string& folder, const std::string& given) {
+    return given.empty() ? Utf8Of(PathOf(folder) / OfficeStandardFileName) : given;
 }

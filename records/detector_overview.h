@@ -20,10 +20,14 @@ inline constexpr const char* OfficeStandardFileName = "standard.loopset";
 // A visit is due this many months after the last, unless the office says otherwise: the field's
 // guidance is a visit every 6 to 12 months.
 inline constexpr int DefaultMonthsBetweenVisits = 12;
+// An office sets from 1 to this many months between visits.
+inline constexpr int MostMonthsBetweenVisits = 120;
 
 struct DetectorRow {
     std::string detector;       // "Junction 12 / loop 3", or for an unnamed one "COM33 (/dev/ttyUSB0)"
     bool named = false;
+    std::string key;            // DetectorKey of its records: how its records are found
+    std::string port;           // of its newest record ("COM33")
     std::string lastVisit;      // the local time of its newest record, as the record says it
     long long lastVisitAt = 0;  // milliseconds since 1970
     std::string technician;     // of that visit
@@ -52,6 +56,10 @@ int MonthsBetween(long long fromMilliseconds, long long toMilliseconds);
 
 // Reads a standard configuration: the file given (`--standard FILE`, or chosen in the window),
 // else the history folder's standard.loopset when there is one. False with the reason when a
-// standard given or present is not a configuration; true with nothing when there is none.
+// standard given or present is not a configuration (the file's own reason, naming the file: each
+// front end says in its words that it is the office's standard); true with nothing when there is
+// none.
 bool ReadOfficeStandard(const std::string& folder, const std::string& given, std::optional<std::string>& image,
                         std::string& error);
+// The file ReadOfficeStandard reads: the one given, else the folder's standard.loopset.
+std::string OfficeStandardPath(const std::string& folder, const std::string& given);

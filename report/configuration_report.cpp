@@ -1,16 +1,8 @@
 #include "configuration_report.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QFontDatabase>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QAbstractTextDocumentLayout>
-#include <QTextCursor>
-#include <QTextLayout>
 #include <QTextDocument>
-#include <QTextTable>
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,17 +18,10 @@
 #include "practice_port.h"
 #include "practice_records.h"
 #include "presence_duration.h"
+#include "report_pages.h"
 #include "whole_file.h"
 
 namespace {
-
-constexpr int Resolution = 300;                             // dots per inch of the layout
-const QMarginsF PageMargins(20, 12, 20, 12);                // millimetres: inside what printers reach
-constexpr qreal BodyPoints = 9.5;
-constexpr qreal HeaderPoints = 8.5;
-const QColor RuleColour(110, 110, 110);
-const QColor HeadingShade(232, 232, 232);
-const QColor GridColour(175, 175, 175);
 
 QString Text(const char* source) { return QCoreApplication::translate("Report", source); }
 
@@ -87,176 +72,6 @@ QString TimeText(const ConfigurationReport& report) {
     if (report.origin == ConfigurationReport::Origin::Window) time += Text("; when this report was made");
     return time;
 }
-
-QFont ReportFont(qreal points) {
-    QFont font;
-    const QStringList families = QFontDatabase::families();
-    // Windows' own sans-serif first where it is the system's; on Linux its metric twin.
-#ifdef _WIN32
-    for (const char* family : {"Arial", "Liberation Sans", "Arimo", "DejaVu Sans"}) {
-#else
-    for (const char* family : {"Liberation Sans", "Arial", "Arimo", "DejaVu Sans"}) {
-#endif
-        if (families.contains(QString::fromLatin1(family))) {
-            font.setFamily(QString::fromLatin1(family));
-            break;
-        }
-    }
-    font.setPointSizeF(points);
-    return font;
-}
-
-// The body of the report as a text document: facts, the three tables and the changes.
-class ReportBody {
-public:
-    explicit ReportBody(QTextDocument& document) : cursor_(&document) {}
-
-    void Heading(const QString& text, bool newPage = false) {
-        QTextBlockFormat block;
-        block.setTopMargin(Points(9));
-        block.setBottomMargin(Points(2));
-        block.setPageBreakPolicy(newPage ? QTextFormat::PageBreak_AlwaysBefore : QTextFormat::PageBreak_Auto);
-        QTextCharFormat character;
-        character.setFontWeight(QFont::Bold);
-        character.setFontPointSize(BodyPoints + 2);
-        NewBlock(block, character);
-        cursor_.insertText(text);
-    }
-
-    void Paragraph(const QString& text) {
-        QTextBlockFormat block;
-        block.setBottomMargin(Points(3));
-        QTextCharFormat character;
-        character.setFontPointSize(BodyPoints - 0.5);
-        NewBlock(block, character);
-        cursor_.insertText(text);
-    }
-
-    // A table with a shaded heading row; `widths` in percent of the page's width.
-    void Table(const QStringList& headings, const std::vector<QStringList>& rows, const std::vector<qreal>& widths,
-               int boldRow = -1) {
-        NewBlock(QTextBlockFormat(), QTextCharFormat());
-        QTextTableFormat format;
-        format.setBorder(1);
-        format.setBorderBrush(QBrush(GridColour));
-        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        format.setBorderCollapse(true);
-        format.setCellPadding(1.5);
-        format.setCellSpacing(0);
-        format.setTopMargin(Points(2));
-        format.setBottomMargin(Points(4));
-        format.setHeaderRowCount(1);
-        format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-        QList<QTextLength> columns;
-        for (const qreal width : widths) columns.append(QTextLength(QTextLength::PercentageLength, width));
-        format.setColumnWidthConstraints(columns);
-        QTextTable* table = cursor_.insertTable(static_cast<int>(rows.size()) + 1, static_cast<int>(headings.size()), format);
-        for (int column = 0; column < headings.size(); ++column) {
-            QTextTableCell cell = table->cellAt(0, column);
-            QTextCharFormat shaded = cell.format();
-            shaded.setBackground(HeadingShade);
-            cell.setFormat(shaded);
-            QTextCharFormat bold;
-            bold.setFontWeight(QFont::Bold);
-            cell.firstCursorPosition().insertText(headings[column], bold);
-        }
-        for (std::size_t row = 0; row < rows.size(); ++row) {
-            QTextCharFormat character;
-            if (static_cast<int>(row) == boldRow) character.setFontWeight(QFont::Bold);
-            for (int column = 0; column < rows[row].size(); ++column)
-                table->cellAt(static_cast<int>(row) + 1, column).firstCursorPosition().insertText(rows[row][column], character);
-        }
-        EndTable();
-    }
-
-    // Label and value pairs without rules.
-    void Facts(const std::vector<std::pair<QString, QString>>& facts) {
-        QTextTableFormat format;
-        format.setBorder(0);
-        format.setBottomMargin(Points(4));
-        format.setCellPadding(1);
-        format.setCellSpacing(0);
-        format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-        format.setColumnWidthConstraints(
-            {QTextLength(QTextLength::PercentageLength, 27), QTextLength(QTextLength::PercentageLength, 73)});
-        QTextTable* table = cursor_.insertTable(static_cast<int>(facts.size()), 2, format);
-        QTextCharFormat bold;
-        bold.setFontWeight(QFont::Bold);
-        for (std::size_t row = 0; row < facts.size(); ++row) {
-            table->cellAt(static_cast<int>(row), 0).firstCursorPosition().insertText(facts[row].first, bold);
-            table->cellAt(static_cast<int>(row), 1).firstCursorPosition().insertText(facts[row].second);
-        }
-        EndTable();
-    }
-
-    // Lines to write on side by side, each with its label below it and `widths` (in percent of
-    // the page's width) wide; a value already known stands on its line.
-    void Lines(const std::vector<std::pair<QString, QString>>& labelled, const std::vector<qreal>& widths) {
-        NewBlock(QTextBlockFormat(), QTextCharFormat());
-        constexpr qreal Gap = 3;  // percent, between two lines
-        QTextTableFormat format;
-        format.setBorder(0);
-        format.setBorderCollapse(true);
-        format.setCellSpacing(0);
-        format.setCellPadding(0);
-        format.setTopMargin(Points(2));
-        format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-        QList<QTextLength> columns;
-        for (std::size_t i = 0; i < widths.size(); ++i) {
-            if (i > 0) columns.append(QTextLength(QTextLength::PercentageLength, Gap));
-            columns.append(QTextLength(QTextLength::PercentageLength, widths[i]));
-        }
-        format.setColumnWidthConstraints(columns);
-        QTextTable* table = cursor_.insertTable(2, static_cast<int>(columns.size()), format);
-        QTextCharFormat label;
-        label.setFontPointSize(BodyPoints - 1.5);
-        label.setForeground(RuleColour);
-        for (std::size_t i = 0; i < labelled.size(); ++i) {
-            const int column = static_cast<int>(i) * 2;
-            QTextTableCell line = table->cellAt(0, column);
-            QTextTableCellFormat lineFormat = line.format().toTableCellFormat();
-            lineFormat.setTopPadding(Points(12));  // room to write by hand
-            lineFormat.setBottomPadding(Points(1));
-            lineFormat.setVerticalAlignment(QTextCharFormat::AlignBottom);
-            lineFormat.setBottomBorder(1);
-            lineFormat.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-            lineFormat.setBottomBorderBrush(QBrush(Qt::black));
-            line.setFormat(lineFormat);
-            line.firstCursorPosition().insertText(labelled[i].second);
-            QTextTableCell below = table->cellAt(1, column);
-            QTextTableCellFormat belowFormat = below.format().toTableCellFormat();
-            belowFormat.setTopPadding(Points(1));
-            below.setFormat(belowFormat);
-            below.firstCursorPosition().insertText(labelled[i].first, label);
-        }
-        EndTable();
-    }
-
-private:
-    // Lengths in the document are in pixels of a 96 dpi screen, scaled to the device.
-    static qreal Points(qreal points) { return points * 96.0 / 72.0; }
-
-    void NewBlock(const QTextBlockFormat& block, const QTextCharFormat& character) {
-        if (emptyBlock_) {
-            cursor_.setBlockFormat(block);
-            cursor_.setBlockCharFormat(character);
-            cursor_.setCharFormat(character);
-            emptyBlock_ = false;
-        } else {
-            cursor_.insertBlock(block, character);
-        }
-    }
-
-    // A table is always followed by a block of its own: what comes next is written in it, not
-    // under an empty line.
-    void EndTable() {
-        cursor_.movePosition(QTextCursor::End);
-        emptyBlock_ = true;
-    }
-
-    QTextCursor cursor_;
-    bool emptyBlock_ = true;  // the document's first block, or the one after a table, is empty
-};
 
 std::vector<int> Values(const std::string& entry) {
     try {
@@ -315,7 +130,7 @@ void AddSensitivity(ReportBody& body, const LevelSet& levels) {
                         "Undetect threshold: the value at which it reports the loop clear again. The detector "
                         "uses the active level (in bold)."));
     body.Table({Text("Level"), Text("Detect threshold"), Text("Undetect threshold")}, NumberedRows(levels.sensitivity),
-               {20, 40, 40}, ActiveLevel(levels) - 1);
+               {20, 40, 40}, {ActiveLevel(levels) - 1});
 }
 
 void AddFiltering(ReportBody& body, const LevelSet& levels) {
@@ -377,146 +192,53 @@ void AddSignOff(ReportBody& body, const ConfigurationReport& report) {
                {32, 13, 21, 25});
 }
 
-// `text` laid out in lines of `width`, broken between words where it can and inside a word
-// longer than a line: a long name is shown whole, never cut off at the page's edge.
-std::unique_ptr<QTextLayout> WrappedText(const QString& text, const QFont& font, QPaintDevice* device, qreal width) {
-    auto layout = std::make_unique<QTextLayout>(text, font, device);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout->setTextOption(option);
-    layout->beginLayout();
-    qreal height = 0;
-    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, height));
-        height += line.height();
+// Which entries differ from the office's standard, when one is set.
+void AddStandard(ReportBody& body, const ConfigurationReport& report) {
+    if (!report.hasStandard) return;
+    body.Heading(Text("The office's standard"));
+    const QString file = FromUtf8(report.standardFile);
+    if (report.standardDifferences.empty()) {
+        body.Paragraph(Text("Every entry is the same as in the office's standard (%1).").arg(file));
+        return;
     }
-    layout->endLayout();
-    return layout;
+    body.Paragraph(Text("Compared with the office's standard (%1), entries that differ: %2")
+                       .arg(file)
+                       .arg(report.standardDifferences.size()));
+    std::vector<QStringList> rows;
+    for (const EntryDifference& difference : report.standardDifferences)
+        rows.push_back({EntryName(difference.key), FromUtf8(difference.first), FromUtf8(difference.second)});
+    body.Table({Text("Entry"), Text("Standard"), Text("This configuration")}, rows, {40, 30, 30});
 }
-
-// The fields joined by " · " in lines of `width`, broken only between fields (a line then ends
-// with its " ·"): a field is never split unless it is longer than a line by itself.
-QStringList FieldLines(const QStringList& fields, const QFontMetricsF& metrics, qreal width) {
-    const QString separator = QStringLiteral("  ·  ");
-    QStringList lines;
-    for (const QString& field : fields) {
-        if (!lines.isEmpty() && metrics.horizontalAdvance(lines.back() + separator + field) <= width) {
-            lines.back() += separator + field;
-            continue;
-        }
-        if (!lines.isEmpty()) lines.back() += separator.trimmed().prepend(QStringLiteral("  "));
-        lines.append(field);
-    }
-    return lines;
-}
-
-// The header and footer of each page, in the margins' band of the page's paintable area: the
-// header's lines are as many as its long names need, the footer is one line.
-class PageFrame {
-public:
-    PageFrame(QPainter& painter, const ConfigurationReport& report, const QString& maker, const QRectF& page)
-        : painter_(painter), report_(report), page_(page), titleFont_(ReportFont(HeaderPoints + 2.5)) {
-        titleFont_.setBold(true);
-        if (report.practice) practiceMark_ = Text("PRACTICE");
-        const qreal titleWidth = practiceMark_.isEmpty() ? page.width() : page.width() - MarkWidth() - LineHeight();
-        header_.push_back(WrappedText(Text("Detector configuration: %1").arg(DetectorText(report)), titleFont_, Device(), titleWidth));
-        const QString date = report.localTime.empty() ? Text("date unknown") : FromUtf8(report.localTime.substr(0, 16));
-        const QString technician = report.technician.empty() ? Text("technician not named")
-                                                             : Text("technician %1").arg(FromUtf8(report.technician));
-        const QString program = report.program.empty() ? maker : ProgramInEditionWords(report.program);
-        const QFont font = ReportFont(HeaderPoints);
-        for (const QString& line : FieldLines({date, technician, program}, QFontMetricsF(font, Device()), page.width()))
-            header_.push_back(WrappedText(line, font, Device(), page.width()));
-    }
-
-    qreal HeaderHeight() const { return HeaderTextHeight() + LineHeight() * 0.9; }
-    qreal FooterHeight() const { return LineHeight() * 1.8; }
-
-    void Draw(int number, int count) {
-        painter_.save();
-        painter_.setPen(Qt::black);
-        qreal top = page_.top();
-        for (const auto& line : header_) {
-            line->draw(&painter_, QPointF(page_.left(), top));
-            top += line->boundingRect().height();
-        }
-        DrawPracticeMark();
-        const qreal line = LineHeight();
-        painter_.setPen(QPen(RuleColour, 0));
-        painter_.drawLine(QPointF(page_.left(), top + line * 0.3), QPointF(page_.right(), top + line * 0.3));
-
-        const qreal footerTop = page_.bottom() - FooterHeight();
-        painter_.drawLine(QPointF(page_.left(), footerTop + line * 0.3), QPointF(page_.right(), footerTop + line * 0.3));
-        painter_.setPen(Qt::black);
-        const QFont font = ReportFont(HeaderPoints);
-        painter_.setFont(font);
-        const QRectF footer(page_.left(), footerTop + line * 0.6, page_.width(), line);
-        // The page's number whole at the right; the file's name in the room left, shortened in
-        // the middle when it is longer (a port under /dev/serial/by-id makes a long one).
-        const QString pageText = Text("page %1 of %2").arg(number).arg(count);
-        const QFontMetricsF metrics(font, Device());
-        const QString file = report_.fileName.empty() ? Text("the levels in the window, not kept as a file")
-                                                      : FromUtf8(report_.fileName);
-        const qreal room = footer.width() - metrics.horizontalAdvance(pageText) - line * 1.5;
-        painter_.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(file, Qt::ElideMiddle, room));
-        painter_.drawText(footer, Qt::AlignRight | Qt::AlignVCenter, pageText);
-        painter_.restore();
-    }
-
-private:
-    QPaintDevice* Device() const { return painter_.device(); }
-    qreal LineHeight() const { return QFontMetricsF(ReportFont(HeaderPoints), Device()).height(); }
-    qreal MarkWidth() const {
-        return QFontMetricsF(titleFont_, Device()).horizontalAdvance(practiceMark_) + LineHeight();
-    }
-
-    // The practice mark at the title's right, framed as a stamp: no page of a practice report can
-    // be filed as a real detector's.
-    void DrawPracticeMark() {
-        if (practiceMark_.isEmpty()) return;
-        const QFontMetricsF metrics(titleFont_, Device());
-        const QRectF mark(page_.right() - MarkWidth(), page_.top(), MarkWidth(), metrics.height());
-        painter_.save();
-        painter_.setPen(QPen(Qt::black, LineHeight() * 0.08));
-        painter_.drawRect(mark);
-        painter_.setFont(titleFont_);
-        painter_.drawText(mark, Qt::AlignCenter, practiceMark_);
-        painter_.restore();
-    }
-    qreal HeaderTextHeight() const {
-        qreal height = 0;
-        for (const auto& line : header_) height += line->boundingRect().height();
-        return height;
-    }
-
-    QPainter& painter_;
-    const ConfigurationReport& report_;
-    QRectF page_;
-    QFont titleFont_;
-    QString practiceMark_;  // empty when the report is not of practice
-    std::vector<std::unique_ptr<QTextLayout>> header_;  // the title, then date, technician and program
-};
 
 // The report's body laid out in pages of `pageSize` on the writer.
 std::unique_ptr<QTextDocument> ReportDocument(const ConfigurationReport& report, QPdfWriter& writer, const QSizeF& pageSize,
                                               bool changesOnNewPage) {
-    auto document = std::make_unique<QTextDocument>();
-    document->setDefaultFont(ReportFont(BodyPoints));
-    QTextFrameFormat root = document->rootFrame()->frameFormat();
-    root.setMargin(0);
-    document->rootFrame()->setFrameFormat(root);
+    auto document = NewBodyDocument();
     ReportBody body(*document);
     AddFacts(body, report);
     AddSensitivity(body, report.levels);
     AddFiltering(body, report.levels);
     AddTimers(body, report.levels);
     AddChanges(body, report, changesOnNewPage);
+    AddStandard(body, report);
     AddSignOff(body, report);
-    // Laid out once, when it is whole.
-    document->documentLayout()->setPaintDevice(&writer);
-    document->setPageSize(pageSize);
+    LayOutBody(*document, writer, pageSize);
     return document;
+}
+
+// The header of each page: the detector, then the date, the technician and the program; the
+// footer names the record's file.
+PageHeading HeadingOf(const ConfigurationReport& report, const QString& maker) {
+    PageHeading heading;
+    heading.title = Text("Detector configuration: %1").arg(DetectorText(report));
+    const QString date = report.localTime.empty() ? Text("date unknown") : FromUtf8(report.localTime.substr(0, 16));
+    const QString technician = report.technician.empty() ? Text("technician not named")
+                                                         : Text("technician %1").arg(FromUtf8(report.technician));
+    const QString program = report.program.empty() ? maker : ProgramInEditionWords(report.program);
+    heading.fields = {date, technician, program};
+    heading.footer = report.fileName.empty() ? Text("the levels in the window, not kept as a file") : FromUtf8(report.fileName);
+    heading.practice = report.practice;
+    return heading;
 }
 
 }  // namespace
@@ -547,6 +269,12 @@ void SetTime(ConfigurationReport& report, const QDateTime& time) {
                              .arg(std::abs(offset) % 3600 / 60, 2, 10, QLatin1Char('0'));
     report.localTime = (local.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss ")) + zone).toStdString();
     report.utcTime = time.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString();
+}
+
+void SetStandard(ConfigurationReport& report, const std::string& standardImage, const std::string& standardFile) {
+    report.hasStandard = true;
+    report.standardFile = standardFile;
+    report.standardDifferences = CompareImages(standardImage, EncodeImage(report.levels));
 }
 
 void SetEarlier(ConfigurationReport& report, const KeptConfiguration* earlier) {
@@ -676,40 +404,11 @@ QString ReportFileName(const ConfigurationReport& report) {
 }
 
 QByteArray ReportPdf(const ConfigurationReport& report, const QString& maker) {
-    QByteArray pdf;
-    QBuffer buffer(&pdf);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(Resolution);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(PageMargins, QPageLayout::Millimeter);
-        writer.setTitle(Text("Detector configuration: %1").arg(DetectorText(report)));
-        writer.setCreator(maker);
-
-        QPainter painter(&writer);
-        const QRectF page(0, 0, writer.width(), writer.height());
-        PageFrame frame(painter, report, maker, page);
-        const QRectF bodyArea(0, frame.HeaderHeight(), page.width(), page.height() - frame.HeaderHeight() - frame.FooterHeight());
-
+    return PagedPdf(HeadingOf(report, maker), maker, [&report](QPdfWriter& writer, const QSizeF& pageSize) {
         // The changes go on a page of their own when they do not fit under the levels: a table
         // cut by the end of a page is hard to read.
-        auto document = ReportDocument(report, writer, bodyArea.size(), false);
-        if (document->pageCount() > 1) document = ReportDocument(report, writer, bodyArea.size(), true);
-
-        const int pages = document->pageCount();
-        for (int number = 1; number <= pages; ++number) {
-            if (number > 1) writer.newPage();
-            frame.Draw(number, pages);
-            painter.save();
-            const QRectF slice(0, (number - 1) * bodyArea.height(), bodyArea.width(), bodyArea.height());
-            painter.translate(bodyArea.left(), bodyArea.top() - slice.top());
-            painter.setClipRect(slice);
-            QAbstractTextDocumentLayout::PaintContext context;
-            context.clip = slice;
-            document->documentLayout()->draw(&painter, context);
-            painter.restore();
-        }
-    }
-    return pdf;
+        auto document = ReportDocument(report, writer, pageSize, false);
+        if (document->pageCount() > 1) document = ReportDocument(report, writer, pageSize, true);
+        return document;
+    });
 }

@@ -1,8 +1,9 @@
 // The printable report of one configuration: an A4 PDF, one page (two with many changes), made
 // with Qt Gui's own PDF writer for the window and the command line alike. It shows where the
 // configuration came from, its three tables of levels with what each value means, the entries
-// that differ from the record kept before it on the same detector, and a sign-off for the office
-// to sign; what the practice detector produced is marked as practice in the header of every page.
+// that differ from the record kept before it on the same detector and from the office's standard
+// when one is set, and a sign-off for the office to sign; what the practice detector produced is
+// marked as practice in the header of every page.
 // Its words are the edition's (the "Report" texts of the installed translator).
 #pragma once
 
@@ -51,6 +52,11 @@ struct ConfigurationReport {
     std::string earlierLocalTime;
     std::string earlierFileName;
     std::vector<EntryDifference> changes;
+    // The office's standard, when one is set: its file, and the entries in which these levels
+    // differ from it (the standard's entry first).
+    bool hasStandard = false;
+    std::string standardFile;
+    std::vector<EntryDifference> standardDifferences;
 };
 
 // The report of a kept configuration, and of `earlier` (may be null) before it.
@@ -70,6 +76,10 @@ bool ReportOfFile(const std::string& path, ConfigurationReport& report, std::str
 
 // A moment as the history writes it, in local time and in UTC.
 void SetTime(ConfigurationReport& report, const QDateTime& time);
+
+// Compares the report's levels with the office's standard `standardImage`, kept in
+// `standardFile`.
+void SetStandard(ConfigurationReport& report, const std::string& standardImage, const std::string& standardFile);
 
 // Compares the report's levels with `earlier` (may be null): the changes since.
 void SetEarlier(ConfigurationReport& report, const KeptConfiguration* earlier);

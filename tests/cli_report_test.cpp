@@ -15,7 +15,9 @@
 #include <sstream>
 #include <tuple>
 
+#include "configuration_file.h"
 #include "configuration_history.h"
+#include "detector_dialogue.h"
 #include "detector_sim.h"
 #include "history_cache.h"
 #include "temporary_folder.h"
@@ -931,6 +933,174 @@ TEST_F(Names, TheProgramThatKeptARecordIsNamedInTheReportsWords) {
         EXPECT_NE(text.find(std::string("# program: ") + program.kept + "\n"), std::string::npos)
             << "the file keeps its own words";
     }
+}
+
+// The office's records for the printed list: `name` (none: known by its port) at `port`, kept
+// `daysAgo`, its third PPC timer at `ppc3`.
+void KeepVisit(const std::string& history, const std::string& name, const std::string& port, int daysAgo, int ppc3) {
+    HistoryRecord record = RecordOf(HistoryEvent::Loaded, FactoryImage(), "CFG: ");
+    record.image[35] = static_cast<char>(ppc3);
+    record.detectorName = name;
+    record.port = port;
+    record.technician = "Dženana Hadžiomerspahić-Kovačević";
+    record.time = std::chrono::system_clock::now() - std::chrono::hours(24 * daysAgo);
+    std::string error;
+    ASSERT_TRUE(ConfigurationHistory(history, "test").Keep(record, error)) << error;
+}
+
+int PageCount(const std::string& pdfInfo) {
+    const std::size_t at = pdfInfo.find("Pages:");
+    return at == std::string::npos ? 0 : std::atoi(pdfInfo.c_str() + at + 6);
+}
+
+// The printed list: every detector once, due and differing first as loopset-cli detectors lists
+// them, on as many pages as it needs, each with its heading row and "page x of y", in both
+// editions; no row is cut by a page's end (each stands on one page whole, above the footer) and a
+// long name is there whole.
+TEST_F(Names, TheDetectorsListAsAPdfHasEveryRowInOrderOnNumberedPages) {
+    const std::string longName = "Ring road east, gantry 14 / entry ramp towards the industrial zone, induction loop 2 of 4";
+    KeepVisit(History(), "Bridge 2", "COM33", 400, 255);  // due
+    KeepVisit(History(), "", "COM35", 500, 255);          // due, known by its port
+    KeepVisit(History(), longName, "COM34", 20, 200);     // differs from the standard
+    std::vector<std::string> order = {"Bridge 2 ", "COM35 ", "Ring road east, ", "Junction 01 "};
+    for (int number = 1; number <= 40; ++number) {
+        const std::string name = "Junction " + std::string(number < 10 ? "0" : "") + std::to_string(number);
+        KeepVisit(History(), name, "COM33", 10, 255);
+        if (number > 1) order.push_back(name + " ");
+    }
+    const auto standard = folder / "office.loopset";
+    WriteText(standard, FormatConfiguration(FactoryImage(), ""));
+    const auto pdf = folder / "detectors.pdf";
+    const struct {
+        const char* option;
+        const char* headings;  // the heading row's first line starts so
+        const char* page;      // "page %1 of %2" with the numbers to come
+        const char* of;
+    } editions[] = {{"", "Detector Last visit Technician", "page ", " of "}, {" --local", "Detektor Posljednja", "stranica ", " od "}};
+    for (const auto& edition : editions) {
+        const Ran made = Cli("detectors --history-dir " + History() + " --standard " + standard.string() + " --pdf " +
+                             pdf.string() + edition.option);
+        ASSERT_EQ(made.status, 0) << made.err;
+        EXPECT_EQ(made.out, "") << "the list went into the PDF";
+        const int pages = PageCount(Shell("pdfinfo " + pdf.string()).out);
+        ASSERT_GE(pages, 2) << "43 detectors take more than a page";
+        const auto lines = PdfLines(Shell("pdftotext -layout -enc UTF-8 " + pdf.string() + " -").out);
+        for (int page = 1; page <= pages; ++page) {
+            const std::string footer = edition.page + std::to_string(page) + edition.of + std::to_string(pages);
+            EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.ends_with(footer); }), 1)
+                << footer << "\n" << Joined(lines);
+        }
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.starts_with(edition.headings); }),
+                  pages)
+            << "a heading row on every page\n" << Joined(lines);
+        std::size_t last = 0;
+        for (const std::string& row : order) {
+            const auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.starts_with(row); });
+            ASSERT_NE(at, lines.end()) << row << "\n" << Joined(lines);
+            const auto index = static_cast<std::size_t>(at - lines.begin());
+            EXPECT_GT(index, last) << row << " after the row before it";
+            last = index;
+        }
+        const std::string bbox = Shell("pdftotext -bbox -enc UTF-8 " + pdf.string() + " -").out;
+        std::string longNameShown;
+        for (int page = 1; page <= pages; ++page) {
+            const std::vector<PdfWord> words = PageWords(bbox, page);
+            ASSERT_FALSE(words.empty());
+            // The long name's words in its column, from its first to the next row's name.
+            const auto ring = std::find_if(words.begin(), words.end(), [](const PdfWord& word) { return word.text == "Ring"; });
+            if (ring != words.end()) {
+                const auto visit = std::find_if(ring, words.end(), [&](const PdfWord& word) {
+                    return std::abs(word.top - ring->top) < 1 && word.text.starts_with("20");  // its last visit's date
+                });
+                ASSERT_NE(visit, words.end());
+                for (auto word = ring; word != words.end() && word->text != "Junction"; ++word)
+                    if (word->left >= ring->left - 1 && word->right <= visit->left)
+                        longNameShown += (longNameShown.empty() ? "" : " ") + word->text;
+            }
+            // Each row's technician, on two lines of its cell, is on one page whole.
+            const auto count = [&](const char* text) {
+                return std::count_if(words.begin(), words.end(), [&](const PdfWord& word) { return word.text.find(text) != std::string::npos; });
+            };
+            EXPECT_EQ(count("Dženana"), count("Kovačević")) << "a row cut at the end of page " << page;
+            const PdfWord& footer = words.back();  // "... page x of y": its last word
+            for (const PdfWord& word : words)
+                if (word.top < footer.top - 2) EXPECT_LT(word.bottom, footer.top) << word.text << " on page " << page;
+        }
+        EXPECT_EQ(longNameShown, longName) << "whole, within its column";
+    }
+}
+
+// The list is written where the user says, never into a history folder; what is not asked right
+// writes nothing.
+TEST_F(Names, TheDetectorsPdfIsRefusedIntoAHistoryFolderAndOnBadInput) {
+    KeepVisit(History(), "Bridge 2", "COM33", 10, 255);
+    WriteText(folder / "notes.loopset", "version = 1\nactive = 3\n");
+    const std::string history = " --history-dir " + History();
+    const auto mine = folder / "list.pdf";
+    const struct {
+        std::string arguments;
+        std::string error;
+    } refused[] = {
+        {history + " --pdf " + History() + "/list.pdf", " lies in the history folder " + History() + ", which holds"},
+        {" --pdf " + (folder / "own-history" / "list.pdf").string(), " lies in the history folder "},
+        {history + " --pdf " + mine.string() + " --standard " + (folder / "notes.loopset").string(), "the office's standard "},
+        {history + " --pdf " + mine.string() + " --csv", "--pdf and --csv exclude each other"},
+        {history + " --local", "--local applies to detectors --pdf only"},
+    };
+    std::filesystem::create_directories(folder / "own-history");
+    for (const auto& r : refused) {
+        const Ran run = Cli("detectors" + r.arguments);
+        EXPECT_EQ(run.status, 2) << r.arguments << ": " << run.err;
+        EXPECT_NE(run.err.find(r.error), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(History() + "/list.pdf"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "own-history" / "list.pdf"));
+    EXPECT_FALSE(std::filesystem::exists(mine));
+    const std::string listed = Cli("history" + history).out;
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 1 + 1) << "the history lists its one record\n" << listed;
+}
+
+// A report names the entries in which it differs from the office's standard: the history folder's
+// standard.loopset, or the one given.
+TEST_F(Names, AReportSaysWhichEntriesDifferFromTheOfficesStandard) {
+    const auto history = folder / "kept";
+    std::filesystem::create_directories(history);
+    WriteText(history / ReportedName, Reported());
+    const auto pdf = folder / "report.pdf";
+    const auto text = [&](const std::string& options) {
+        const Ran made = Cli("report " + (history / ReportedName).string() + " -o " + pdf.string() + options);
+        EXPECT_EQ(made.status, 0) << made.err;
+        return Simplified(Shell("pdftotext -layout -enc UTF-8 " + pdf.string() + " -").out);
+    };
+    EXPECT_EQ(text("").find("standard"), std::string::npos) << "no standard, no word of one";
+
+    WriteText(history / "standard.loopset", Replaced(Replaced(Reported(), "ppc 3 = <255>", "ppc 3 = <200>"), "# history: programmed, verified\n", ""));
+    const std::string english = text("");
+    // (The folder's long path may be broken over two lines.)
+    EXPECT_NE(english.find("The office's standard Compared with the office's standard ("), std::string::npos) << english;
+    EXPECT_NE(english.find("standard.loopset), entries that differ: 1 Entry Standard This configuration PPC 3 <200> <255> "
+                           "Sign-off"),
+              std::string::npos)
+        << english;
+    const std::string local = text(" --local");
+    EXPECT_NE(local.find("Standard ureda U odnosu na standard ureda ("), std::string::npos) << local;
+    EXPECT_NE(local.find("standard.loopset), stavki koje se razlikuju: 1 Stavka Standard Ova konfiguracija PPC 3 <200> <255>"),
+              std::string::npos)
+        << local;
+
+    WriteText(folder / "same.loopset", Reported());
+    const std::string same = text(" --standard " + (folder / "same.loopset").string());
+    EXPECT_NE(same.find("Every entry is the same as in the office's standard ("), std::string::npos) << same;
+    EXPECT_NE(same.find("same.loopset)."), std::string::npos) << same;
+
+    std::filesystem::remove(pdf);
+    WriteText(folder / "notes.loopset", "version = 1\nactive = 3\n");
+    const Ran bad = Cli("report " + (history / ReportedName).string() + " -o " + pdf.string() + " --standard " +
+                        (folder / "notes.loopset").string());
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("loopset-cli: the office's standard "), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("notes.loopset"), std::string::npos) << bad.err;
+    EXPECT_FALSE(std::filesystem::exists(pdf)) << "no report of a bad standard";
 }
 
 }  // namespace

@@ -134,7 +134,6 @@ TEST_F(OfficeStandard, IsReadFromTheFolderOrAsGivenAndIsNoRecord) {
 
     WriteText(folder / OfficeStandardFileName, "version = 1\nactive = 9\n");
     EXPECT_FALSE(ReadOfficeStandard(folder.string(), "", standard, error));
-    EXPECT_NE(error.find("the office's standard"), std::string::npos) << error;
     EXPECT_NE(error.find(OfficeStandardFileName), std::string::npos) << error;
 }
 

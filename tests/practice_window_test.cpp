@@ -60,24 +60,6 @@ void ChooseFault(QWidget* window, const QString& entry) {
     QFAIL(qPrintable("no entry " + entry + " in " + Entries(*menu).join(QLatin1Char('|'))));
 }
 
-// Right-clicks the pages and hands the menu that comes up to `inspect`, then closes it.
-void InspectPagesMenu(TfrmMain& w, const std::function<void(QMenu&)>& inspect) {
-    bool seen = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu || seen) return;
-        seen = true;
-        inspect(*menu);
-        menu->close();
-    });
-    poll.start(10);
-    const QPoint inPages = w.PageControl1->geometry().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, inPages, w.mapToGlobal(inPages));
-    QApplication::sendEvent(&w, &event);
-    QVERIFY(seen);
-}
-
 // The practice detector's time, moved on by the exchanges' own sleeps: its time-outs pass at
 // once. A case may do something at each sleep: switch a fault while Program waits for the look
 // before, or in the gap after the image's last byte, before the read-back.

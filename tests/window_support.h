@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QTemporaryDir>
@@ -36,11 +38,13 @@ inline std::vector<KeptConfiguration> Kept(const QString& folder) {
     return kept;
 }
 
-// Runs `inspect` on the History box once it is up, then closes it. It lives in the test
-// function that makes it, so that a box that never came cannot be inspected in a later test.
-class HistoryBoxInspection {
+// Runs `inspect` on a box of type T (the History box, the Detectors box) once it is up, then
+// closes it unless `inspect` did. It lives in the test function that makes it, so that a box that
+// never came cannot be inspected in a later test.
+template <typename T>
+class BoxInspection {
 public:
-    explicit HistoryBoxInspection(std::function<void(HistoryDialog&)> inspect) : inspect_(std::move(inspect)) {
+    explicit BoxInspection(std::function<void(T&)> inspect) : inspect_(std::move(inspect)) {
         QObject::connect(&poll_, &QTimer::timeout, [this] { Inspect(); });
         poll_.start(10);
     }
@@ -48,17 +52,36 @@ public:
 
 private:
     void Inspect() {
-        auto* dialog = qobject_cast<HistoryDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible()) return;
         poll_.stop();
         inspect_(*dialog);
         seen_ = true;
-        dialog->reject();
+        if (dialog->isVisible()) dialog->reject();
     }
-    std::function<void(HistoryDialog&)> inspect_;
+    std::function<void(T&)> inspect_;
     QTimer poll_;
     bool seen_ = false;
 };
+using HistoryBoxInspection = BoxInspection<HistoryDialog>;
+
+// Right-clicks the pages and hands the menu that comes up to `inspect`, then closes it.
+inline void InspectPagesMenu(TfrmMain& w, const std::function<void(QMenu&)>& inspect) {
+    bool seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || seen) return;
+        seen = true;
+        inspect(*menu);
+        menu->close();
+    });
+    poll.start(10);
+    const QPoint inPages = w.PageControl1->geometry().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, inPages, w.mapToGlobal(inPages));
+    QApplication::sendEvent(&w, &event);
+    QVERIFY(seen);
+}
 
 struct ShownBox {
     QString title;

@@ -4,7 +4,8 @@
 // with their advice (as a laptop has them), a file opened while disconnected, then connected to
 // the simulated detector with its levels loaded, the History box, Program's boxes; the
 // detector-name dialog, the pages' menu with a detector named, the first page of a report
-// (through pdftoppm), and connected to the practice detector with the pages' menu at its faults.
+// (through pdftoppm), the Detectors box, its printed list and Compare with the standard on an
+// office's records, and connected to the practice detector with the pages' menu at its faults.
 //   screenshots OUTPUT_FOLDER      (run under a display server, for example xvfb-run)
 #include <QApplication>
 #include <QAbstractButton>
@@ -28,11 +29,13 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include "configuration_file.h"
 #include "configuration_report.h"
 #include "detected_ports.h"
 #include "detector_name_dialog.h"
+#include "detectors_dialog.h"
 #include "detector_sim.h"
 #include "failure_explanation.h"
 #include "history_folder.h"
@@ -43,6 +46,7 @@
 #include "practice_port.h"
 #include "save_proposal.h"
 #include "unprogrammed_edits.h"
+#include "window_history.h"
 #include "window_settings.h"
 
 namespace {
@@ -374,7 +378,21 @@ bool SavePagesMenu(TfrmMain& window, const QString& path) {
     return saved;
 }
 
-// The first page of a report of a programmed record, as pdftoppm draws it.
+// The first page of a PDF, as pdftoppm draws it.
+bool SavePdfFirstPage(const QByteArray& document, const QString& path) {
+    QTemporaryDir work;
+    QFile pdf(work.filePath(QStringLiteral("first.pdf")));
+    if (!pdf.open(QIODevice::WriteOnly) || pdf.write(document) < 0) return false;
+    pdf.close();
+    QString base = path;
+    base.chop(4);  // pdftoppm adds ".png"
+    const int status = QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("90"),
+                                                                      QStringLiteral("-singlefile"), pdf.fileName(), base});
+    std::printf("%s %s\n", status == 0 ? "wrote" : "could not write (pdftoppm)", qPrintable(path));
+    return status == 0;
+}
+
+// The first page of a report of a programmed record.
 bool SaveReportPage(const QString& path) {
     HistoryRecord loaded = RecordOf(HistoryEvent::Loaded, FactoryImage(), "CFG: ");
     loaded.time = std::chrono::system_clock::time_point(std::chrono::seconds(1797238680));
@@ -395,16 +413,7 @@ bool SaveReportPage(const QString& path) {
     const std::string fileName = HistoryFileName(programmed, 1);
     ConfigurationReport report =
         ReportOfKept(KeptConfigurationFromText(HistoryFileText(programmed, "config 1.0, English edition"), fileName), &earlier);
-    QTemporaryDir work;
-    QFile pdf(work.filePath(QStringLiteral("report.pdf")));
-    if (!pdf.open(QIODevice::WriteOnly) || pdf.write(ReportPdf(report, QStringLiteral("screenshots"))) < 0) return false;
-    pdf.close();
-    QString base = path;
-    base.chop(4);  // pdftoppm adds ".png"
-    const int status = QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("90"),
-                                                                      QStringLiteral("-singlefile"), pdf.fileName(), base});
-    std::printf("%s %s\n", status == 0 ? "wrote" : "could not write (pdftoppm)", qPrintable(path));
-    return status == 0;
+    return SavePdfFirstPage(ReportPdf(report, QStringLiteral("screenshots")), path);
 }
 
 // The name dialog, the pages' menu with that name, and a report, on their own example history.
@@ -418,6 +427,88 @@ bool RenderNamesAndReports(TfrmMain& window, const QString& prefix) {
     ok = SavePagesMenu(window, prefix + QStringLiteral("-pages-menu.png")) && ok;
     qputenv(HistoryFolderVariable, before);
     return SaveReportPage(prefix + QStringLiteral("-report.png")) && ok;
+}
+
+// What an office's technicians write, in the edition's language.
+struct OfficeWords {
+    const char *junction12, *junction7, *bridge, *ringRoad;
+    const char *yearlyVisit, *troubleCall, *newLoop, *stuckOnPresence;
+};
+
+OfficeWords OfficeWordsOf(Edition edition) {
+    if (edition == Edition::English)
+        return {"Junction 12 / loop 3", "Junction 7 / loop 1", "Bridge 2 / loop 1", "Ring road east, gantry 14 / entry ramp, loop 2",
+                "yearly visit", "trouble call 4411", "new loop after resurfacing", "stuck on presence"};
+    return {"Raskrsnica 12 / petlja 3", "Raskrsnica 7 / petlja 1", "Most 2 / petlja 1", "Obilaznica istok, portal 14 / ulazna rampa, petlja 2",
+            "godišnja posjeta", "intervencija 4411", "nova petlja nakon asfaltiranja", "stalno javlja prisutnost"};
+}
+
+// An office's records: five detectors, one due, two that differ from the office's standard (the
+// folder's standard.loopset), one known only by its port; a fixed folder, so that the box's folder
+// line is the same in every rendering.
+void KeepOfficeRecords(const QString& folder, Edition edition) {
+    using namespace std::chrono;
+    const OfficeWords words = OfficeWordsOf(edition);
+    const std::string standard = EncodeImage(PresetLevels());
+    QFile file(folder + QStringLiteral("/standard.loopset"));
+    if (file.open(QIODevice::WriteOnly)) file.write(QByteArray::fromStdString(FormatConfiguration(standard, "")));
+    file.close();
+    ConfigurationHistory history(folder.toStdString(), "config 1.0, English edition");
+    const auto keep = [&](const char* name, const char* port, int daysAgo, HistoryEvent event, const char* technician,
+                          const char* note, std::initializer_list<std::pair<int, int>> changes) {
+        std::string image = standard;
+        for (const auto& [offset, value] : changes) image[static_cast<std::size_t>(offset)] = static_cast<char>(value);
+        HistoryRecord record = RecordOf(event, image, "CFG: ", event == HistoryEvent::Programmed ? ReadBack::Verified : ReadBack::NotAsked);
+        record.detectorName = name;
+        record.port = port;
+        record.device = std::string("/dev/ttyUSB") + (port[4] == '3' ? "0" : "1");
+        record.technician = technician;
+        record.visitNote = note;
+        record.time = system_clock::now() - hours(24 * daysAgo) - minutes(daysAgo % 300);
+        std::string error;
+        history.Keep(record, error);
+    };
+    keep(words.junction12, "COM33", 400, HistoryEvent::Loaded, "Ivo Marić", words.yearlyVisit, {});
+    keep(words.junction12, "COM33", 190, HistoryEvent::Loaded, "Ivo Marić", words.yearlyVisit, {});
+    keep(words.junction12, "COM33", 14, HistoryEvent::Programmed, "Ana Čović", words.troubleCall, {{35, 200}});
+    keep(words.junction7, "COM33", 420, HistoryEvent::Loaded, "Ivo Marić", words.yearlyVisit, {});
+    keep(words.bridge, "COM34", 33, HistoryEvent::Programmed, "Ana Čović", words.newLoop, {});
+    keep("", "COM34", 61, HistoryEvent::Loaded, "Ana Čović", "", {});
+    keep(words.ringRoad, "COM33", 102, HistoryEvent::Programmed, "Dženana Hadžić", words.stuckOnPresence, {{21, 90}, {34, 120}});
+}
+
+// The Detectors box on an office's records, the first page of its printed list, and Compare with
+// the standard of levels that differ from it in two entries.
+bool RenderOffice(TfrmMain& window, Edition edition, const QString& prefix) {
+    QDir folder(QDir::tempPath() + QStringLiteral("/loopset-example/office"));
+    folder.removeRecursively();
+    QDir().mkpath(folder.path());
+    const QByteArray before = qgetenv(HistoryFolderVariable);
+    qputenv(HistoryFolderVariable, QDir::toNativeSeparators(folder.path()).toLocal8Bit());
+    KeepOfficeRecords(folder.path(), edition);
+    window.show();
+    bool saved = false;
+    QTimer::singleShot(300, &window, [&] {
+        auto* box = qobject_cast<DetectorsDialog*>(QApplication::activeModalWidget());
+        if (!box) return;
+        box->List()->setCurrentItem(box->List()->topLevelItem(1));
+        saved = SaveWindowShot(*box, prefix + QStringLiteral("-detectors.png"));
+        // Made by the edition's program, as the box's Print list... names it.
+        const QString maker = QString::fromStdString(window.history().Program());
+        saved = SavePdfFirstPage(DetectorsPdf(box->Listing(), maker), prefix + QStringLiteral("-detectors-list.png")) && saved;
+        box->reject();
+    });
+    window.detectorsAction->trigger();
+    if (!saved) std::fprintf(stderr, "the Detectors box did not come up\n");
+    std::string levels = EncodeImage(PresetLevels());
+    levels[21] = static_cast<char>(90);
+    levels[35] = static_cast<char>(200);
+    window.ShowLevels(LevelsFromImage(levels));
+    const bool compared = SaveBox(QMessageBox::Information, prefix + QStringLiteral("-compare-standard.png"),
+                                  [&] { window.compareStandardAction->trigger(); });
+    qputenv(HistoryFolderVariable, before);
+    folder.removeRecursively();
+    return saved && compared;
 }
 
 bool Render(Edition edition, const QString& folder, DetectorSim& sim) {
@@ -444,6 +535,7 @@ bool Render(Edition edition, const QString& folder, DetectorSim& sim) {
     ok = SaveHistoryBox(window, folder + QStringLiteral("/%1-history.png").arg(name)) && ok;
     ok = SavePractice(edition, folder + QStringLiteral("/%1-practice.png").arg(name)) && ok;
     ok = RenderNamesAndReports(window, folder + QLatin1Char('/') + name) && ok;
+    ok = RenderOffice(window, edition, folder + QLatin1Char('/') + name) && ok;
     return SaveProgrammingBoxes(edition, folder + QLatin1Char('/') + name) && ok;
 }
 
@@ -451,6 +543,9 @@ bool Render(Edition edition, const QString& folder, DetectorSim& sim) {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    // The program the records and the printed list name, as the example records name it.
+    QCoreApplication::setApplicationName(QStringLiteral("config"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
     // What the connected pages' Load keeps, and what the History box remembers of it, goes to a
     // folder of its own, never the user's.
     QTemporaryDir history;

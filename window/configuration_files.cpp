@@ -66,8 +66,8 @@ QString AskSaveConfigurationPath(QWidget* parent, const QString& fileName, const
     return path;
 }
 
-QString AskOpenConfigurationPath(QWidget* parent) {
-    return QFileDialog::getOpenFileName(parent, Text("Open configuration"), StartFolder(), Filter());
+QString AskOpenConfigurationPath(QWidget* parent, const QString& title) {
+    return QFileDialog::getOpenFileName(parent, title.isEmpty() ? Text("Open configuration") : title, StartFolder(), Filter());
 }
 
 std::string SavedComment() {

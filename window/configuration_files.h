@@ -12,9 +12,10 @@ class QWidget;
 // Asks where to save, proposing `fileName` in `folder` when it exists, else in the folder the
 // dialogs start in; empty when the user cancels. The name gets ".loopset" when it has none.
 QString AskSaveConfigurationPath(QWidget* parent, const QString& fileName = {}, const QString& folder = {});
-// Asks which file to open; empty when the user cancels. The window remembers the folder of what
-// it opens (RememberFolderOf), however the file was given.
-QString AskOpenConfigurationPath(QWidget* parent);
+// Asks which file to open, in a dialog of that `title` (Open configuration unless given); empty
+// when the user cancels. The window remembers the folder of what it opens (RememberFolderOf),
+// however the file was given.
+QString AskOpenConfigurationPath(QWidget* parent, const QString& title = {});
 
 // The dialogs start in this file's folder from now on.
 void RememberFolderOf(const QString& path);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QAbstractButton>
+#include <QDir>
 #include <QMessageBox>
 
 #include <cstdlib>
@@ -54,6 +55,34 @@ void ShowComparison(QWidget* parent, const std::vector<EntryDifference>& differe
     Show(parent, QMessageBox::Information, Text("Compare with detector"),
          Text("The detector's configuration differs from the window in these entries:"),
          EntryLines(differences, Text("%1: window %2, detector %3")));
+}
+
+void ShowStandardComparison(QWidget* parent, const std::string& image, const OfficeStandard& standard,
+                            const QString& folder) {
+    const QString title = Text("Compare with the standard");
+    const QString howToSet =
+        Text("The office's standard is a configuration file: standard.loopset in the history folder (%1), which every "
+             "laptop that shares the folder finds, or a file chosen in the Detectors box (Detectors... in the pages' "
+             "menu).")
+            .arg(QDir::toNativeSeparators(folder));
+    if (!standard.problem.isEmpty()) {
+        Show(parent, QMessageBox::Warning, title, Text("The office's standard cannot be read."),
+             standard.problem + QStringLiteral("\n\n") + howToSet);
+        return;
+    }
+    if (!standard.image) {
+        Show(parent, QMessageBox::Information, title, Text("No office's standard is set."), howToSet);
+        return;
+    }
+    const std::vector<EntryDifference> differences = CompareImages(image, *standard.image);
+    const QString from = Text("Standard: %1").arg(standard.file);
+    if (differences.empty()) {
+        Show(parent, QMessageBox::Information, title, Text("The window holds the same configuration as the office's standard."),
+             from);
+        return;
+    }
+    Show(parent, QMessageBox::Information, title, Text("The window's configuration differs from the office's standard in these entries:"),
+         EntryLines(differences, Text("%1: window %2, standard %3")) + QStringLiteral("\n\n") + from);
 }
 
 void ShowVerifyFailure(QWidget* parent, const std::vector<EntryDifference>& differences, const QString& earlier) {

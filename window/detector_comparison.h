@@ -1,5 +1,5 @@
 // What the window says after it compared the detector's image with its levels: Compare with
-// detector (Ctrl+D), and the read-back after Program.
+// detector (Ctrl+D), the read-back after Program, and Compare with the standard.
 #pragma once
 
 #include <QString>
@@ -10,11 +10,18 @@
 
 #include "configuration_file.h"
 #include "exchange_failures.h"
+#include "office_standard.h"
 
 class QWidget;
 
 // Compare's answer: the entries that differ (window first, detector second), or that none do.
 void ShowComparison(QWidget* parent, const std::vector<EntryDifference>& differences);
+
+// Compare with the standard's answer for the window's levels `image`: the entries that differ
+// (window first, standard second), that none do, or that no standard is set or it cannot be read,
+// and how to set one for the history folder `folder`.
+void ShowStandardComparison(QWidget* parent, const std::string& image, const OfficeStandard& standard,
+                            const QString& folder);
 
 // The read-back after Program found other values (programmed first, held second); `earlier` says
 // where the detector's configuration from before is (EarlierImageText).

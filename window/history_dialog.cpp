@@ -24,6 +24,7 @@
 
 #include "configuration_files.h"
 #include "detected_ports.h"
+#include "detectors_dialog.h"
 #include "detector_naming.h"
 #include "entry_words.h"
 #include "history_cache.h"
@@ -38,6 +39,9 @@
 
 namespace {
 
+// The detector filter's entry of an unnamed detector holds its key in this role; the others hold
+// the name they list (none: all) as their data.
+constexpr int DetectorKeyRole = Qt::UserRole + 1;
 
 QString Text(const char* source) { return QCoreApplication::translate("HistoryDialog", source); }
 
@@ -84,6 +88,27 @@ QString WhenText(const KeptConfiguration& kept) {
 }
 
 }  // namespace
+
+bool ReadWindowHistory(QWidget* owner, const QString& folder, std::vector<KeptConfiguration>& kept, std::string& error,
+                       bool& stopped, const std::set<std::string>& readAgain) {
+    // The first reading of a large folder says how far it is; later ones come from the cache.
+    std::unique_ptr<QProgressDialog> progress;
+    HistoryReading reading;
+    reading.cacheFile = HistoryCacheFile(folder.toStdString());
+    reading.readAgain = readAgain;
+    reading.progress = [&](std::size_t done, std::size_t total) {
+        if (!progress) progress = ReadingProgress(owner);
+        progress->setMaximum(static_cast<int>(total));
+        progress->setLabelText(QCoreApplication::translate("HistoryReading", "Reading the history: %1 of %2 files")
+                                   .arg(done)
+                                   .arg(total));
+        progress->setValue(static_cast<int>(done));
+    };
+    reading.stopped = [&] { return progress && progress->wasCanceled(); };
+    const bool read = ReadHistory(folder.toStdString(), kept, error, reading);
+    stopped = !read && progress && progress->wasCanceled();
+    return read;
+}
 
 QString EventText(const KeptConfiguration& kept) {
     if (!kept.readable) return kept.copyOf.empty() ? Text("unreadable") : Text("unreadable conflicted copy");
@@ -144,6 +169,9 @@ void HistoryDialog::BuildLayout() {
     reportButton_ = new QPushButton(Text("&Report..."), this);
     auto* folderButton = new QPushButton(Text("Open &folder"), this);
     auto* changeButton = new QPushButton(Text("C&hange folder..."), this);
+    auto* detectorsButton = new QPushButton(Text("D&etectors..."), this);
+    detectorsButton->setToolTip(Text("One row per detector: its last visit, whether a visit is due, and how far it is "
+                                     "from the office's standard."));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     // Qt's own words for its standard buttons are not part of the edition's texts.
     buttons->button(QDialogButtonBox::Close)->setText(Text("&Close"));
@@ -152,12 +180,14 @@ void HistoryDialog::BuildLayout() {
     buttons->addButton(reportButton_, QDialogButtonBox::ActionRole);
     buttons->addButton(folderButton, QDialogButtonBox::ActionRole);
     buttons->addButton(changeButton, QDialogButtonBox::ActionRole);
+    buttons->addButton(detectorsButton, QDialogButtonBox::ActionRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(openButton_, &QPushButton::clicked, this, [this] { OpenSelected(); });
     connect(saveAsButton_, &QPushButton::clicked, this, [this] { SaveSelectedAs(); });
     connect(reportButton_, &QPushButton::clicked, this, [this] { ReportSelected(); });
     connect(folderButton, &QPushButton::clicked, this, [this] { OpenFolder(); });
     connect(changeButton, &QPushButton::clicked, this, [this] { ChangeFolder(); });
+    connect(detectorsButton, &QPushButton::clicked, this, [this] { ShowDetectors(); });
 
     auto* filterRow = new QHBoxLayout;
     filterRow->addWidget(portLabel);
@@ -184,23 +214,10 @@ void HistoryDialog::Reload() {
     const QString folder = hooks_.folder();
     folderLabel_->setText(Text("Folder: %1").arg(QDir::toNativeSeparators(folder)));
     std::string error;
-    // The first reading of a large folder says how far it is; later ones come from the cache.
-    std::unique_ptr<QProgressDialog> progress;
-    HistoryReading reading;
-    reading.cacheFile = HistoryCacheFile(folder.toStdString());
-    reading.readAgain = readAgain_;
-    reading.progress = [&](std::size_t done, std::size_t total) {
-        if (!progress) progress = ReadingProgress(isVisible() ? this : parentWidget());
-        progress->setMaximum(static_cast<int>(total));
-        progress->setLabelText(QCoreApplication::translate("HistoryReading", "Reading the history: %1 of %2 files")
-                                   .arg(done)
-                                   .arg(total));
-        progress->setValue(static_cast<int>(done));
-    };
-    reading.stopped = [&] { return progress && progress->wasCanceled(); };
-    if (!ReadHistory(folder.toStdString(), kept_, error, reading)) {
+    bool stopped = false;
+    if (!ReadWindowHistory(isVisible() ? this : parentWidget(), folder, kept_, error, stopped, readAgain_)) {
         kept_.clear();
-        if (progress && progress->wasCanceled()) {
+        if (stopped) {
             // What was read is remembered: the next opening goes on from there.
             folderLabel_->setText(Text("The reading was stopped. What was read is remembered: open History again to "
                                        "read the rest."));
@@ -236,6 +253,7 @@ void HistoryDialog::FillPortFilter() {
 
 void HistoryDialog::FillDetectorFilter() {
     const QString wanted = detectorFilter_->currentData().toString();
+    const bool unnamedWanted = !detectorFilter_->currentData(DetectorKeyRole).toString().isEmpty();
     std::set<std::string> names;
     for (const KeptConfiguration& kept : kept_)
         if (kept.readable && !kept.detectorName.empty()) names.insert(kept.detectorName);
@@ -243,12 +261,23 @@ void HistoryDialog::FillDetectorFilter() {
     detectorFilter_->clear();
     detectorFilter_->addItem(Text("All detectors"), QString());
     for (const std::string& name : names) detectorFilter_->addItem(FromUtf8(name), FromUtf8(name));
-    detectorFilter_->setCurrentIndex(std::max(0, detectorFilter_->findData(wanted)));
+    if (!unnamedShown_.key.empty()) {
+        // In italics, as the list shows a record without a name.
+        detectorFilter_->addItem(FromUtf8(unnamedShown_.detector), QString());
+        const int unnamed = detectorFilter_->count() - 1;
+        detectorFilter_->setItemData(unnamed, FromUtf8(unnamedShown_.key), DetectorKeyRole);
+        QFont italic = detectorFilter_->font();
+        italic.setItalic(true);
+        detectorFilter_->setItemData(unnamed, italic, Qt::FontRole);
+    }
+    detectorFilter_->setCurrentIndex(unnamedWanted && !unnamedShown_.key.empty() ? detectorFilter_->count() - 1
+                                                                                  : std::max(0, detectorFilter_->findData(wanted)));
 }
 
 void HistoryDialog::FillList() {
     const std::string port = portFilter_->currentData().toString().toStdString();
     const std::string detector = detectorFilter_->currentData().toString().toStdString();
+    const std::string unnamedKey = detectorFilter_->currentData(DetectorKeyRole).toString().toStdString();
     shown_.clear();
     QList<QTreeWidgetItem*> rows;
     rows.reserve(static_cast<qsizetype>(kept_.size()));
@@ -257,6 +286,7 @@ void HistoryDialog::FillList() {
         if (!port.empty() && kept.port != port) continue;
         if (kept.practice && !practiceShown_->isChecked()) continue;
         if (!detector.empty() && kept.detectorName != detector) continue;
+        if (!unnamedKey.empty() && DetectorKey(IdentityOf(kept)) != unnamedKey) continue;
         shown_.push_back(&kept);
         // A record without a name is known by its port, as before names were given.
         const bool named = !kept.detectorName.empty();
@@ -373,7 +403,10 @@ void HistoryDialog::ReportSelected() {
     // it of the same detector in its folder.
     ConfigurationReport report;
     std::string error;
-    if (ReportOfFile(fresh.path, report, error, hooks_.folder().toStdString())) SaveReport(this, report, hooks_.reportMaker);
+    if (ReportOfFile(fresh.path, report, error, hooks_.folder().toStdString())) {
+        CompareWithStandard(report, hooks_.folder());
+        SaveReport(this, report, hooks_.reportMaker);
+    }
     ReloadIfStale();
 }
 
@@ -394,4 +427,27 @@ void HistoryDialog::ChangeFolder() {
     if (folder.isEmpty()) return;
     hooks_.chooseFolder(folder);
     Reload();
+}
+
+void HistoryDialog::ShowRecordsOf(const DetectorRow& detector) {
+    const QSignalBlocker quietDetectors(detectorFilter_), quietPorts(portFilter_);
+    portFilter_->setCurrentIndex(0);  // all ports: a detector may have been on several
+    unnamedShown_ = detector.named ? DetectorRow() : detector;
+    FillDetectorFilter();
+    detectorFilter_->setCurrentIndex(detector.named ? std::max(0, detectorFilter_->findData(FromUtf8(detector.detector)))
+                                                    : detectorFilter_->count() - 1);
+    FillList();
+}
+
+void HistoryDialog::ShowDetectors() {
+    DetectorsDialogHooks hooks;
+    hooks.folder = hooks_.folder;
+    hooks.reportMaker = hooks_.reportMaker;
+    // A detector's records are listed here, in the box the Detectors box was opened from.
+    hooks.showRecords = [this](const DetectorRow& row, QWidget*) {
+        ShowRecordsOf(row);
+        return true;
+    };
+    DetectorsDialog detectors(std::move(hooks), this);
+    detectors.exec();
 }

@@ -1,5 +1,6 @@
 // The History box (Ctrl+H): every configuration kept from the detectors, newest first, with
-// the entries in which the selected one differs from the window's levels.
+// the entries in which the selected one differs from the window's levels; its Detectors... button
+// shows the office's view of them, and a detector picked there lists that detector's records.
 #pragma once
 
 #include <QDialog>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "configuration_history.h"
+#include "detector_overview.h"
 
 class QCheckBox;
 class QComboBox;
@@ -46,6 +48,10 @@ public:
     // time the window was, or was not, on the practice detector (checked, when never left).
     QCheckBox* PracticeShown() const { return practiceShown_; }
     QComboBox* DetectorFilter() const { return detectorFilter_; }
+    // Lists the records of one detector of the Detectors box: a named one's by its name; an
+    // unnamed one's by its line, as the Detectors box groups them, under its own entry of the
+    // detector filter.
+    void ShowRecordsOf(const DetectorRow& detector);
     enum Column { WhenColumn, EventColumn, DetectorColumn, PortColumn, LeadColumn, ChangesColumn };
 
 private:
@@ -63,6 +69,7 @@ private:
     void ReportSelected();
     void OpenFolder();
     void ChangeFolder();
+    void ShowDetectors();
 
     HistoryDialogHooks hooks_;
     std::vector<KeptConfiguration> kept_;
@@ -79,7 +86,15 @@ private:
     QPushButton* reportButton_ = nullptr;
     bool staleList_ = false;  // a file read since differs from what the list shows
     std::set<std::string> readAgain_;  // such files: never taken from the cache again
+    DetectorRow unnamedShown_;  // the unnamed detector the filter offers (ShowRecordsOf); no key: none
 };
+
+// Reads the history folder `folder` into `kept` as the History box lists it (through the user's
+// cache; `readAgain`: files never taken from it), the first reading of a large folder showing how
+// far it is in a box over `owner`, which can stop it; false with the reason when the folder cannot
+// be read, or with `stopped` when the user stopped the reading (what was read is remembered).
+bool ReadWindowHistory(QWidget* owner, const QString& folder, std::vector<KeptConfiguration>& kept, std::string& error,
+                       bool& stopped, const std::set<std::string>& readAgain = {});
 
 // An event's words ("programmed, verified") in the edition's words.
 QString EventText(const KeptConfiguration& kept);

@@ -22,9 +22,11 @@
 #include "detector_comparison.h"
 #include "failure_explanation.h"
 #include "detector_name_dialog.h"
+#include "detectors_dialog.h"
 #include "history_dialog.h"
 #include "level_entry.h"
 #include "look.h"
+#include "office_standard.h"
 #include "open_failure_text.h"
 #include "port_menu.h"
 #include "practice_menu.h"
@@ -141,13 +143,17 @@ void TfrmMain::SetUpHistoryActions() {
     readBackAction = new QAction(tr("Read &back after programming"), this);
     readBackAction->setCheckable(true);
     readBackAction->setChecked(WindowHistory::ReadBackWanted());
+    detectorsAction = new QAction(tr("De&tectors..."), this);
+    compareStandardAction = new QAction(tr("Compare with the st&andard"), this);
     addActions({historyAction, compareAction});
     connect(historyAction, &QAction::triggered, this, [this] { ShowHistory(); });
     connect(compareAction, &QAction::triggered, this, [this] { CompareWithDetector(); });
+    connect(detectorsAction, &QAction::triggered, this, [this] { ShowDetectors(); });
+    connect(compareStandardAction, &QAction::triggered, this, [this] { CompareWithTheStandard(); });
     connect(readBackAction, &QAction::toggled, this, [](bool on) { WindowHistory::SetReadBackWanted(on); });
 }
 
-void TfrmMain::ShowHistory() {
+void TfrmMain::ShowHistory(QWidget* over, const DetectorRow* detector) {
     HistoryDialogHooks hooks;
     hooks.windowImage = [this] { return EncodeImage(Levels()); };
     // A kept record is named in the caption as an opened file is; Save proposes a working name.
@@ -159,8 +165,27 @@ void TfrmMain::ShowHistory() {
     hooks.openedFrom = [this](const std::string& fileName) { history_->SetSourceFile(fileName); };
     hooks.reportMaker = QString::fromStdString(history_->Program());
     hooks.onPracticeDetector = IsPracticePortName(ConnectedPortName());
-    HistoryDialog dialog(std::move(hooks), this);
+    HistoryDialog dialog(std::move(hooks), over ? over : this);
+    if (detector) dialog.ShowRecordsOf(*detector);
     dialog.exec();
+}
+
+void TfrmMain::ShowDetectors() {
+    DetectorsDialogHooks hooks;
+    hooks.folder = [this] { return history_->Folder(); };
+    hooks.reportMaker = QString::fromStdString(history_->Program());
+    // A detector's records in a History box over the Detectors box, which stays open beneath it.
+    hooks.showRecords = [this](const DetectorRow& row, QWidget* detectorsBox) {
+        ShowHistory(detectorsBox, &row);
+        return false;
+    };
+    DetectorsDialog dialog(std::move(hooks), this);
+    dialog.exec();
+}
+
+void TfrmMain::CompareWithTheStandard() {
+    const QString folder = history_->Folder();
+    ShowStandardComparison(this, EncodeImage(Levels()), StandardInUse(folder), folder);
 }
 
 void TfrmMain::SetUpVisitActions() {
@@ -251,6 +276,8 @@ void TfrmMain::EnableExchangeActions() {
     saveConfigurationAction->setEnabled(idle);
     openConfigurationAction->setEnabled(idle);
     historyAction->setEnabled(idle);
+    detectorsAction->setEnabled(idle);
+    compareStandardAction->setEnabled(idle);
     detectorNameAction->setEnabled(idle);
     reportAction->setEnabled(idle);
     compareAction->setEnabled(idle && session_.Connected() && btnUcitaj->isEnabled());
@@ -436,7 +463,7 @@ void TfrmMain::contextMenuEvent(QContextMenuEvent* event) {
     menu.addSeparator();
     menu.addActions({detectorNameAction, reportAction});
     menu.addSeparator();
-    menu.addActions({historyAction, compareAction, readBackAction});
+    menu.addActions({historyAction, detectorsAction, compareAction, compareStandardAction, readBackAction});
     menu.addSeparator();
     menu.addAction(disconnectAction);
     if (IsPracticeText(txtCOMPORT->text())) {

@@ -75,6 +75,10 @@ public:
     QAction* historyAction = nullptr;
     QAction* compareAction = nullptr;
     QAction* readBackAction = nullptr;
+    // Detectors... (the office's view of its detectors) and Compare with the standard (the
+    // window's levels and the office's standard configuration).
+    QAction* detectorsAction = nullptr;
+    QAction* compareStandardAction = nullptr;
     // Detector name... (Ctrl+N: the visit's names, shown in the item) and Report... (Ctrl+P: the
     // window's levels as a printable PDF).
     QAction* detectorNameAction = nullptr;
@@ -138,8 +142,12 @@ private:
     void SetVisit(const struct VisitNaming& naming);
     void EndVisit();
     void SaveWindowReport();
-    void ShowHistory();
+    // The History box over `over` (the window when null); with a detector of the Detectors box,
+    // listing that detector's records only.
+    void ShowHistory(QWidget* over = nullptr, const struct DetectorRow* detector = nullptr);
+    void ShowDetectors();
     void CompareWithDetector();
+    void CompareWithTheStandard();
     void ShowProgrammingOutcome(const struct ProgrammingOutcome& outcome);
     // The Program button's word, as the box that ends a Program is titled.
     QString ProgramWord() const;

@@ -11,6 +11,7 @@
 #include "history_cache.h"
 #include "history_folder.h"
 #include "look.h"
+#include "office_standard.h"
 #include "practice_port.h"
 #include "save_proposal.h"
 #include "whole_file.h"
@@ -66,17 +67,30 @@ ConfigurationReport ReportOfWindowLevels(const LevelSet& levels, const WindowHis
     const std::string folder = FolderForRecord(practice, history.Folder().toStdString());
     ReadHistory(folder, kept, unread, CachedReading(folder));
     SetEarlier(report, NewestOfDetector(kept, {report.detectorName, report.port, report.device, practice}));
+    CompareWithStandard(report, history.Folder());
     return report;
 }
 
+void CompareWithStandard(ConfigurationReport& report, const QString& folder) {
+    // A standard that cannot be read is said where it is used (the Detectors box, Compare with
+    // the standard); the report then says nothing of one.
+    const OfficeStandard standard = StandardInUse(folder);
+    if (standard.image) SetStandard(report, *standard.image, standard.file.toStdString());
+}
+
 bool SaveReport(QWidget* parent, const ConfigurationReport& report, const QString& maker) {
-    const QString path = AskReportPath(parent, ReportFileName(report));
+    return SavePdf(parent, ReportFileName(report), [&] { return ReportPdf(report, maker); },
+                   Text("The report could not be saved."));
+}
+
+bool SavePdf(QWidget* parent, const QString& proposed, const std::function<QByteArray()>& makePdf, const QString& failure) {
+    const QString path = AskReportPath(parent, proposed);
     if (path.isEmpty()) return false;
-    if (!MayWrite(parent, path, WindowHistoryFolders(), Text("The report could not be saved."))) return false;
-    const QByteArray pdf = ReportPdf(report, maker);
+    if (!MayWrite(parent, path, WindowHistoryFolders(), failure)) return false;
+    const QByteArray pdf = makePdf();
     std::string error;
     if (ReplaceFileWhole(path.toStdString(), pdf.toStdString(), error)) return true;
-    QMessageBox box(QMessageBox::Critical, Text("Report"), Text("The report could not be saved."), QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Critical, Text("Report"), failure, QMessageBox::Ok, parent);
     box.setInformativeText(QString::fromStdString(error));
     WidenInformativeText(box);
     box.exec();

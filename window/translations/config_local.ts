@@ -195,6 +195,14 @@
         <source>&amp;Disconnect</source>
         <translation>&amp;Diskonektuj se</translation>
     </message>
+    <message>
+        <source>De&amp;tectors...</source>
+        <translation>De&amp;tektori...</translation>
+    </message>
+    <message>
+        <source>Compare with the st&amp;andard</source>
+        <translation>Uporedi sa st&amp;andardom</translation>
+    </message>
 </context>
 <context>
     <name>ConfigurationFiles</name>
@@ -459,6 +467,22 @@
         <source>unreadable conflicted copy</source>
         <translation>nečitljiva konfliktna kopija</translation>
     </message>
+    <message>
+        <source>D&amp;etectors...</source>
+        <translation>D&amp;etektori...</translation>
+    </message>
+    <message>
+        <source>One row per detector: its last visit, whether a visit is due, and how far it is from the office's standard.</source>
+        <translation>Jedan red po detektoru: njegova posljednja posjeta, da li je posjeta na redu i koliko se razlikuje od standarda ureda.</translation>
+    </message>
+    <message>
+        <source>This record cannot be read now.</source>
+        <translation>Ovaj zapis se sada ne može pročitati.</translation>
+    </message>
+    <message>
+        <source>The list is read again from the folder.</source>
+        <translation>Lista se ponovo čita iz foldera.</translation>
+    </message>
 </context>
 <context>
     <name>HistoryEvents</name>
@@ -592,6 +616,38 @@
     <message>
         <source>%1: programmed %2 (%4), detector holds %3 (%5)</source>
         <translation>%1: programirano %2 (%4), detektor sadrži %3 (%5)</translation>
+    </message>
+    <message>
+        <source>Compare with the standard</source>
+        <translation>Uporedi sa standardom</translation>
+    </message>
+    <message>
+        <source>The office's standard is a configuration file: standard.loopset in the history folder (%1), which every laptop that shares the folder finds, or a file chosen in the Detectors box (Detectors... in the pages' menu).</source>
+        <translation>Standard ureda je konfiguraciona datoteka: standard.loopset u folderu historije (%1), koju nalazi svaki laptop koji dijeli taj folder, ili datoteka izabrana u prozoru Detektori (Detektori... u meniju desnog klika na stranicama).</translation>
+    </message>
+    <message>
+        <source>The office's standard cannot be read.</source>
+        <translation>Standard ureda nije moguće pročitati.</translation>
+    </message>
+    <message>
+        <source>No office's standard is set.</source>
+        <translation>Standard ureda nije postavljen.</translation>
+    </message>
+    <message>
+        <source>Standard: %1</source>
+        <translation>Standard: %1</translation>
+    </message>
+    <message>
+        <source>The window holds the same configuration as the office's standard.</source>
+        <translation>Prozor sadrži istu konfiguraciju kao standard ureda.</translation>
+    </message>
+    <message>
+        <source>The window's configuration differs from the office's standard in these entries:</source>
+        <translation>Konfiguracija u prozoru se razlikuje od standarda ureda u ovim stavkama:</translation>
+    </message>
+    <message>
+        <source>%1: window %2, standard %3</source>
+        <translation>%1: prozor %2, standard %3</translation>
     </message>
 </context>
 <context>
@@ -1198,6 +1254,26 @@
         <source>%1, local edition</source>
         <translation>%1, lokalno izdanje</translation>
     </message>
+    <message>
+        <source>The office's standard</source>
+        <translation>Standard ureda</translation>
+    </message>
+    <message>
+        <source>Every entry is the same as in the office's standard (%1).</source>
+        <translation>Sve stavke su iste kao u standardu ureda (%1).</translation>
+    </message>
+    <message>
+        <source>Compared with the office's standard (%1), entries that differ: %2</source>
+        <translation>U odnosu na standard ureda (%1), stavki koje se razlikuju: %2</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>This configuration</source>
+        <translation>Ova konfiguracija</translation>
+    </message>
 </context>
 <context>
     <name>DetectorNameDialog</name>
@@ -1496,6 +1572,224 @@
     <message>
         <source>This operation returned because the timeout period expired</source>
         <translation>Isteklo je vrijeme čekanja</translation>
+    </message>
+</context>
+<context>
+    <name>Detectors</name>
+    <message>
+        <source>Detector</source>
+        <translation>Detektor</translation>
+    </message>
+    <message>
+        <source>Last visit</source>
+        <translation>Posljednja posjeta</translation>
+    </message>
+    <message>
+        <source>Technician</source>
+        <translation>Tehničar</translation>
+    </message>
+    <message>
+        <source>Visit note</source>
+        <translation>Napomena o posjeti</translation>
+    </message>
+    <message>
+        <source>What was done</source>
+        <translation>Šta je urađeno</translation>
+    </message>
+    <message>
+        <source>Visits</source>
+        <translation>Posjete</translation>
+    </message>
+    <message>
+        <source>Months since</source>
+        <translation>Mjeseci od tada</translation>
+    </message>
+    <message>
+        <source>Due</source>
+        <translation>Na redu</translation>
+    </message>
+    <message>
+        <source>Differs from the standard</source>
+        <translation>Razlika od standarda</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>da</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>ne</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>nema</translation>
+    </message>
+    <message>
+        <source>History folder</source>
+        <translation>Folder historije</translation>
+    </message>
+    <message>
+        <source>A visit is due</source>
+        <translation>Posjeta je na redu</translation>
+    </message>
+    <message>
+        <source>%1 months after the last one</source>
+        <translation>kad od posljednje prođe mjeseci: %1</translation>
+    </message>
+    <message>
+        <source>Office's standard</source>
+        <translation>Standard ureda</translation>
+    </message>
+    <message>
+        <source>none set</source>
+        <translation>nije postavljen</translation>
+    </message>
+    <message>
+        <source>Detectors</source>
+        <translation>Detektora</translation>
+    </message>
+    <message>
+        <source>Due for a visit</source>
+        <translation>Na redu za posjetu</translation>
+    </message>
+    <message>
+        <source>Differ from the standard</source>
+        <translation>Razlikuju se od standarda</translation>
+    </message>
+    <message>
+        <source>No detector has records in this folder.</source>
+        <translation>Nijedan detektor nema zapise u ovom folderu.</translation>
+    </message>
+    <message>
+        <source>Detectors whose visit is due or whose last configuration differs from the office's standard come first, in bold.</source>
+        <translation>Detektori kojima je posjeta na redu ili čija se posljednja konfiguracija razlikuje od standarda ureda su prvi, podebljano.</translation>
+    </message>
+    <message>
+        <source>Detectors and their visits</source>
+        <translation>Detektori i njihove posjete</translation>
+    </message>
+    <message>
+        <source>made %1</source>
+        <translation>napravljeno %1</translation>
+    </message>
+    <message>
+        <source>a visit is due after %1 months</source>
+        <translation>posjeta je na redu nakon mjeseci: %1</translation>
+    </message>
+    <message>
+        <source>no office's standard</source>
+        <translation>bez standarda ureda</translation>
+    </message>
+    <message>
+        <source>standard %1</source>
+        <translation>standard %1</translation>
+    </message>
+    <message>
+        <source>detectors %1.pdf</source>
+        <translation>detektori %1.pdf</translation>
+    </message>
+</context>
+<context>
+    <name>DetectorsDialog</name>
+    <message>
+        <source>Detectors</source>
+        <translation>Detektori</translation>
+    </message>
+    <message>
+        <source>Months between visits</source>
+        <translation>Mjeseci između posjeta</translation>
+    </message>
+    <message>
+        <source>A visit is &amp;due after</source>
+        <translation>Posjeta je na &amp;redu nakon</translation>
+    </message>
+    <message>
+        <source>months (the field's guidance: every 6 to 12 months)</source>
+        <translation>mjeseci (preporuka sa terena: svakih 6 do 12 mjeseci)</translation>
+    </message>
+    <message>
+        <source>Choose &amp;standard...</source>
+        <translation>&amp;Izaberi standard...</translation>
+    </message>
+    <message>
+        <source>Use the &amp;folder's standard</source>
+        <translation>Standard iz &amp;foldera</translation>
+    </message>
+    <message>
+        <source>The file standard.loopset in the history folder, when there is one.</source>
+        <translation>Datoteka standard.loopset u folderu historije, kada postoji.</translation>
+    </message>
+    <message>
+        <source>Bold: a visit is due, or the last configuration differs from the office's standard. Double-click a detector to list its records.</source>
+        <translation>Podebljano: posjeta je na redu ili se posljednja konfiguracija razlikuje od standarda ureda. Dvaput kliknite na detektor da vidite njegove zapise.</translation>
+    </message>
+    <message>
+        <source>&amp;Print list...</source>
+        <translation>Š&amp;tampaj listu...</translation>
+    </message>
+    <message>
+        <source>Save the list as a PDF to print (Ctrl+P).</source>
+        <translation>Sačuvaj listu kao PDF za štampu (Ctrl+P).</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Zatvori</translation>
+    </message>
+    <message>
+        <source>Folder: %1</source>
+        <translation>Folder: %1</translation>
+    </message>
+    <message>
+        <source>Office's standard: %1 cannot be read, so no detector is compared with it (%2).</source>
+        <translation>Standard ureda: %1 nije moguće pročitati, pa se nijedan detektor ne poredi s njim (%2).</translation>
+    </message>
+    <message>
+        <source>Office's standard: none set. Put the office's configuration into the history folder as standard.loopset, or choose a file.</source>
+        <translation>Standard ureda: nije postavljen. Stavite konfiguraciju ureda u folder historije kao standard.loopset ili izaberite datoteku.</translation>
+    </message>
+    <message>
+        <source>Office's standard: %1 (chosen here)</source>
+        <translation>Standard ureda: %1 (izabran ovdje)</translation>
+    </message>
+    <message>
+        <source>Office's standard: %1 (the history folder's)</source>
+        <translation>Standard ureda: %1 (iz foldera historije)</translation>
+    </message>
+    <message>
+        <source>The history cannot be read: %1</source>
+        <translation>Historiju nije moguće pročitati: %1</translation>
+    </message>
+    <message>
+        <source>No detector has records in this folder yet: every Load and Program adds to the history.</source>
+        <translation>Nijedan detektor još nema zapise u ovom folderu: svako učitavanje i programiranje dodaje u historiju.</translation>
+    </message>
+    <message>
+        <source>Detectors: %1 · a visit due: %2 · differing from the standard: %3</source>
+        <translation>Detektora: %1 · posjeta na redu: %2 · razlikuje se od standarda: %3</translation>
+    </message>
+    <message>
+        <source>Detectors: %1 · a visit due: %2</source>
+        <translation>Detektora: %1 · posjeta na redu: %2</translation>
+    </message>
+    <message>
+        <source>Office's standard</source>
+        <translation>Standard ureda</translation>
+    </message>
+    <message>
+        <source>This file cannot be the office's standard.</source>
+        <translation>Ova datoteka ne može biti standard ureda.</translation>
+    </message>
+    <message>
+        <source>Choose a configuration saved from Loopset (Ctrl+S in the main window).</source>
+        <translation>Izaberite konfiguraciju sačuvanu iz Loopseta (Ctrl+S u glavnom prozoru).</translation>
+    </message>
+    <message>
+        <source>The list could not be saved.</source>
+        <translation>Listu nije bilo moguće sačuvati.</translation>
+    </message>
+    <message>
+        <source>The reading was stopped. What was read is remembered: open Detectors again to read the rest.</source>
+        <translation>Čitanje je zaustavljeno. Pročitano je zapamćeno: ponovo otvorite Detektore da se pročita ostatak.</translation>
     </message>
 </context>
 <context>
