@@ -1023,8 +1023,11 @@ TEST_F(Names, TheDetectorsListAsAPdfHasEveryRowInOrderOnNumberedPages) {
             };
             EXPECT_EQ(count("Dženana"), count("Kovačević")) << "a row cut at the end of page " << page;
             const PdfWord& footer = words.back();  // "... page x of y": its last word
-            for (const PdfWord& word : words)
-                if (word.top < footer.top - 2) EXPECT_LT(word.bottom, footer.top) << word.text << " on page " << page;
+            for (const PdfWord& word : words) {
+                if (word.top < footer.top - 2) {
+                    EXPECT_LT(word.bottom, footer.top) << word.text << " on page " << page;
+                }
+            }
         }
         EXPECT_EQ(longNameShown, longName) << "whole, within its column";
     }
