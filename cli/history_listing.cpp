@@ -142,6 +142,23 @@ void ShowProgress(std::size_t done, std::size_t total) {
     std::fflush(stderr);
 }
 
+// Where nothing real is listed, the practice detector's records that would be: they are kept
+// apart and listed with --practice alone, which a trainee may not know.
+void SayPracticeRecordsApart(const QString& folder, HistoryFilter filter, const std::string& port,
+                             const std::string& device, const std::string& name) {
+    std::vector<KeptConfiguration> practice;
+    std::string error;
+    if (!AddPracticeRecords(folder.toStdString(), practice, error)) return;
+    filter.practice = true;
+    const auto wanted = std::count_if(practice.begin(), practice.end(), [&](const KeptConfiguration& file) {
+        return file.practice && Wanted(file, filter, port, device, name);
+    });
+    if (wanted == 0) return;
+    Print(stdout, "%zu %s of the practice detector %s kept apart: loopset-cli history --practice lists %s.\n",
+          static_cast<std::size_t>(wanted), wanted == 1 ? "record" : "records", wanted == 1 ? "is" : "are",
+          wanted == 1 ? "it" : "them");
+}
+
 }  // namespace
 
 int ListHistory(const QString& folder, const HistoryFilter& filter, bool csv) {
@@ -167,6 +184,7 @@ int ListHistory(const QString& folder, const HistoryFilter& filter, bool csv) {
         QString what = filter.port.isEmpty() ? QString() : QStringLiteral(" for ") + filter.port;
         if (!filter.name.isEmpty()) what += QStringLiteral(" for \"%1\"").arg(filter.name.trimmed());
         Print(stdout, "No configuration is kept in %s%s.\n", qUtf8Printable(folder), qUtf8Printable(what));
+        if (!filter.practice) SayPracticeRecordsApart(folder, filter, port, device, name);
     } else {
         PrintTable(kept);
     }

@@ -1063,6 +1063,10 @@ TEST_F(CommandLine, TheHistoryByDetectorNameAndThePracticeDetectorApart) {
     }
     EXPECT_EQ(Cli("history --name 'Junction 1'").out,
               "No configuration is kept in " + (folder / "history").string() + " for \"Junction 1\".\n");
+    // Nothing real listed where a practice record would be: where it is said.
+    EXPECT_EQ(Cli("history --port practice").out,
+              "No configuration is kept in " + (folder / "history").string() + " for practice.\n"
+              "1 record of the practice detector is kept apart: loopset-cli history --practice lists it.\n");
 }
 
 // The office's view of its detectors: a row each, due and differing first, as a table within a
