@@ -9,7 +9,7 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/history_bench [--boxes] [files ...]
 #include <QApplication>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <algorithm>
 #include <chrono>

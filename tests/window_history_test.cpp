@@ -72,12 +72,12 @@ private slots:
 
         const HistoryBoxInspection inspection(
             [&](HistoryDialog& box) {
-                QCOMPARE(box.List()->topLevelItemCount(), 3);
-                QCOMPARE(box.List()->topLevelItem(0)->text(1), "programmed, verified");
-                QCOMPARE(box.List()->topLevelItem(0)->text(HistoryDialog::ChangesColumn), "1");  // ppc 2 changed since the look before
-                QCOMPARE(box.List()->topLevelItem(2)->text(HistoryDialog::ChangesColumn), "first");
+                QCOMPARE(RowCount(box.List()), 3);
+                QCOMPARE(CellText(box.List(), 0, 1), "programmed, verified");
+                QCOMPARE(CellText(box.List(), 0, HistoryDialog::ChangesColumn), "1");  // ppc 2 changed since the look before
+                QCOMPARE(CellText(box.List(), 2, HistoryDialog::ChangesColumn), "first");
                 QCOMPARE(box.Differences()->topLevelItemCount(), 0);  // what the window holds
-                box.List()->setCurrentItem(box.List()->topLevelItem(2));
+                SelectRow(box.List(), 2);
                 QCOMPARE(box.Differences()->topLevelItemCount(), 1);
                 QCOMPARE(box.Differences()->topLevelItem(0)->text(0), "PPC 2");
                 QCOMPARE(box.Differences()->topLevelItem(0)->text(1), "<150>");
@@ -179,11 +179,11 @@ private slots:
         const std::size_t boxes = answerer.boxes.size();
         int listedAfter = -1;
         const HistoryBoxInspection inspection([&](HistoryDialog& box) {
-            box.List()->setCurrentItem(box.List()->topLevelItem(1));
+            SelectRow(box.List(), 1);
             std::filesystem::remove(box.Shown()[1]->path);
             for (QPushButton* button : box.findChildren<QPushButton*>())
                 if (button->text() == "&Open") button->click();
-            listedAfter = box.List()->topLevelItemCount();
+            listedAfter = RowCount(box.List());
         });
         QApplication::setActiveWindow(w.get());
         QTest::keyClick(w.get(), Qt::Key_H, Qt::ControlModifier);
@@ -336,8 +336,8 @@ private slots:
         BoxAnswerer answerer;
         QString event;
         const HistoryBoxInspection inspection([&](HistoryDialog& box) {
-            event = box.List()->topLevelItem(0)->text(1);
-            box.List()->setCurrentItem(box.List()->topLevelItem(0));
+            event = CellText(box.List(), 0, 1);
+            SelectRow(box.List(), 0);
             for (QPushButton* button : box.findChildren<QPushButton*>())
                 if (button->text() == "&Open") button->click();
         });
@@ -429,7 +429,7 @@ private slots:
              {"edited, not programmed", "loaded"}},
             {"History's Open", [](WindowOnDetector& rig) {
                  const HistoryBoxInspection inspection([](HistoryDialog& box) {
-                     box.List()->setCurrentItem(box.List()->topLevelItem(0));  // the load, the one record
+                     SelectRow(box.List(), 0);  // the load, the one record
                      for (QPushButton* button : box.findChildren<QPushButton*>())
                          if (button->text() == "&Open") button->click();
                  });
@@ -651,8 +651,8 @@ private slots:
         QString listed;
         const HistoryBoxInspection inspection([&](HistoryDialog& box) {
             // The one kept configuration that differs from the window: what the detector holds.
-            for (int row = 0; row < box.List()->topLevelItemCount() && listed.isEmpty(); ++row) {
-                box.List()->setCurrentItem(box.List()->topLevelItem(row));
+            for (int row = 0; row < RowCount(box.List()) && listed.isEmpty(); ++row) {
+                SelectRow(box.List(), row);
                 if (box.Differences()->topLevelItemCount() > 0) listed = box.Differences()->topLevelItem(0)->text(0);
             }
         });
