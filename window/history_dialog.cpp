@@ -23,6 +23,8 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string_view>
+#include <unordered_set>
 
 #include "configuration_files.h"
 #include "detected_ports.h"
@@ -71,6 +73,18 @@ QString KeysText(const std::vector<std::string>& keys, std::map<std::string, QSt
         text += found->second;
     }
     return text;
+}
+
+// The texts `pick` gives of the records (empty: none), each once and in order: a hash first, as
+// a hundred thousand records hold a few thousand names.
+template <typename Pick>
+std::vector<std::string_view> DistinctTexts(const std::vector<KeptConfiguration>& kept, Pick pick) {
+    std::unordered_set<std::string_view> seen;
+    for (const KeptConfiguration& file : kept)
+        if (const std::string_view text = pick(file); !text.empty()) seen.insert(text);
+    std::vector<std::string_view> texts(seen.begin(), seen.end());
+    std::sort(texts.begin(), texts.end());
+    return texts;
 }
 
 std::unique_ptr<QProgressDialog> ReadingProgress(QWidget* parent) {
@@ -312,27 +326,30 @@ void HistoryDialog::Reload() {
 
 void HistoryDialog::FillPortFilter() {
     const QString wanted = portFilter_->currentData().toString();
-    std::set<std::string> ports;
-    for (const KeptConfiguration& kept : kept_)
-        if (kept.readable && !kept.port.empty() && (!kept.practice || practiceShown_->isChecked()))
-            ports.insert(kept.port);
+    const bool practice = practiceShown_->isChecked();
+    const std::vector<std::string_view> ports = DistinctTexts(kept_, [practice](const KeptConfiguration& kept) {
+        return kept.readable && (!kept.practice || practice) ? std::string_view(kept.port) : std::string_view();
+    });
     const QSignalBlocker quiet(portFilter_);
     portFilter_->clear();
     portFilter_->addItem(Text("All ports"), QString());
-    for (const std::string& port : ports) portFilter_->addItem(PortText(port), FromUtf8(port));
+    for (const std::string_view port : ports) portFilter_->addItem(PortText(std::string(port)), FromUtf8(std::string(port)));
     portFilter_->setCurrentIndex(std::max(0, portFilter_->findData(wanted)));
 }
 
 void HistoryDialog::FillDetectorFilter() {
     const QString wanted = detectorFilter_->currentData().toString();
     const bool unnamedWanted = !detectorFilter_->currentData(DetectorKeyRole).toString().isEmpty();
-    std::set<std::string> names;
-    for (const KeptConfiguration& kept : kept_)
-        if (kept.readable && !kept.detectorName.empty()) names.insert(kept.detectorName);
+    const std::vector<std::string_view> names = DistinctTexts(kept_, [](const KeptConfiguration& kept) {
+        return kept.readable ? std::string_view(kept.detectorName) : std::string_view();
+    });
     const QSignalBlocker quiet(detectorFilter_);
     detectorFilter_->clear();
     detectorFilter_->addItem(Text("All detectors"), QString());
-    for (const std::string& name : names) detectorFilter_->addItem(FromUtf8(name), FromUtf8(name));
+    for (const std::string_view name : names) {
+        const QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+        detectorFilter_->addItem(text, text);
+    }
     if (!unnamedShown_.key.empty()) {
         // In italics, as the list shows a record without a name.
         detectorFilter_->addItem(FromUtf8(unnamedShown_.detector), QString());
