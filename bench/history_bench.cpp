@@ -1,13 +1,15 @@
 // The History box with 10,000 kept files and with 100,000 (an office folder that a sync tool
-// brings together): the time from Ctrl+H to the box shown with its list filled, once the files
-// were read before (what was read is remembered in the cache); the first reading of the folder,
-// which opens every file and says how far it is; the readings alone; and the readings of the
-// history behind Ctrl+N (names used before), Ctrl+P (the record before) and loopset-cli report,
-// first with no cache (cold) and again (warm). Medians of 5.
-//   QT_QPA_PLATFORM=offscreen build/bench/history_bench [files ...]
+// brings together, of 2,000 detectors): the time from Ctrl+H to the box shown with its list
+// filled, once the files were read before (what was read is remembered in the cache), and the
+// same for the Detectors box; the first reading of the folder, which opens every file and says
+// how far it is; the readings alone; and the readings of the history behind Ctrl+N (names used
+// before), Ctrl+P (the record before) and loopset-cli report, first with no cache (cold) and
+// again (warm). Medians of 5. With --boxes, only the first reading and the two boxes (a folder
+// of a million files is read again without its cache in many seconds).
+//   QT_QPA_PLATFORM=offscreen build/bench/history_bench [--boxes] [files ...]
 #include <QApplication>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,7 @@
 #include "configuration_image.h"
 #include "configuration_report.h"
 #include "detector_name_dialog.h"
+#include "detectors_dialog.h"
 #include "history_cache.h"
 #include "history_dialog.h"
 #include "own_history.h"
@@ -52,8 +56,8 @@ double Median(std::vector<double> values) {
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// Files as the programs keep them, on four ports, one a minute; written plainly (no fsync),
-// since only reading them is timed.
+// Files as the programs keep them, on four ports, one a minute, of 2,000 named detectors; written
+// plainly (no fsync), since only reading them is timed.
 void FillFolder(const std::filesystem::path& folder, int count) {
     std::filesystem::create_directories(folder);
     const auto start = std::chrono::system_clock::time_point(std::chrono::seconds(1765000000));
@@ -66,6 +70,7 @@ void FillFolder(const std::filesystem::path& folder, int count) {
         record.port = "COM" + std::to_string(33 + i % 4);
         record.device = "/dev/ttyUSB" + std::to_string(i % 4);
         record.lead = "CFG: ";
+        record.detectorName = "Junction " + std::to_string(i / 4 % 500) + " / loop " + std::to_string(i % 4 + 1);
         record.time = start + std::chrono::minutes(i);
         std::ofstream(folder / HistoryFileName(record, 1)) << HistoryFileText(record, "history_bench");
     }
@@ -78,6 +83,9 @@ struct Figures {
     double uncachedReading = 0;
     double boxOpened = 0;
     double boxProcessor = 0;
+    double detectorsOpened = 0;
+    double detectorsProcessor = 0;
+    int detectors = 0;
 };
 
 // The time of the history's reading behind each place that reads it besides the History box:
@@ -125,7 +133,21 @@ std::vector<CallerFigures> MeasureCallers(const std::filesystem::path& folder) {
     return figures;
 }
 
-bool Measure(const std::filesystem::path& folder, int files, Figures& figures) {
+// The time from the click to the box shown with its list filled, and the processor time of it.
+template <typename Box>
+void TimeOpening(const std::function<void(Box&)>& shown, std::vector<double>& openings, std::vector<double>& processor,
+                 const std::function<std::unique_ptr<Box>()>& make) {
+    const auto start = Clock::now();
+    const double processorStart = ProcessorMilliseconds();
+    const std::unique_ptr<Box> box = make();
+    box->show();
+    QCoreApplication::processEvents();
+    openings.push_back(Milliseconds(Clock::now() - start).count());
+    processor.push_back(ProcessorMilliseconds() - processorStart);
+    shown(*box);
+}
+
+bool Measure(const std::filesystem::path& folder, int files, bool boxesOnly, Figures& figures) {
     const std::string cacheFile = HistoryCacheFile(folder.string());
     std::filesystem::remove(cacheFile);
     std::vector<KeptConfiguration> kept;
@@ -140,34 +162,48 @@ bool Measure(const std::filesystem::path& folder, int files, Figures& figures) {
     }
     figures.firstReading = Milliseconds(Clock::now() - start).count();
 
-    std::vector<double> cached, uncached, openings, processor;
-    for (int run = 0; run < 5; ++run) {
-        start = Clock::now();
-        ReadHistory(folder.string(), kept, error, {cacheFile, {}, {}, {}});
-        cached.push_back(Milliseconds(Clock::now() - start).count());
-        start = Clock::now();
-        ReadHistory(folder.string(), kept, error);
-        uncached.push_back(Milliseconds(Clock::now() - start).count());
+    std::vector<double> cached, uncached, openings, processor, detectorOpenings, detectorProcessor;
+    bool listed = true;
+    for (int run = 0; run < 5 && listed; ++run) {
+        if (!boxesOnly) {
+            start = Clock::now();
+            ReadHistory(folder.string(), kept, error, {cacheFile, {}, {}, {}});
+            cached.push_back(Milliseconds(Clock::now() - start).count());
+            start = Clock::now();
+            ReadHistory(folder.string(), kept, error);
+            uncached.push_back(Milliseconds(Clock::now() - start).count());
+        }
 
         HistoryDialogHooks hooks;
         hooks.windowImage = [] { return EncodeImage(PresetLevels()); };
         hooks.openImage = [](const std::string&, const std::string&, bool) { return true; };
         hooks.folder = [&] { return QString::fromStdString(folder.string()); };
         hooks.chooseFolder = [](const QString&) {};
-        const auto openStart = Clock::now();
-        const double processorStart = ProcessorMilliseconds();
-        HistoryDialog dialog(hooks, nullptr);
-        dialog.show();
-        QCoreApplication::processEvents();
-        openings.push_back(Milliseconds(Clock::now() - openStart).count());
-        processor.push_back(ProcessorMilliseconds() - processorStart);
-        if (dialog.List()->topLevelItemCount() != files) {
-            std::fprintf(stderr, "the box lists %d files\n", dialog.List()->topLevelItemCount());
-            return false;
-        }
+        TimeOpening<HistoryDialog>(
+            [&](HistoryDialog& box) {
+                const int rows = box.List()->model()->rowCount();
+                if (rows != files) std::fprintf(stderr, "the History box lists %d files\n", rows);
+                listed = listed && rows == files;
+            },
+            openings, processor, [&] { return std::make_unique<HistoryDialog>(hooks, nullptr); });
+
+        DetectorsDialogHooks detectorHooks;
+        detectorHooks.folder = hooks.folder;
+        TimeOpening<DetectorsDialog>(
+            [&](DetectorsDialog& box) {
+                figures.detectors = box.List()->model()->rowCount();
+                listed = listed && figures.detectors > 0;
+            },
+            detectorOpenings, detectorProcessor,
+            [&] { return std::make_unique<DetectorsDialog>(detectorHooks, nullptr); });
     }
-    figures.cachedReading = Median(cached);
-    figures.uncachedReading = Median(uncached);
+    if (!listed) return false;
+    if (!boxesOnly) {
+        figures.cachedReading = Median(cached);
+        figures.uncachedReading = Median(uncached);
+    }
+    figures.detectorsOpened = Median(detectorOpenings);
+    figures.detectorsProcessor = Median(detectorProcessor);
     figures.boxOpened = Median(openings);
     figures.boxProcessor = Median(processor);
     return true;
@@ -179,25 +215,34 @@ int main(int argc, char** argv) {
     const OwnHistoryFolder ownHistory("history-bench");
     QApplication application(argc, argv);
     std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i) sizes.push_back(std::max(1, std::atoi(argv[i])));
+    bool boxesOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--boxes") boxesOnly = true;
+        else sizes.push_back(std::max(1, std::atoi(argv[i])));
+    }
     if (sizes.empty()) sizes = {10000, 100000};
     bool met = true;
     for (const int files : sizes) {
         const auto folder = ownHistory.Folder() / ("kept-" + std::to_string(files));
         FillFolder(folder, files);
         Figures figures;
-        if (!Measure(folder, files, figures)) return 1;
-        const std::vector<CallerFigures> callers = MeasureCallers(folder);
+        if (!Measure(folder, files, boxesOnly, figures)) return 1;
+        const std::vector<CallerFigures> callers = boxesOnly ? std::vector<CallerFigures>() : MeasureCallers(folder);
         std::filesystem::remove_all(folder);
-        const double target = files <= 10000 ? 300 : 1000;
-        met = met && figures.boxOpened < target;
+        const double target = files <= 100000 ? 300 : 3000;
+        met = met && figures.boxOpened < target && figures.detectorsOpened < target;
         std::printf("%d kept files; medians of 5 in milliseconds\n", files);
         std::printf("  %-40s %8.1f   (%zu progress reports)\n", "first reading (every file opened)",
                     figures.firstReading, figures.progressReports);
-        std::printf("  %-40s %8.1f\n", "reading again, without the cache", figures.uncachedReading);
-        std::printf("  %-40s %8.1f\n", "reading again, from the cache", figures.cachedReading);
+        if (!boxesOnly) {
+            std::printf("  %-40s %8.1f\n", "reading again, without the cache", figures.uncachedReading);
+            std::printf("  %-40s %8.1f\n", "reading again, from the cache", figures.cachedReading);
+        }
         std::printf("  %-40s %8.1f   target < %.0f ms\n", "History box open and filled", figures.boxOpened, target);
         std::printf("  %-40s %8.1f\n", "  of which processor time", figures.boxProcessor);
+        std::printf("  %-40s %8.1f   target < %.0f ms (%d detectors)\n", "Detectors box open and filled",
+                    figures.detectorsOpened, target, figures.detectors);
+        std::printf("  %-40s %8.1f\n", "  of which processor time", figures.detectorsProcessor);
         for (const CallerFigures& caller : callers)
             std::printf("  %-40s %8.1f cold %8.1f warm\n", caller.what, Median(caller.cold), Median(caller.warm));
     }

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
-#include <set>
 #include <tuple>
+#include <unordered_map>
 
 #include "civil_days.h"
 #include "configuration_file.h"
@@ -51,42 +50,48 @@ int MonthsBetween(long long fromMilliseconds, long long toMilliseconds) {
 }
 
 std::vector<DetectorRow> DetectorOverview(const std::vector<KeptConfiguration>& newestFirst, const OverviewOptions& options) {
-    std::map<std::string, DetectorRow> rows;  // by DetectorKey
-    std::map<std::string, std::set<std::string>> days;
+    // Found by DetectorKey through a hash: an office's folder holds a hundred thousand records.
+    std::unordered_map<std::string, std::size_t> rowOf;
+    std::vector<DetectorRow> overview;
+    std::vector<std::vector<std::string>> days;  // of each row's records, counted once at the end
     const long long now =
         std::chrono::duration_cast<std::chrono::milliseconds>(options.now.time_since_epoch()).count();
     for (const KeptConfiguration& kept : newestFirst) {
         if (!kept.readable || kept.practice || !kept.copyOf.empty() || kept.event.empty()) continue;
-        const std::string key = DetectorKey(IdentityOf(kept));
+        std::string key = DetectorKey(IdentityOf(kept));
         if (key.empty()) continue;
-        days[key].insert(DayOf(kept));
-        if (rows.count(key)) continue;  // newest first: the first one seen is the last visit
-        DetectorRow& row = rows[key];
-        row.detector = DetectorText(kept);
-        row.named = !kept.detectorName.empty();
-        row.key = key;
-        row.port = kept.port;
-        row.lastVisit = kept.localTime;
-        row.lastVisitAt = kept.keptAt;
-        row.technician = kept.technician;
-        row.note = kept.visitNote;
-        row.event = kept.event;
-        row.fileName = kept.fileName;
-        row.monthsSince = MonthsBetween(kept.keptAt, now);
-        row.due = row.monthsSince >= options.monthsBetweenVisits;
-        if (options.standardImage) row.differsFromStandard = ChangedEntries(*options.standardImage, kept.image).size();
+        const auto [found, first] = rowOf.try_emplace(std::move(key), overview.size());
+        if (first) {
+            // Newest first: the first one seen is the last visit.
+            DetectorRow& row = overview.emplace_back();
+            row.detector = DetectorText(kept);
+            row.named = !kept.detectorName.empty();
+            row.key = found->first;
+            row.port = kept.port;
+            row.lastVisit = kept.localTime;
+            row.lastVisitAt = kept.keptAt;
+            row.technician = kept.technician;
+            row.note = kept.visitNote;
+            row.event = kept.event;
+            row.fileName = kept.fileName;
+            row.monthsSince = MonthsBetween(kept.keptAt, now);
+            row.due = row.monthsSince >= options.monthsBetweenVisits;
+            if (options.standardImage) row.differsFromStandard = ChangedEntries(*options.standardImage, kept.image).size();
+            days.emplace_back();
+        }
+        days[found->second].push_back(DayOf(kept));
     }
-    std::vector<DetectorRow> overview;
-    for (auto& [key, row] : rows) {
-        row.visits = static_cast<int>(days[key].size());
-        overview.push_back(std::move(row));
+    for (std::size_t i = 0; i < overview.size(); ++i) {
+        std::sort(days[i].begin(), days[i].end());
+        overview[i].visits = static_cast<int>(std::unique(days[i].begin(), days[i].end()) - days[i].begin());
     }
     const auto rank = [](const DetectorRow& row) {
         const bool differs = row.differsFromStandard && *row.differsFromStandard > 0;
         return row.due ? 0 : differs ? 1 : 2;
     };
-    std::stable_sort(overview.begin(), overview.end(), [&](const DetectorRow& a, const DetectorRow& b) {
-        return std::tuple(rank(a), a.detector) < std::tuple(rank(b), b.detector);
+    std::sort(overview.begin(), overview.end(), [&](const DetectorRow& a, const DetectorRow& b) {
+        const int rankA = rank(a), rankB = rank(b);
+        return std::tie(rankA, a.detector, a.key) < std::tie(rankB, b.detector, b.key);
     });
     return overview;
 }

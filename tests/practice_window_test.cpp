@@ -514,7 +514,7 @@ private slots:
         QVERIFY(!box.PracticeShown()->isChecked());
         box.PracticeShown()->setChecked(true);
         QCOMPARE(box.Shown().size(), size_t(2));
-        QCOMPARE(box.List()->topLevelItemCount(), 2);
+        QCOMPARE(RowCount(box.List()), 2);
         box.PortFilter()->setCurrentIndex(box.PortFilter()->findData(QStringLiteral("practice")));
         QCOMPARE(box.Shown().size(), size_t(1));
         QVERIFY(box.Shown()[0]->practice);

@@ -19,7 +19,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <atomic>
 #include <filesystem>
@@ -489,9 +489,9 @@ void Walk::AnswerFileDialog(QFileDialog& dialog) {
 
 void Walk::AnswerHistory(HistoryDialog& dialog) {
     dialog.PracticeShown()->setChecked(historyShowsPractice_);
-    QTreeWidget* list = dialog.List();
-    if (list->topLevelItemCount() > 0) {
-        list->setCurrentItem(list->topLevelItem(historyRow_ % list->topLevelItemCount()));
+    QTreeView* list = dialog.List();
+    if (RowCount(list) > 0) {
+        SelectRow(list, historyRow_ % RowCount(list));
         for (QPushButton* button : dialog.findChildren<QPushButton*>())
             if (button->text() == QStringLiteral("&Open") && button->isEnabled()) button->click();
     }

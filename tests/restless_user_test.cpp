@@ -10,7 +10,7 @@
 #include <random>
 #include <set>
 
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "configuration_image.h"
 #include "history_dialog.h"
@@ -86,9 +86,8 @@ private:
     bool LookAtHistory() {
         auto* box = qobject_cast<HistoryDialog*>(QApplication::activeModalWidget());
         if (!box) return false;
-        QTreeWidget* list = box->List();
-        if (Pick(3) > 0 && list->topLevelItemCount() > 0)
-            list->setCurrentItem(list->topLevelItem(Pick(list->topLevelItemCount())));
+        QTreeView* list = box->List();
+        if (Pick(3) > 0 && RowCount(list) > 0) SelectRow(list, Pick(RowCount(list)));
         else
             box->reject();
         return true;

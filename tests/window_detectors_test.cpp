@@ -13,7 +13,7 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <chrono>
 #include <filesystem>
@@ -63,22 +63,22 @@ qsizetype LineStarting(const QStringList& lines, const QString& start) {
     return -1;
 }
 
-QStringList FirstColumn(const QTreeWidget& list) {
+QStringList FirstColumn(const QTreeView& list) {
     QStringList texts;
-    for (int row = 0; row < list.topLevelItemCount(); ++row) texts << list.topLevelItem(row)->text(0);
+    for (int row = 0; row < RowCount(&list); ++row) texts << CellText(&list, row, 0);
     return texts;
 }
 
-int ColumnTitled(const QTreeWidget& list, const QString& title) {
-    for (int column = 0; column < list.columnCount(); ++column)
-        if (list.headerItem()->text(column) == title) return column;
+int ColumnTitled(const QTreeView& list, const QString& title) {
+    for (int column = 0; column < list.model()->columnCount(); ++column)
+        if (list.model()->headerData(column, Qt::Horizontal).toString() == title) return column;
     return -1;
 }
 
 // As a mouse does it: the first click's press and release, then the second press, which is the
 // double click, and its release.
-void DoubleClick(QTreeWidget* list, int row) {
-    const QPoint at = list->visualItemRect(list->topLevelItem(row)).center();
+void DoubleClick(QTreeView* list, int row) {
+    const QPoint at = list->visualRect(Cell(list, row)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }
@@ -150,7 +150,7 @@ private slots:
         WriteFile(Standard(), FormatConfiguration(FactoryImage(), ""));
         auto w = ShownWindow();
         const DetectorsBoxInspection inspection([&](DetectorsDialog& box) {
-            const QTreeWidget& list = *box.List();
+            const QTreeView& list = *box.List();
             QCOMPARE(FirstColumn(list), (QStringList{"Junction 7", "Bridge 2", "COM35", "Junction 12 / loop 3"}));
             const int due = ColumnTitled(list, "Due"), differs = ColumnTitled(list, "Differs from the standard");
             QVERIFY(due > 0 && differs > 0);
@@ -159,14 +159,13 @@ private slots:
                 bool bold;
             } expected[] = {{"yes", "none", true}, {"no", "1", true}, {"no", "none", false}, {"no", "none", false}};
             for (int row = 0; row < 4; ++row) {
-                const QTreeWidgetItem* item = list.topLevelItem(row);
-                QCOMPARE(item->text(due), expected[row].due);
-                QCOMPARE(item->text(differs), expected[row].differs);
-                for (int column = 0; column < list.columnCount(); ++column)
-                    QCOMPARE(item->font(column).bold(), expected[row].bold);
+                QCOMPARE(CellText(&list, row, due), expected[row].due);
+                QCOMPARE(CellText(&list, row, differs), expected[row].differs);
+                for (int column = 0; column < list.model()->columnCount(); ++column)
+                    QCOMPARE(Cell(&list, row, column).data(Qt::FontRole).value<QFont>().bold(), expected[row].bold);
             }
-            QCOMPARE(list.topLevelItem(1)->text(ColumnTitled(list, "Technician")), "Ana Čović");
-            QCOMPARE(list.topLevelItem(2)->text(ColumnTitled(list, "Visits")), "2");
+            QCOMPARE(CellText(&list, 1, ColumnTitled(list, "Technician")), "Ana Čović");
+            QCOMPARE(CellText(&list, 2, ColumnTitled(list, "Visits")), "2");
             QVERIFY2(box.StandardLabel()->text().contains("standard.loopset (the history folder's)"),
                      qPrintable(box.StandardLabel()->text()));
         });
@@ -229,7 +228,7 @@ private slots:
         auto w = ShownWindow();
         const DetectorsBoxInspection inspection([&](DetectorsDialog& box) {
             QVERIFY2(box.StandardLabel()->text().contains("cannot be read"), qPrintable(box.StandardLabel()->text()));
-            QCOMPARE(box.List()->topLevelItemCount(), 4);
+            QCOMPARE(RowCount(box.List()), 4);
             QCOMPARE(ColumnTitled(*box.List(), "Differs from the standard"), -1);
         });
         w->detectorsAction->trigger();
@@ -251,7 +250,7 @@ private slots:
                 QCOMPARE(records.Shown().front()->detectorName, "Bridge 2");
                 listed = true;
             });
-            QCOMPARE(box.List()->topLevelItem(1)->text(0), "Bridge 2");  // after Junction 7, which is due
+            QCOMPARE(CellText(box.List(), 1, 0), "Bridge 2");  // after Junction 7, which is due
             DoubleClick(box.List(), 1);
             QVERIFY(history.Seen());
             QVERIFY(box.isVisible());
@@ -263,7 +262,7 @@ private slots:
         const HistoryBoxInspection history([&](HistoryDialog& records) {
             QCOMPARE(records.Shown().size(), size_t(6));
             const DetectorsBoxInspection detectors([&](DetectorsDialog& box) {
-                QCOMPARE(box.List()->topLevelItem(2)->text(0), "COM35");
+                QCOMPARE(CellText(box.List(), 2, 0), "COM35");
                 DoubleClick(box.List(), 2);
                 QVERIFY(!box.isVisible());
             });
@@ -303,7 +302,7 @@ private slots:
                     listed = true;
                 });
                 box.List()->setFocus();
-                box.List()->setCurrentItem(box.List()->topLevelItem(1));
+                SelectRow(box.List(), 1);
                 QTest::keyClick(box.List(), Qt::Key_Return);
                 QVERIFY(history.Seen());
             }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -72,12 +73,12 @@ private slots:
 
         const HistoryBoxInspection inspection(
             [&](HistoryDialog& box) {
-                QCOMPARE(box.List()->topLevelItemCount(), 3);
-                QCOMPARE(box.List()->topLevelItem(0)->text(1), "programmed, verified");
-                QCOMPARE(box.List()->topLevelItem(0)->text(HistoryDialog::ChangesColumn), "1");  // ppc 2 changed since the look before
-                QCOMPARE(box.List()->topLevelItem(2)->text(HistoryDialog::ChangesColumn), "first");
+                QCOMPARE(RowCount(box.List()), 3);
+                QCOMPARE(CellText(box.List(), 0, 1), "programmed, verified");
+                QCOMPARE(CellText(box.List(), 0, HistoryDialog::ChangesColumn), "1");  // ppc 2 changed since the look before
+                QCOMPARE(CellText(box.List(), 2, HistoryDialog::ChangesColumn), "first");
                 QCOMPARE(box.Differences()->topLevelItemCount(), 0);  // what the window holds
-                box.List()->setCurrentItem(box.List()->topLevelItem(2));
+                SelectRow(box.List(), 2);
                 QCOMPARE(box.Differences()->topLevelItemCount(), 1);
                 QCOMPARE(box.Differences()->topLevelItem(0)->text(0), "PPC 2");
                 QCOMPARE(box.Differences()->topLevelItem(0)->text(1), "<150>");
@@ -105,6 +106,72 @@ private slots:
         QFile kept(QString::fromStdString(Kept(History()).back().path));
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(copy.readAll(), kept.readAll());
+    }
+
+    // The list draws its rows from the records: a detector without a name in italics under its
+    // port, the entries changed in the Changes cell's tool tip, an unreadable file's reason in
+    // its Event cell's, and nothing of one row on another.
+    void theListMarksUnnamedDetectorsChangesAndUnreadableFiles() {
+        const auto keep = [this](const std::string& port, const std::string& name, const LevelSet& levels, int minute) {
+            HistoryRecord record = RecordOf(HistoryEvent::Loaded, EncodeImage(levels), "CFG: ");
+            record.port = port;
+            record.detectorName = name;
+            record.time = std::chrono::system_clock::time_point(std::chrono::seconds(1765000000)) + std::chrono::minutes(minute);
+            std::string error;
+            QVERIFY2(ConfigurationHistory(History().toStdString(), "test").Keep(record, error), error.c_str());
+        };
+        LevelSet changed = PresetLevels();
+        changed.sensitivity[2] = "<101><65>";
+        changed.ppc[1] = "<77>";
+        keep("COM33", "", PresetLevels(), 0);
+        keep("COM33", "", changed, 1);
+        keep("COM34", "Bridge 2", PresetLevels(), 2);
+        QFile hand(QDir(History()).filePath(QStringLiteral("by hand.loopset")));
+        QVERIFY(hand.open(QIODevice::WriteOnly));
+        hand.write("not a configuration\n");
+        hand.close();
+
+        HistoryDialogHooks hooks;
+        hooks.windowImage = [] { return EncodeImage(PresetLevels()); };
+        hooks.openImage = [](const std::string&, const std::string&, bool) { return true; };
+        hooks.folder = [this] { return History(); };
+        hooks.chooseFolder = [](const QString&) {};
+        HistoryDialog box(hooks, nullptr);
+        const QTreeView* list = box.List();
+        QCOMPARE(RowCount(list), 4);
+        const auto italic = [&](int row) {
+            return Cell(list, row, HistoryDialog::DetectorColumn).data(Qt::FontRole).value<QFont>().italic();
+        };
+        const auto tip = [&](int row, int column) { return Cell(list, row, column).data(Qt::ToolTipRole).toString(); };
+        int unreadable = 0, unnamed = 0, named = 0;
+        for (int row = 0; row < RowCount(list); ++row) {
+            const KeptConfiguration& kept = *box.Shown()[static_cast<std::size_t>(row)];
+            if (!kept.readable) {
+                QCOMPARE(CellText(list, row, HistoryDialog::EventColumn), "unreadable");
+                QCOMPARE(tip(row, HistoryDialog::EventColumn), QString::fromStdString(kept.problem));
+                QVERIFY(!kept.problem.empty());
+                QVERIFY(tip(row, HistoryDialog::ChangesColumn).isEmpty());
+                ++unreadable;
+            } else if (kept.detectorName.empty()) {
+                QCOMPARE(CellText(list, row, HistoryDialog::DetectorColumn), "COM33");
+                QVERIFY(italic(row));
+                const bool later = kept.hasEarlier;
+                QCOMPARE(CellText(list, row, HistoryDialog::ChangesColumn), later ? "2" : "first");
+                QCOMPARE(tip(row, HistoryDialog::ChangesColumn), later ? "sensitivity 3, PPC 2" : "");
+                QVERIFY(tip(row, HistoryDialog::EventColumn).isEmpty());
+                unnamed += later ? 10 : 1;
+            } else {
+                QCOMPARE(CellText(list, row, HistoryDialog::DetectorColumn), "Bridge 2");
+                QVERIFY(!italic(row));
+                QVERIFY(tip(row, HistoryDialog::ChangesColumn).isEmpty());
+                ++named;
+            }
+            QVERIFY(!Cell(list, row, HistoryDialog::PortColumn).data(Qt::FontRole).value<QFont>().italic());
+        }
+        QCOMPARE(unreadable, 1);
+        QCOMPARE(unnamed, 11);  // the first and the later one
+        QCOMPARE(named, 1);
+        QCOMPARE(list->model()->headerData(HistoryDialog::ChangesColumn, Qt::Horizontal).toString(), "Changes");
     }
 
     void programmingThePresetsAsksFirst() {
@@ -179,11 +246,11 @@ private slots:
         const std::size_t boxes = answerer.boxes.size();
         int listedAfter = -1;
         const HistoryBoxInspection inspection([&](HistoryDialog& box) {
-            box.List()->setCurrentItem(box.List()->topLevelItem(1));
+            SelectRow(box.List(), 1);
             std::filesystem::remove(box.Shown()[1]->path);
             for (QPushButton* button : box.findChildren<QPushButton*>())
                 if (button->text() == "&Open") button->click();
-            listedAfter = box.List()->topLevelItemCount();
+            listedAfter = RowCount(box.List());
         });
         QApplication::setActiveWindow(w.get());
         QTest::keyClick(w.get(), Qt::Key_H, Qt::ControlModifier);
@@ -336,8 +403,8 @@ private slots:
         BoxAnswerer answerer;
         QString event;
         const HistoryBoxInspection inspection([&](HistoryDialog& box) {
-            event = box.List()->topLevelItem(0)->text(1);
-            box.List()->setCurrentItem(box.List()->topLevelItem(0));
+            event = CellText(box.List(), 0, 1);
+            SelectRow(box.List(), 0);
             for (QPushButton* button : box.findChildren<QPushButton*>())
                 if (button->text() == "&Open") button->click();
         });
@@ -429,7 +496,7 @@ private slots:
              {"edited, not programmed", "loaded"}},
             {"History's Open", [](WindowOnDetector& rig) {
                  const HistoryBoxInspection inspection([](HistoryDialog& box) {
-                     box.List()->setCurrentItem(box.List()->topLevelItem(0));  // the load, the one record
+                     SelectRow(box.List(), 0);  // the load, the one record
                      for (QPushButton* button : box.findChildren<QPushButton*>())
                          if (button->text() == "&Open") button->click();
                  });
@@ -651,8 +718,8 @@ private slots:
         QString listed;
         const HistoryBoxInspection inspection([&](HistoryDialog& box) {
             // The one kept configuration that differs from the window: what the detector holds.
-            for (int row = 0; row < box.List()->topLevelItemCount() && listed.isEmpty(); ++row) {
-                box.List()->setCurrentItem(box.List()->topLevelItem(row));
+            for (int row = 0; row < RowCount(box.List()) && listed.isEmpty(); ++row) {
+                SelectRow(box.List(), row);
                 if (box.Differences()->topLevelItemCount() > 0) listed = box.Differences()->topLevelItem(0)->text(0);
             }
         });

@@ -342,8 +342,8 @@ private slots:
         bool seen = false;
         WhenShown<HistoryDialog>(this, [&](HistoryDialog& box) {
             QStringList shownNames;
-            for (int row = 0; row < box.List()->topLevelItemCount(); ++row)
-                shownNames << box.List()->topLevelItem(row)->text(HistoryDialog::DetectorColumn);
+            for (int row = 0; row < RowCount(box.List()); ++row)
+                shownNames << CellText(box.List(), row, HistoryDialog::DetectorColumn);
             // Newest first; a record without a name is known by its port.
             QCOMPARE(shownNames, QStringList({"Junction 12 / loop 3", "COM5", "Bridge 2", "Junction 12 / loop 3"}));
             QCOMPARE(box.DetectorFilter()->count(), 3);  // all detectors, and each name once
@@ -355,7 +355,7 @@ private slots:
             box.PortFilter()->setCurrentIndex(0);
 
             // The report of the newest, compared with the one before it of the same name.
-            box.List()->setCurrentItem(box.List()->topLevelItem(0));
+            SelectRow(box.List(), 0);
             const FileDialogAnswer saving(pdf);
             for (QPushButton* button : box.findChildren<QPushButton*>())
                 if (button->text() == "&Report...") button->click();

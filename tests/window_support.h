@@ -2,6 +2,7 @@
 // answered and recorded, the edition's texts installed, the window's states in one line.
 #pragma once
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -153,6 +154,12 @@ inline std::unique_ptr<TfrmMain> ShownWindow(Edition edition = Edition::English)
 inline void ClickRow(QListWidget* list, int row) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
 }
+
+// A list whose rows a model holds (the History and Detectors boxes'), as the user reads it.
+inline QModelIndex Cell(const QAbstractItemView* list, int row, int column = 0) { return list->model()->index(row, column); }
+inline int RowCount(const QAbstractItemView* list) { return list->model()->rowCount(); }
+inline QString CellText(const QAbstractItemView* list, int row, int column) { return Cell(list, row, column).data().toString(); }
+inline void SelectRow(QAbstractItemView* list, int row) { list->setCurrentIndex(Cell(list, row)); }
 
 inline QStringList Entries(const QListWidget* list) {
     QStringList entries;

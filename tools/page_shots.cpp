@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <chrono>
 
@@ -85,7 +85,7 @@ bool SaveHistoryBox(TfrmMain& window, const QString& path) {
     QTimer::singleShot(300, &window, [&] {
         auto* box = qobject_cast<HistoryDialog*>(QApplication::activeModalWidget());
         if (!box) return;
-        box->List()->setCurrentItem(box->List()->topLevelItem(2));
+        box->List()->setCurrentIndex(box->List()->model()->index(2, 0));
         saved = SaveWindowShot(*box, path);
         box->reject();
     });

@@ -29,7 +29,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "configuration_file.h"
 #include "configuration_report.h"
@@ -491,7 +491,7 @@ bool RenderOffice(TfrmMain& window, Edition edition, const QString& prefix) {
     QTimer::singleShot(300, &window, [&] {
         auto* box = qobject_cast<DetectorsDialog*>(QApplication::activeModalWidget());
         if (!box) return;
-        box->List()->setCurrentItem(box->List()->topLevelItem(1));
+        box->List()->setCurrentIndex(box->List()->model()->index(1, 0));
         saved = SaveWindowShot(*box, prefix + QStringLiteral("-detectors.png"));
         // Made by the edition's program, as the box's Print list... names it.
         const QString maker = QString::fromStdString(window.history().Program());

@@ -1,5 +1,6 @@
 #include "detectors_dialog.h"
 
+#include <QAbstractTableModel>
 #include <QAction>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -15,7 +16,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -39,6 +40,56 @@ constexpr int WidestDetectorColumn = 380;
 
 }  // namespace
 
+// The rows the list shows and their columns, their texts made as rows are drawn: no item per row.
+class DetectorListModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void Show(std::vector<DetectorRow> rows, std::vector<DetectorColumn> columns) {
+        beginResetModel();
+        rows_ = std::move(rows);
+        columns_ = std::move(columns);
+        endResetModel();
+    }
+    const std::vector<DetectorRow>& Rows() const { return rows_; }
+    DetectorColumn ColumnAt(int column) const { return columns_[static_cast<std::size_t>(column)]; }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnCount()) return {};
+        return DetectorColumnTitle(ColumnAt(section));
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) return {};
+        const DetectorRow& row = rows_[static_cast<std::size_t>(index.row())];
+        const DetectorColumn column = ColumnAt(index.column());
+        switch (role) {
+            case Qt::DisplayRole: return DetectorCellText(row, column);
+            // The whole text, which a narrow column cuts; the last visit with its zone.
+            case Qt::ToolTipRole: return column == DetectorColumn::LastVisit ? FromUtf8(row.lastVisit) : DetectorCellText(row, column);
+            case Qt::FontRole:
+                if (!NeedsAttention(row)) return {};
+                {
+                    QFont marked;
+                    marked.setBold(true);
+                    return marked;
+                }
+        }
+        return {};
+    }
+
+private:
+    std::vector<DetectorRow> rows_;
+    std::vector<DetectorColumn> columns_;
+};
+
 DetectorsDialog::DetectorsDialog(DetectorsDialogHooks hooks, QWidget* parent) : QDialog(parent), hooks_(std::move(hooks)) {
     setWindowTitle(Text("Detectors"));
     BuildLayout();
@@ -50,7 +101,7 @@ DetectorsDialog::DetectorsDialog(DetectorsDialogHooks hooks, QWidget* parent) : 
 // Wide enough for every column, as far as the screen allows.
 void DetectorsDialog::WidenToColumns() {
     int columns = 0;
-    for (int column = 0; column < list_->columnCount(); ++column) columns += list_->columnWidth(column);
+    for (int column = 0; column < listed_->columnCount(); ++column) columns += list_->columnWidth(column);
     const QMargins margins = layout()->contentsMargins();
     const int around = margins.left() + margins.right() + 2 * list_->frameWidth() + list_->verticalScrollBar()->sizeHint().width();
     const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -85,13 +136,15 @@ void DetectorsDialog::BuildLayout() {
 
     summaryLabel_ = new QLabel(this);
     summaryLabel_->setWordWrap(true);
-    list_ = new QTreeWidget(this);
+    listed_ = new DetectorListModel(this);
+    list_ = new QTreeView(this);
+    list_->setModel(listed_);
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
     list_->setAllColumnsShowFocus(true);
     list_->setAccessibleName(Text("Detectors"));
     // A double click, or Enter on the current row.
-    connect(list_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { ShowRecords(item); });
+    connect(list_, &QTreeView::activated, this, [this](const QModelIndex& row) { ShowRecords(row); });
     auto* hint = new QLabel(Text("Bold: a visit is due, or the last configuration differs from the office's standard. "
                                  "Double-click a detector to list its records."),
                             this);
@@ -166,47 +219,31 @@ void DetectorsDialog::FillList() {
     OverviewOptions options;
     options.monthsBetweenVisits = interval_->value();
     options.standardImage = standard_.image;
-    rows_ = DetectorOverview(kept_, options);
-    const std::vector<DetectorColumn> columns = DetectorColumns(standard_.image.has_value());
-    QStringList titles;
-    for (const DetectorColumn column : columns) titles.append(DetectorColumnTitle(column));
-    list_->clear();
-    list_->setColumnCount(static_cast<int>(columns.size()));
-    list_->setHeaderLabels(titles);
+    listed_->Show(DetectorOverview(kept_, options), DetectorColumns(standard_.image.has_value()));
+    const std::vector<DetectorRow>& rows = Rows();
     std::size_t due = 0, differing = 0;
-    for (const DetectorRow& row : rows_) {
-        QStringList cells;
-        for (const DetectorColumn column : columns) cells.append(DetectorCellText(row, column));
-        auto* item = new QTreeWidgetItem(cells);
-        for (int column = 0; column < item->columnCount(); ++column) {
-            item->setToolTip(column, columns[column] == DetectorColumn::LastVisit ? FromUtf8(row.lastVisit) : cells[column]);
-            if (!NeedsAttention(row)) continue;
-            QFont marked = item->font(column);
-            marked.setBold(true);
-            item->setFont(column, marked);
-        }
-        list_->addTopLevelItem(item);
+    for (const DetectorRow& row : rows) {
         due += row.due ? 1 : 0;
         differing += row.differsFromStandard && *row.differsFromStandard > 0 ? 1 : 0;
     }
-    for (int column = 0; column < list_->columnCount(); ++column) {
+    for (int column = 0; column < listed_->columnCount(); ++column) {
         list_->resizeColumnToContents(column);
-        const int widest = columns[static_cast<std::size_t>(column)] == DetectorColumn::Detector ? WidestDetectorColumn : WidestTextColumn;
+        const int widest = listed_->ColumnAt(column) == DetectorColumn::Detector ? WidestDetectorColumn : WidestTextColumn;
         list_->setColumnWidth(column, std::min(list_->columnWidth(column), widest));
     }
-    if (list_->topLevelItemCount() > 0) list_->setCurrentItem(list_->topLevelItem(0));
+    if (!rows.empty()) list_->setCurrentIndex(listed_->index(0, 0));
     printButton_->setEnabled(unread_.isEmpty());
     if (!unread_.isEmpty())
         summaryLabel_->setText(unread_);
-    else if (rows_.empty())
+    else if (rows.empty())
         summaryLabel_->setText(Text("No detector has records in this folder yet: every Load and Program adds to the history."));
     else if (standard_.image)
         summaryLabel_->setText(Text("Detectors: %1 · a visit due: %2 · differing from the standard: %3")
-                                   .arg(rows_.size())
+                                   .arg(rows.size())
                                    .arg(due)
                                    .arg(differing));
     else
-        summaryLabel_->setText(Text("Detectors: %1 · a visit due: %2").arg(rows_.size()).arg(due));
+        summaryLabel_->setText(Text("Detectors: %1 · a visit due: %2").arg(rows.size()).arg(due));
 }
 
 void DetectorsDialog::ChooseStandardFile() {
@@ -236,15 +273,16 @@ void DetectorsDialog::UseFoldersStandard() {
     FillList();
 }
 
-void DetectorsDialog::ShowRecords(QTreeWidgetItem* item) {
-    const int row = item ? list_->indexOfTopLevelItem(item) : -1;
-    if (row < 0 || static_cast<std::size_t>(row) >= rows_.size() || !hooks_.showRecords) return;
-    if (hooks_.showRecords(rows_[static_cast<std::size_t>(row)], this)) accept();
+void DetectorsDialog::ShowRecords(const QModelIndex& row) {
+    if (!row.isValid() || static_cast<std::size_t>(row.row()) >= Rows().size() || !hooks_.showRecords) return;
+    if (hooks_.showRecords(Rows()[static_cast<std::size_t>(row.row())], this)) accept();
 }
+
+const std::vector<DetectorRow>& DetectorsDialog::Rows() const { return listed_->Rows(); }
 
 DetectorsListing DetectorsDialog::Listing() const {
     DetectorsListing listing;
-    listing.rows = rows_;
+    listing.rows = Rows();
     listing.folder = hooks_.folder().toStdString();
     listing.monthsBetweenVisits = interval_->value();
     if (standard_.image) listing.standardFile = standard_.file.toStdString();

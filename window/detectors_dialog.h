@@ -18,8 +18,8 @@
 class QLabel;
 class QPushButton;
 class QSpinBox;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
+class DetectorListModel;
 
 // What the box needs from whoever opens it.
 struct DetectorsDialogHooks {
@@ -38,8 +38,8 @@ public:
     // Reads the folder and the standard again and fills the list.
     void Reload();
     // The rows the list shows, in its order (tests look at them).
-    const std::vector<DetectorRow>& Rows() const { return rows_; }
-    QTreeWidget* List() const { return list_; }
+    const std::vector<DetectorRow>& Rows() const;
+    QTreeView* List() const { return list_; }
     QSpinBox* Interval() const { return interval_; }
     QLabel* StandardLabel() const { return standardLabel_; }
     QPushButton* ChooseStandardButton() const { return chooseStandard_; }
@@ -57,19 +57,19 @@ private:
     void ShowStandard();
     void ChooseStandardFile();
     void UseFoldersStandard();
-    void ShowRecords(QTreeWidgetItem* item);
+    void ShowRecords(const QModelIndex& row);
 
     DetectorsDialogHooks hooks_;
     std::vector<KeptConfiguration> kept_;
     QString unread_;  // why the folder was not read, in the box's words; empty when it was
     OfficeStandard standard_;
-    std::vector<DetectorRow> rows_;
     QLabel* folderLabel_ = nullptr;
     QSpinBox* interval_ = nullptr;
     QLabel* standardLabel_ = nullptr;
     QPushButton* chooseStandard_ = nullptr;
     QPushButton* foldersStandard_ = nullptr;
     QLabel* summaryLabel_ = nullptr;
-    QTreeWidget* list_ = nullptr;
+    DetectorListModel* listed_ = nullptr;
+    QTreeView* list_ = nullptr;
     QPushButton* printButton_ = nullptr;
 };

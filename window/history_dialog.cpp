@@ -1,5 +1,6 @@
 #include "history_dialog.h"
 
+#include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -21,6 +23,8 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string_view>
+#include <unordered_set>
 
 #include "configuration_files.h"
 #include "detected_ports.h"
@@ -58,8 +62,8 @@ QString ChangesText(const KeptConfiguration& kept) {
     return QString::number(kept.changedKeys.size());
 }
 
-// The changed entries' names in the edition's words; `names` remembers each key's name while one
-// list is filled (many thousand rows share sixteen keys).
+// The changed entries' names in the edition's words; `names` remembers each key's name (many
+// thousand rows share sixteen keys).
 QString KeysText(const std::vector<std::string>& keys, std::map<std::string, QString>& names) {
     QString text;
     for (const std::string& key : keys) {
@@ -69,6 +73,18 @@ QString KeysText(const std::vector<std::string>& keys, std::map<std::string, QSt
         text += found->second;
     }
     return text;
+}
+
+// The texts `pick` gives of the records (empty: none), each once and in order: a hash first, as
+// a hundred thousand records hold a few thousand names.
+template <typename Pick>
+std::vector<std::string_view> DistinctTexts(const std::vector<KeptConfiguration>& kept, Pick pick) {
+    std::unordered_set<std::string_view> seen;
+    for (const KeptConfiguration& file : kept)
+        if (const std::string_view text = pick(file); !text.empty()) seen.insert(text);
+    std::vector<std::string_view> texts(seen.begin(), seen.end());
+    std::sort(texts.begin(), texts.end());
+    return texts;
 }
 
 std::unique_ptr<QProgressDialog> ReadingProgress(QWidget* parent) {
@@ -88,6 +104,72 @@ QString WhenText(const KeptConfiguration& kept) {
 }
 
 }  // namespace
+
+// The kept configurations the list shows, one row each, their texts made as rows are drawn: no
+// item per row, so that a folder of a hundred thousand records is listed at once.
+class HistoryListModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void Show(std::vector<const KeptConfiguration*> rows) {
+        beginResetModel();
+        rows_ = std::move(rows);
+        endResetModel();
+    }
+    const std::vector<const KeptConfiguration*>& Rows() const { return rows_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : ColumnCount; }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        static const char* const titles[ColumnCount] = {
+            QT_TRANSLATE_NOOP("HistoryDialog", "Date and time"), QT_TRANSLATE_NOOP("HistoryDialog", "Event"),
+            QT_TRANSLATE_NOOP("HistoryDialog", "Detector"),      QT_TRANSLATE_NOOP("HistoryDialog", "Port"),
+            QT_TRANSLATE_NOOP("HistoryDialog", "Lead text"),     QT_TRANSLATE_NOOP("HistoryDialog", "Changes")};
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount) return {};
+        return Text(titles[section]);
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= rowCount()) return {};
+        const KeptConfiguration& kept = *rows_[static_cast<std::size_t>(index.row())];
+        // A record without a name is known by its port, as before names were given.
+        const bool named = !kept.detectorName.empty();
+        const int column = index.column();
+        switch (role) {
+            case Qt::DisplayRole:
+                switch (column) {
+                    case HistoryDialog::WhenColumn: return WhenText(kept);
+                    case HistoryDialog::EventColumn: return EventText(kept);
+                    case HistoryDialog::DetectorColumn: return named ? FromUtf8(kept.detectorName) : PortText(kept.port);
+                    case HistoryDialog::PortColumn: return PortText(kept.port);
+                    case HistoryDialog::LeadColumn: return FromUtf8(kept.lead);
+                    case HistoryDialog::ChangesColumn: return ChangesText(kept);
+                }
+                return {};
+            case Qt::FontRole:
+                if (column != HistoryDialog::DetectorColumn || named) return {};
+                {
+                    QFont unnamed;
+                    unnamed.setItalic(true);
+                    return unnamed;
+                }
+            case Qt::ToolTipRole:
+                if (!kept.readable) return column == HistoryDialog::EventColumn ? FromUtf8(kept.problem) : QVariant();
+                if (column == HistoryDialog::ChangesColumn && !kept.changedKeys.empty())
+                    return KeysText(kept.changedKeys, entryNames_);
+                return {};
+        }
+        return {};
+    }
+
+private:
+    static constexpr int ColumnCount = HistoryDialog::ChangesColumn + 1;
+    std::vector<const KeptConfiguration*> rows_;
+    mutable std::map<std::string, QString> entryNames_;  // each key's name, once
+};
 
 bool ReadWindowHistory(QWidget* owner, const QString& folder, std::vector<KeptConfiguration>& kept, std::string& error,
                        bool& stopped, const std::set<std::string>& readAgain) {
@@ -147,15 +229,15 @@ void HistoryDialog::BuildLayout() {
     detectorLabel->setBuddy(detectorFilter_);
     connect(detectorFilter_, &QComboBox::currentIndexChanged, this, [this] { FillList(); });
 
-    list_ = new QTreeWidget(this);
-    list_->setHeaderLabels(
-        {Text("Date and time"), Text("Event"), Text("Detector"), Text("Port"), Text("Lead text"), Text("Changes")});
+    listed_ = new HistoryListModel(this);
+    list_ = new QTreeView(this);
+    list_->setModel(listed_);
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
     list_->setAllColumnsShowFocus(true);
     list_->setAccessibleName(Text("Kept configurations"));
-    connect(list_, &QTreeWidget::currentItemChanged, this, [this] { ShowDifferences(); });
-    connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { OpenSelected(); });
+    connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { ShowDifferences(); });
+    connect(list_, &QTreeView::doubleClicked, this, [this] { OpenSelected(); });
 
     differencesLabel_ = new QLabel(this);
     differencesLabel_->setWordWrap(true);
@@ -211,6 +293,9 @@ void HistoryDialog::Reload() {
     // The record selected stays selected when it is still listed.
     const KeptConfiguration* selected = Selected();
     const std::string selectedPath = selected ? selected->path : std::string();
+    // The list's rows point into kept_, which the reading replaces (and a progress box draws the
+    // list while it reads).
+    listed_->Show({});
     const QString folder = hooks_.folder();
     folderLabel_->setText(Text("Folder: %1").arg(QDir::toNativeSeparators(folder)));
     std::string error;
@@ -233,34 +318,38 @@ void HistoryDialog::Reload() {
     FillPortFilter();
     FillDetectorFilter();
     FillList();
-    for (std::size_t row = 0; row < shown_.size(); ++row)
-        if (!selectedPath.empty() && shown_[row]->path == selectedPath)
-            list_->setCurrentItem(list_->topLevelItem(static_cast<int>(row)));
+    const std::vector<const KeptConfiguration*>& shown = Shown();
+    for (std::size_t row = 0; row < shown.size(); ++row)
+        if (!selectedPath.empty() && shown[row]->path == selectedPath)
+            list_->setCurrentIndex(listed_->index(static_cast<int>(row), 0));
 }
 
 void HistoryDialog::FillPortFilter() {
     const QString wanted = portFilter_->currentData().toString();
-    std::set<std::string> ports;
-    for (const KeptConfiguration& kept : kept_)
-        if (kept.readable && !kept.port.empty() && (!kept.practice || practiceShown_->isChecked()))
-            ports.insert(kept.port);
+    const bool practice = practiceShown_->isChecked();
+    const std::vector<std::string_view> ports = DistinctTexts(kept_, [practice](const KeptConfiguration& kept) {
+        return kept.readable && (!kept.practice || practice) ? std::string_view(kept.port) : std::string_view();
+    });
     const QSignalBlocker quiet(portFilter_);
     portFilter_->clear();
     portFilter_->addItem(Text("All ports"), QString());
-    for (const std::string& port : ports) portFilter_->addItem(PortText(port), FromUtf8(port));
+    for (const std::string_view port : ports) portFilter_->addItem(PortText(std::string(port)), FromUtf8(std::string(port)));
     portFilter_->setCurrentIndex(std::max(0, portFilter_->findData(wanted)));
 }
 
 void HistoryDialog::FillDetectorFilter() {
     const QString wanted = detectorFilter_->currentData().toString();
     const bool unnamedWanted = !detectorFilter_->currentData(DetectorKeyRole).toString().isEmpty();
-    std::set<std::string> names;
-    for (const KeptConfiguration& kept : kept_)
-        if (kept.readable && !kept.detectorName.empty()) names.insert(kept.detectorName);
+    const std::vector<std::string_view> names = DistinctTexts(kept_, [](const KeptConfiguration& kept) {
+        return kept.readable ? std::string_view(kept.detectorName) : std::string_view();
+    });
     const QSignalBlocker quiet(detectorFilter_);
     detectorFilter_->clear();
     detectorFilter_->addItem(Text("All detectors"), QString());
-    for (const std::string& name : names) detectorFilter_->addItem(FromUtf8(name), FromUtf8(name));
+    for (const std::string_view name : names) {
+        const QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+        detectorFilter_->addItem(text, text);
+    }
     if (!unnamedShown_.key.empty()) {
         // In italics, as the list shows a record without a name.
         detectorFilter_->addItem(FromUtf8(unnamedShown_.detector), QString());
@@ -278,35 +367,22 @@ void HistoryDialog::FillList() {
     const std::string port = portFilter_->currentData().toString().toStdString();
     const std::string detector = detectorFilter_->currentData().toString().toStdString();
     const std::string unnamedKey = detectorFilter_->currentData(DetectorKeyRole).toString().toStdString();
-    shown_.clear();
-    QList<QTreeWidgetItem*> rows;
-    rows.reserve(static_cast<qsizetype>(kept_.size()));
-    std::map<std::string, QString> entryNames;
+    std::vector<const KeptConfiguration*> shown;
+    shown.reserve(kept_.size());
     for (const KeptConfiguration& kept : kept_) {
         if (!port.empty() && kept.port != port) continue;
         if (kept.practice && !practiceShown_->isChecked()) continue;
         if (!detector.empty() && kept.detectorName != detector) continue;
         if (!unnamedKey.empty() && DetectorKey(IdentityOf(kept)) != unnamedKey) continue;
-        shown_.push_back(&kept);
-        // A record without a name is known by its port, as before names were given.
-        const bool named = !kept.detectorName.empty();
-        auto* row = new QTreeWidgetItem({WhenText(kept), EventText(kept), named ? FromUtf8(kept.detectorName) : PortText(kept.port),
-                                         PortText(kept.port), FromUtf8(kept.lead), ChangesText(kept)});
-        if (!named) {
-            QFont unnamed = row->font(DetectorColumn);
-            unnamed.setItalic(true);
-            row->setFont(DetectorColumn, unnamed);
-        }
-        if (!kept.readable) row->setToolTip(EventColumn, FromUtf8(kept.problem));
-        else if (!kept.changedKeys.empty()) row->setToolTip(ChangesColumn, KeysText(kept.changedKeys, entryNames));
-        rows.push_back(row);
+        shown.push_back(&kept);
     }
-    list_->clear();
-    list_->addTopLevelItems(rows);
-    for (int column = 0; column < list_->columnCount(); ++column) list_->resizeColumnToContents(column);
-    if (!rows.isEmpty()) list_->setCurrentItem(rows.first());
+    listed_->Show(std::move(shown));
+    for (int column = 0; column < listed_->columnCount(); ++column) list_->resizeColumnToContents(column);
+    if (!Shown().empty()) list_->setCurrentIndex(listed_->index(0, 0));
     ShowDifferences();
 }
+
+const std::vector<const KeptConfiguration*>& HistoryDialog::Shown() const { return listed_->Rows(); }
 
 // Why the list is empty: nothing kept, only practice records while they are left out, or
 // records of none of the port and detector chosen.
@@ -320,8 +396,9 @@ QString HistoryDialog::EmptyListText() const {
 }
 
 const KeptConfiguration* HistoryDialog::Selected() const {
-    const int row = list_->currentItem() ? list_->indexOfTopLevelItem(list_->currentItem()) : -1;
-    return row >= 0 && static_cast<std::size_t>(row) < shown_.size() ? shown_[static_cast<std::size_t>(row)] : nullptr;
+    const int row = list_->currentIndex().isValid() ? list_->currentIndex().row() : -1;
+    const std::vector<const KeptConfiguration*>& shown = Shown();
+    return row >= 0 && static_cast<std::size_t>(row) < shown.size() ? shown[static_cast<std::size_t>(row)] : nullptr;
 }
 
 void HistoryDialog::ShowDifferences() {
@@ -331,7 +408,7 @@ void HistoryDialog::ShowDifferences() {
     saveAsButton_->setEnabled(kept && kept->readable);
     reportButton_->setEnabled(kept && kept->readable);
     if (!kept) {
-        differencesLabel_->setText(shown_.empty() ? EmptyListText() : QString());
+        differencesLabel_->setText(Shown().empty() ? EmptyListText() : QString());
         return;
     }
     if (!kept->readable) {

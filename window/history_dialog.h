@@ -17,7 +17,9 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QTreeView;
 class QTreeWidget;
+class HistoryListModel;
 
 // What the box needs from the window.
 struct HistoryDialogHooks {
@@ -40,8 +42,8 @@ public:
     // Reads the folder again and fills the list; the port filter stays when it still applies.
     void Reload();
     // The kept configurations the list shows, in its order (tests look at it).
-    const std::vector<const KeptConfiguration*>& Shown() const { return shown_; }
-    QTreeWidget* List() const { return list_; }
+    const std::vector<const KeptConfiguration*>& Shown() const;
+    QTreeView* List() const { return list_; }
     QTreeWidget* Differences() const { return differences_; }
     QComboBox* PortFilter() const { return portFilter_; }
     // Unchecked, the practice detector's records are left out. It starts as it was left the last
@@ -73,12 +75,12 @@ private:
 
     HistoryDialogHooks hooks_;
     std::vector<KeptConfiguration> kept_;
-    std::vector<const KeptConfiguration*> shown_;
     QLabel* folderLabel_ = nullptr;
     QComboBox* portFilter_ = nullptr;
     QCheckBox* practiceShown_ = nullptr;
     QComboBox* detectorFilter_ = nullptr;
-    QTreeWidget* list_ = nullptr;
+    HistoryListModel* listed_ = nullptr;  // rows of kept_: emptied before kept_ changes
+    QTreeView* list_ = nullptr;
     QLabel* differencesLabel_ = nullptr;
     QTreeWidget* differences_ = nullptr;
     QPushButton* openButton_ = nullptr;
