@@ -707,6 +707,46 @@ private slots:
         }
     }
 
+    // Disconnect or Exit pressed while Program reads the detector back: the user ended the line,
+    // so no box comes, and the record says what went out and that it could not be read back.
+    void aLineClosedDuringTheReadBackNeedsNoBox_data() {
+        QTest::addColumn<bool>("exit");
+        QTest::newRow("Disconnect") << false;
+        QTest::newRow("Exit") << true;
+    }
+    void aLineClosedDuringTheReadBackNeedsNoBox() {
+        QFETCH(bool, exit);
+        BoxAnswerer answerer;
+        auto w = ShownWindow();
+        const OnVirtualTime time(*w);
+        Connect(*w);
+        const std::string programmed = LoadAndEdit(*w);
+        Practice().ClearLog();
+        const std::size_t boxes = answerer.boxes.size();
+        bool pressed = false;
+        int sleepsSinceStored = 0;
+        atEachSleep = [&] {
+            // The image is stored at its last byte, whose gap is the first sleep after it; the
+            // read-back's wait sleeps from the second on.
+            if (pressed || !Logged(PracticeLogEntry::Kind::ImageStored) || ++sleepsSinceStored < 2) return;
+            pressed = true;
+            (exit ? static_cast<QAbstractButton*>(w->btnClose) : w->btnConnDisconn)->click();
+        };
+        QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
+        atEachSleep = nullptr;
+        QVERIFY(pressed);
+        QCOMPARE(answerer.boxes.size(), boxes);
+        QCOMPARE(Practice().Image(), programmed);
+        const auto kept = Kept(PracticeFolder());
+        QVERIFY(!kept.empty());
+        QVERIFY2(kept.front().event == "sent, could not be read back", kept.front().event.c_str());
+        QCOMPARE(kept.front().image, programmed);
+        QVERIFY2(kept.front().note.find("could not be read back after programming (the port was closed)") != std::string::npos,
+                 kept.front().note.c_str());
+        if (exit) QVERIFY(!w->isVisible());
+        else QCOMPARE(State(*w), Disconnected);
+    }
+
     // A fault switched off while connected: the next exchange goes as it would without it, with
     // no reset; after a line lost during Program, or a P nothing answered, the window is
     // disconnected, and the next Connect (with its reset) and the exchange go as usual. Before

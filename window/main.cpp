@@ -220,8 +220,9 @@ void TfrmMain::ShowProgrammingOutcome(const ProgrammingOutcome& outcome) {
     // What went to the detector, in whole or in part, is in the history now.
     if (outcome.imageKept) edits_->Settle(outcome.image);
     UpdateCaption();
-    // A failure said so in its own box; a line closed meanwhile by the user needs none.
-    if (!outcome.programmed) return;
+    // A failure said so in its own box; a line closed meanwhile by the user needs none, also
+    // when it was closed under the read-back (the record says it could not be read back).
+    if (!outcome.programmed || outcome.readBackStopped) return;
     const QString earlier = EarlierImageText(outcome.earlierKept, !outcome.earlierProblem.empty());
     switch (outcome.readBack) {
         case ReadBack::Differs: return ShowVerifyFailure(this, outcome.differences, earlier);
