@@ -93,14 +93,14 @@ void ShowProgrammed(QWidget* parent, const QString& title, bool verified, const 
 }
 
 void ShowImageReadFailure(QWidget* parent, const QString& what, const std::optional<ExchangeFailure>& failure,
-                          const std::string& problem, const QString& advice, bool adviceAfter) {
+                          const QString& advice, bool adviceAfter) {
     QMessageBox box(QMessageBox::Critical, Text("Error"), what, QMessageBox::Ok, parent);
     if (failure) {
         const QString informative = adviceAfter ? FailureInformativeText(*failure) + QStringLiteral("\n\n") + advice
                                                 : FailureInformativeText(*failure, advice);
         ExplainFailure(box, *failure, informative);
     } else {
-        box.setInformativeText(QString::fromStdString(problem) + (advice.isEmpty() ? QString() : QStringLiteral("\n\n") + advice));
+        box.setInformativeText(advice);
         WidenInformativeText(box);
     }
     box.exec();

@@ -210,7 +210,7 @@ void TfrmMain::CompareWithDetector() {
         if (result == DetectorSession::ImageRead::PortClosed) return;
         if (result != DetectorSession::ImageRead::Read)
             return ShowImageReadFailure(this, tr("The detector's configuration could not be read to compare it."),
-                                        session_.LastFailure(), ReadProblem(result));
+                                        session_.LastFailure());
         history_->Record(RecordOf(HistoryEvent::Compared, image, lead));
         ShowComparison(this, CompareImages(EncodeImage(Levels()), image));
     });
@@ -233,7 +233,7 @@ void TfrmMain::ShowProgrammingOutcome(const ProgrammingOutcome& outcome) {
             const bool lineFailed = failure && failure->reason == FailureReason::ReadNotSent;
             return ShowImageReadFailure(
                 this, tr("The configuration was sent, but it could not be read back: what the detector holds now is unknown."),
-                failure, outcome.readBackProblem,
+                failure,
                 tr("Before you leave the detector, read it with Compare with detector (Ctrl+D) or Load.") +
                     (outcome.earlierKept ? QString() : QLatin1Char(' ') + earlier),
                 lineFailed);
