@@ -165,10 +165,25 @@ private slots:
         QCOMPARE(Events(History()).front(), "sent, not read back");
     }
 
+    void aRecordGoneSinceTheListWasReadIsSaidAndChangesNothing_data() {
+        QTest::addColumn<Edition>("edition");
+        QTest::addColumn<QString>("open");  // the History box's Open button
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("readAgain");  // how the informative text ends
+        QTest::newRow("English") << Edition::English << "&Open" << "This record cannot be read now."
+                                 << "The list is read again from the folder.";
+        QTest::newRow("local") << Edition::Local << "&Otvori" << "Ovaj zapis se sada ne može pročitati."
+                               << "Lista se ponovo čita iz foldera.";
+    }
     // A record gone from the folder since the list was read: Open says so, reads the list
     // again, and the window keeps its levels.
     void aRecordGoneSinceTheListWasReadIsSaidAndChangesNothing() {
-        WindowOnDetector rig;
+        QFETCH(Edition, edition);
+        QFETCH(QString, open);
+        QFETCH(QString, text);
+        QFETCH(QString, readAgain);
+        const EditionTexts texts(edition);
+        WindowOnDetector rig({}, edition);
         auto& [sim, answerer, w] = rig;
         rig.Connect();
         QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
@@ -182,15 +197,16 @@ private slots:
             box.List()->setCurrentItem(box.List()->topLevelItem(1));
             std::filesystem::remove(box.Shown()[1]->path);
             for (QPushButton* button : box.findChildren<QPushButton*>())
-                if (button->text() == "&Open") button->click();
+                if (button->text() == open) button->click();
             listedAfter = box.List()->topLevelItemCount();
         });
         QApplication::setActiveWindow(w.get());
         QTest::keyClick(w.get(), Qt::Key_H, Qt::ControlModifier);
         QVERIFY(inspection.Seen());
         QCOMPARE(answerer.boxes.size(), boxes + 1);
-        QCOMPARE(answerer.boxes.back().text, "This record cannot be read now.");
+        QCOMPARE(answerer.boxes.back().text, text);
         QVERIFY2(answerer.boxes.back().informativeText.contains("No such file"), qPrintable(answerer.boxes.back().informativeText));
+        QVERIFY2(answerer.boxes.back().informativeText.endsWith(readAgain), qPrintable(answerer.boxes.back().informativeText));
         QCOMPARE(listedAfter, 1);  // read again: the one left
         QCOMPARE(EncodeImage(w->Levels()), edited);
     }

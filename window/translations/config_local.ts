@@ -459,6 +459,14 @@
         <source>unreadable conflicted copy</source>
         <translation>nečitljiva konfliktna kopija</translation>
     </message>
+    <message>
+        <source>This record cannot be read now.</source>
+        <translation>Ovaj zapis se sada ne može pročitati.</translation>
+    </message>
+    <message>
+        <source>The list is read again from the folder.</source>
+        <translation>Lista se ponovo čita iz foldera.</translation>
+    </message>
 </context>
 <context>
     <name>HistoryEvents</name>
