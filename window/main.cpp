@@ -219,6 +219,9 @@ void TfrmMain::CompareWithDetector() {
 void TfrmMain::ShowProgrammingOutcome(const ProgrammingOutcome& outcome) {
     // What went to the detector, in whole or in part, is in the history now.
     if (outcome.imageKept) edits_->Settle(outcome.image);
+    // Levels sent whole are practice when the practice detector took them, and no longer when a
+    // real one did.
+    if (outcome.bytesSent == ImageSize) levelsPractice_ = IsPracticePortName(connectingPortName_);
     UpdateCaption();
     // A failure said so in its own box; a line closed meanwhile by the user needs none, also
     // when it was closed under the read-back (the record says it could not be read back).
