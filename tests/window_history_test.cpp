@@ -21,6 +21,7 @@
 #include "configuration_image.h"
 #include "history_dialog.h"
 #include "history_folder.h"
+#include "system_faults.h"
 #include "window_history.h"
 #include "window_rig.h"
 
@@ -167,19 +168,25 @@ private slots:
 
     void aRecordGoneSinceTheListWasReadIsSaidAndChangesNothing_data() {
         QTest::addColumn<Edition>("edition");
-        QTest::addColumn<QString>("open");  // the History box's Open button
+        QTest::addColumn<QString>("button");  // the History box's button pressed
+        // The record is gone before the button is pressed (-1), or after so many reads of it.
+        QTest::addColumn<int>("readsBefore");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("readAgain");  // how the informative text ends
-        QTest::newRow("English") << Edition::English << "&Open" << "This record cannot be read now."
-                                 << "The list is read again from the folder.";
-        QTest::newRow("local") << Edition::Local << "&Otvori" << "Ovaj zapis se sada ne može pročitati."
-                               << "Lista se ponovo čita iz foldera.";
+        const QString english = "This record cannot be read now.", englishAgain = "The list is read again from the folder.";
+        const QString local = "Ovaj zapis se sada ne može pročitati.", localAgain = "Lista se ponovo čita iz foldera.";
+        QTest::newRow("Open") << Edition::English << "&Open" << -1 << english << englishAgain;
+        QTest::newRow("Open, local") << Edition::Local << "&Otvori" << -1 << local << localAgain;
+        // The report reads the record again after the box has read it.
+        QTest::newRow("Report") << Edition::English << "&Report..." << 1 << english << englishAgain;
+        QTest::newRow("Report, local") << Edition::Local << "&Izvještaj..." << 1 << local << localAgain;
     }
-    // A record gone from the folder since the list was read: Open says so, reads the list
-    // again, and the window keeps its levels.
+    // A record gone from the folder since the list was read: Open and Report say so, read the
+    // list again, and the window keeps its levels.
     void aRecordGoneSinceTheListWasReadIsSaidAndChangesNothing() {
         QFETCH(Edition, edition);
-        QFETCH(QString, open);
+        QFETCH(QString, button);
+        QFETCH(int, readsBefore);
         QFETCH(QString, text);
         QFETCH(QString, readAgain);
         const EditionTexts texts(edition);
@@ -192,12 +199,14 @@ private slots:
         QTest::keyClick(w->tbPPCPrag1, Qt::Key_End);
         const std::string edited = EncodeImage(w->Levels());
         const std::size_t boxes = answerer.boxes.size();
+        const system_faults::ClearedAtEnd cleared;
         int listedAfter = -1;
         const HistoryBoxInspection inspection([&](HistoryDialog& box) {
             box.List()->setCurrentItem(box.List()->topLevelItem(1));
-            std::filesystem::remove(box.Shown()[1]->path);
-            for (QPushButton* button : box.findChildren<QPushButton*>())
-                if (button->text() == open) button->click();
+            if (readsBefore < 0) std::filesystem::remove(box.Shown()[1]->path);
+            else system_faults::RemoveAtOpen(box.Shown()[1]->path, readsBefore);
+            for (QPushButton* pressed : box.findChildren<QPushButton*>())
+                if (pressed->text() == button) pressed->click();
             listedAfter = box.List()->topLevelItemCount();
         });
         QApplication::setActiveWindow(w.get());
