@@ -32,8 +32,9 @@ void ShowImageReadFailure(QWidget* parent, const QString& what, const std::optio
 QString EarlierImageText(bool kept, bool lookFailed);
 // The end of a Program whose read-back found what was sent (`verified`), or that was not read
 // back: said in a box titled `title` (the Program button's word), with where the detector's
-// earlier configuration is when it is not in the history (`earlier`, else empty).
-void ShowProgrammed(QWidget* parent, const QString& title, bool verified, const QString& earlier);
+// earlier configuration is when it is not in the history (`earlier`, else empty). On the
+// practice detector (`practice`) the box names it, so that no real detector seems programmed.
+void ShowProgrammed(QWidget* parent, const QString& title, bool verified, const QString& earlier, bool practice);
 
 // The question before the presets are programmed; true when the user says Yes.
 bool ConfirmProgrammingPresets(QWidget* parent);

@@ -244,7 +244,7 @@ void TfrmMain::ShowProgrammingOutcome(const ProgrammingOutcome& outcome) {
         case ReadBack::Verified:
         case ReadBack::NotAsked:
             return ShowProgrammed(this, ProgramWord(), outcome.readBack == ReadBack::Verified,
-                                  outcome.earlierKept ? QString() : earlier);
+                                  outcome.earlierKept ? QString() : earlier, IsPracticePortName(ConnectedPortName()));
     }
 }
 

@@ -601,6 +601,14 @@
         <source>%1: programmed %2 (%4), detector holds %3 (%5)</source>
         <translation>%1: programirano %2 (%4), detektor sadrži %3 (%5)</translation>
     </message>
+    <message>
+        <source>Programmed and verified: the practice detector holds the new configuration.</source>
+        <translation>Programirano i provjereno: detektor za vježbu sadrži novu konfiguraciju.</translation>
+    </message>
+    <message>
+        <source>The configuration was sent to the practice detector.</source>
+        <translation>Konfiguracija je poslana detektoru za vježbu.</translation>
+    </message>
 </context>
 <context>
     <name>WindowHistory</name>
