@@ -1387,6 +1387,10 @@
         <source>--port and --practice exclude each other</source>
         <translation>--port i --practice se međusobno isključuju</translation>
     </message>
+    <message>
+        <source>Start with PORT in the COM port box: a COM port's number (3) or its name (COM3).</source>
+        <translation>Pokreće program sa PORT u polju COM port: broj COM porta (3) ili njegovo ime (COM3).</translation>
+    </message>
 </context>
 <context>
     <name>NoDisplay</name>
