@@ -63,6 +63,7 @@ ProgrammingOutcome ProgramCarefully(DetectorSession& session, bool readBack, Exc
         } else {
             outcome.readBack = ReadBack::Failed;
             outcome.readBackProblem = ReadProblem(after);
+            outcome.readBackStopped = after == DetectorSession::ImageRead::PortClosed;
             note = Joined(note, "it could not be read back after programming (" + outcome.readBackProblem + ")");
         }
         if (outcome.readBack == ReadBack::Differs) {

@@ -29,6 +29,8 @@ struct ProgrammingOutcome {
     std::vector<EntryDifference> differences;
     // Why the read-back brought no image (for ReadBack::Failed).
     std::string readBackProblem;
+    // The port was closed under the read-back (Disconnect or Exit): the user ended the line.
+    bool readBackStopped = false;
     // Why the look before brought no image (the detector's earlier configuration is then not in
     // the history); empty when it was read.
     std::string earlierProblem;

@@ -231,7 +231,7 @@ private slots:
         QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
         QCOMPARE(State(*w), Connected);
         QCOMPARE(answerer.boxes.size(), size_t(3));  // and the box that says it was verified
-        QCOMPARE(answerer.boxes[2].text, "Programmed and verified: the detector holds the new configuration.");
+        QCOMPARE(answerer.boxes[2].text, "Programmed and verified: the practice detector holds the new configuration.");
         QCOMPARE(Practice().Image(), programmed);
 
         // What it holds stays for the next connection of this run.
@@ -321,6 +321,39 @@ private slots:
         QCOMPARE(box.icon, icon);
         QCOMPARE(State(*w), state);
         QCOMPARE(Practice().Image(), storesOneOff ? oneOff : before);
+    }
+
+    void theProgrammedBoxesNameIt_data() {
+        QTest::addColumn<Edition>("edition");
+        QTest::addColumn<QString>("verified");
+        QTest::addColumn<QString>("sent");  // with the read-back turned off
+        QTest::newRow("English") << Edition::English
+                                 << "Programmed and verified: the practice detector holds the new configuration."
+                                 << "The configuration was sent to the practice detector.";
+        QTest::newRow("local") << Edition::Local
+                               << "Programirano i provjereno: detektor za vježbu sadrži novu konfiguraciju."
+                               << "Konfiguracija je poslana detektoru za vježbu.";
+    }
+    // The box that ends a Program names the practice detector, so that no one who started on it
+    // takes it for a real one.
+    void theProgrammedBoxesNameIt() {
+        QFETCH(Edition, edition);
+        QFETCH(QString, verified);
+        QFETCH(QString, sent);
+        const EditionTexts texts(edition);
+        BoxAnswerer answerer;
+        auto w = ShownWindow(edition);
+        const OnVirtualTime time(*w);
+        Connect(*w);
+        for (const bool readBack : {true, false}) {
+            w->readBackAction->setChecked(readBack);
+            const std::string programmed = LoadAndEdit(*w);
+            const std::size_t boxes = answerer.boxes.size();
+            QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
+            QCOMPARE(answerer.boxes.size(), boxes + 1);
+            QCOMPARE(answerer.boxes.back().text, readBack ? verified : sent);
+            QCOMPARE(Practice().Image(), programmed);
+        }
     }
 
     // Save while connected to it marks the file as practice, in the line its records bear; the
@@ -592,7 +625,7 @@ private slots:
     void aFaultInProgramsLookBeforeOrReadBack() {
         enum During { LookBefore, ReadBack, Both };
         enum Holds { Programmed, OneOff, Before };
-        const QString wentOut = "Programmed and verified: the detector holds the new configuration.";
+        const QString wentOut = "Programmed and verified: the practice detector holds the new configuration.";
         const QStringList programmedOnly = {"programmed, verified"};
         const QStringList notReadBack = {"sent, could not be read back", "before programming"};
         const QString readLater = "Before you leave the detector, read it with Compare with detector (Ctrl+D) or Load.";
@@ -687,6 +720,46 @@ private slots:
             QVERIFY2(Practice().Image() == holds, qPrintable(name));
             QVERIFY2(EncodeImage(w->Levels()) == programmed, qPrintable(name));  // the window keeps what was meant
         }
+    }
+
+    // Disconnect or Exit pressed while Program reads the detector back: the user ended the line,
+    // so no box comes, and the record says what went out and that it could not be read back.
+    void aLineClosedDuringTheReadBackNeedsNoBox_data() {
+        QTest::addColumn<bool>("exit");
+        QTest::newRow("Disconnect") << false;
+        QTest::newRow("Exit") << true;
+    }
+    void aLineClosedDuringTheReadBackNeedsNoBox() {
+        QFETCH(bool, exit);
+        BoxAnswerer answerer;
+        auto w = ShownWindow();
+        const OnVirtualTime time(*w);
+        Connect(*w);
+        const std::string programmed = LoadAndEdit(*w);
+        Practice().ClearLog();
+        const std::size_t boxes = answerer.boxes.size();
+        bool pressed = false;
+        int sleepsSinceStored = 0;
+        atEachSleep = [&] {
+            // The image is stored at its last byte, whose gap is the first sleep after it; the
+            // read-back's wait sleeps from the second on.
+            if (pressed || !Logged(PracticeLogEntry::Kind::ImageStored) || ++sleepsSinceStored < 2) return;
+            pressed = true;
+            (exit ? static_cast<QAbstractButton*>(w->btnClose) : w->btnConnDisconn)->click();
+        };
+        QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
+        atEachSleep = nullptr;
+        QVERIFY(pressed);
+        QCOMPARE(answerer.boxes.size(), boxes);
+        QCOMPARE(Practice().Image(), programmed);
+        const auto kept = Kept(PracticeFolder());
+        QVERIFY(!kept.empty());
+        QVERIFY2(kept.front().event == "sent, could not be read back", kept.front().event.c_str());
+        QCOMPARE(kept.front().image, programmed);
+        QVERIFY2(kept.front().note.find("could not be read back after programming (the port was closed)") != std::string::npos,
+                 kept.front().note.c_str());
+        if (exit) QVERIFY(!w->isVisible());
+        else QCOMPARE(State(*w), Disconnected);
     }
 
     // A fault switched off while connected: the next exchange goes as it would without it, with

@@ -24,6 +24,7 @@
 #include <atomic>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -208,6 +209,8 @@ private:
     bool historyShowsPractice_ = false;
     bool lookBeforeFailed_ = false;
     bool interruptedProgram_ = false;
+    // How many boxes the step had shown when the user closed the line under its exchange.
+    std::optional<std::size_t> boxesWhenLineClosed_;
 };
 
 bool Walk::Run(QString& failure) {
@@ -240,6 +243,7 @@ bool Walk::Run(QString& failure) {
         Practice().ClearLog();
         boxes_.clear();
         lookBeforeFailed_ = false;
+        boxesWhenLineClosed_.reset();
         const std::string before = WindowImage();
         const QString action = Act();
         done_ << QStringLiteral("%1. %2").arg(step_).arg(action);
@@ -423,7 +427,8 @@ QString Walk::InterruptExchange() {
     interruptedProgram_ = program;
     sleepsBeforeAction = 1 + Pick(program ? 120 : 40);
     TfrmMain* window = w_.get();
-    actionAtSleep = [window, exit] {
+    actionAtSleep = [this, window, exit] {
+        boxesWhenLineClosed_ = boxes_.size();
         if (exit) window->btnClose->click();
         else window->btnConnDisconn->click();
     };
@@ -676,6 +681,9 @@ void Walk::CheckBoxes() {
             if (!kept) Fail(QStringLiteral("a box says the earlier configuration is kept, but it is not: ") + box.words);
         }
     }
+    // A line the user closed needs no box: the exchange stops where it stood, and its record says so.
+    for (std::size_t shown = boxesWhenLineClosed_.value_or(boxes_.size()); shown < boxes_.size(); ++shown)
+        Fail(QStringLiteral("a box after the user closed the line: ") + boxes_[shown].words);
     if (lookBeforeFailed_ && !saidNotInHistory)
         Fail(QStringLiteral("Program's look before failed, and no box says the earlier configuration is not in the history"));
 }

@@ -2,11 +2,14 @@
 
 #include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdarg>
+#include <mutex>
 
 namespace {
 
@@ -14,6 +17,18 @@ std::atomic<int> folderSyncError{0};
 std::atomic<int> listingError{0};
 std::atomic<int> listingEntriesLeft{0};
 std::atomic<int> renameError{0};
+
+// The file RemoveAtOpen watches; opens come from every thread of the program, until its very end.
+struct WatchedFile {
+    std::mutex guard;
+    std::string path;
+    int opensBefore = 0;
+};
+
+WatchedFile& Watched() {
+    static WatchedFile* const watched = new WatchedFile;
+    return *watched;
+}
 
 template <typename Function>
 Function Next(const char* name) {
@@ -33,10 +48,18 @@ void FailListingAfter(int entries, int error) {
 
 void FailRename(int error) { renameError = error; }
 
+void RemoveAtOpen(const std::string& path, int opensBefore) {
+    WatchedFile& watched = Watched();
+    const std::lock_guard lock(watched.guard);
+    watched.path = path;
+    watched.opensBefore = opensBefore;
+}
+
 void Clear() {
     folderSyncError = 0;
     listingError = 0;
     renameError = 0;
+    RemoveAtOpen({}, 0);
 }
 
 }  // namespace system_faults
@@ -67,4 +90,24 @@ extern "C" dirent* readdir(DIR* folder) {
         return nullptr;
     }
     return real(folder);
+}
+
+extern "C" int open(const char* path, int flags, ...) {
+    static const auto real = Next<int (*)(const char*, int, ...)>("open");
+    mode_t mode = 0;
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = static_cast<mode_t>(va_arg(arguments, int));
+        va_end(arguments);
+    }
+    {
+        WatchedFile& watched = Watched();
+        const std::lock_guard lock(watched.guard);
+        if (!watched.path.empty() && watched.path == path && watched.opensBefore-- == 0) {
+            unlink(path);
+            watched.path.clear();
+        }
+    }
+    return real(path, flags, mode);
 }

@@ -235,6 +235,50 @@ private slots:
         QCOMPARE(State(*w), Disconnected);
     }
 
+    // Levels are practice where they were last programmed: loaded from the practice detector and
+    // programmed into a real one they are not, and a real detector's file programmed into the
+    // practice detector is; a file saved after Disconnect says so.
+    void theLevelsArePracticeWhereTheyWereLastProgrammed_data() {
+        QTest::addColumn<bool>("fromPractice");  // loaded from it, else opened from a real detector's file
+        QTest::newRow("loaded from practice, programmed into a real detector") << true;
+        QTest::newRow("a real detector's file programmed into practice") << false;
+    }
+    void theLevelsArePracticeWhereTheyWereLastProgrammed() {
+        QFETCH(bool, fromPractice);
+        QTemporaryDir folder;
+        const QString opened = folder.filePath(QStringLiteral("junction.loopset"));
+        WriteText(opened, FormatConfiguration(FactoryImage(), ""));
+        WindowOnDetector rig;
+        auto& [sim, answerer, w] = rig;
+        const auto connectToPractice = [&] {
+            w->txtCOMPORT->setText(QStringLiteral("practice"));
+            QTest::mouseClick(w->btnConnDisconn, Qt::LeftButton);
+            QCOMPARE(State(*w), Connected);
+        };
+        if (fromPractice) {
+            connectToPractice();
+            QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
+            QTest::mouseClick(w->btnConnDisconn, Qt::LeftButton);
+            rig.Connect();
+        } else {
+            QVERIFY(w->OpenConfigurationFile(opened));
+            connectToPractice();
+        }
+        QCOMPARE(State(*w), Connected);
+        const std::size_t boxes = answerer.boxes.size();
+        QTest::mouseClick(w->btnSnimi, Qt::LeftButton);
+        QCOMPARE(answerer.boxes.size(), boxes + 1);
+        QVERIFY2(answerer.boxes.back().text.startsWith("Programmed and verified"), qPrintable(answerer.boxes.back().text));
+        const QString connected = folder.filePath(QStringLiteral("connected.loopset"));
+        QVERIFY(w->SaveConfigurationTo(connected));
+        QTest::mouseClick(w->btnConnDisconn, Qt::LeftButton);
+        QCOMPARE(State(*w), Disconnected);
+        const QString disconnected = folder.filePath(QStringLiteral("disconnected.loopset"));
+        QVERIFY(w->SaveConfigurationTo(disconnected));
+        for (const QString& saved : {connected, disconnected})
+            QVERIFY2(IsPracticeConfiguration(FileText(saved)) == !fromPractice, qPrintable(saved));
+    }
+
     // The name Save proposes, in a folder that exists: the one used last, else Documents, else
     // the home folder; never a folder's name as the file's.
     void saveProposesANameInAFolderThatExists() {

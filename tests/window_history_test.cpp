@@ -22,6 +22,7 @@
 #include "configuration_image.h"
 #include "history_dialog.h"
 #include "history_folder.h"
+#include "system_faults.h"
 #include "window_history.h"
 #include "window_rig.h"
 
@@ -232,10 +233,31 @@ private slots:
         QCOMPARE(Events(History()).front(), "sent, not read back");
     }
 
-    // A record gone from the folder since the list was read: Open says so, reads the list
-    // again, and the window keeps its levels.
+    void aRecordGoneSinceTheListWasReadIsSaidAndChangesNothing_data() {
+        QTest::addColumn<Edition>("edition");
+        QTest::addColumn<QString>("button");  // the History box's button pressed
+        // The record is gone before the button is pressed (-1), or after so many reads of it.
+        QTest::addColumn<int>("readsBefore");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("readAgain");  // how the informative text ends
+        const QString english = "This record cannot be read now.", englishAgain = "The list is read again from the folder.";
+        const QString local = "Ovaj zapis se sada ne može pročitati.", localAgain = "Lista se ponovo čita iz foldera.";
+        QTest::newRow("Open") << Edition::English << "&Open" << -1 << english << englishAgain;
+        QTest::newRow("Open, local") << Edition::Local << "&Otvori" << -1 << local << localAgain;
+        // The report reads the record again after the box has read it.
+        QTest::newRow("Report") << Edition::English << "&Report..." << 1 << english << englishAgain;
+        QTest::newRow("Report, local") << Edition::Local << "&Izvještaj..." << 1 << local << localAgain;
+    }
+    // A record gone from the folder since the list was read: Open and Report say so, read the
+    // list again, and the window keeps its levels.
     void aRecordGoneSinceTheListWasReadIsSaidAndChangesNothing() {
-        WindowOnDetector rig;
+        QFETCH(Edition, edition);
+        QFETCH(QString, button);
+        QFETCH(int, readsBefore);
+        QFETCH(QString, text);
+        QFETCH(QString, readAgain);
+        const EditionTexts texts(edition);
+        WindowOnDetector rig({}, edition);
         auto& [sim, answerer, w] = rig;
         rig.Connect();
         QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
@@ -244,20 +266,23 @@ private slots:
         QTest::keyClick(w->tbPPCPrag1, Qt::Key_End);
         const std::string edited = EncodeImage(w->Levels());
         const std::size_t boxes = answerer.boxes.size();
+        const system_faults::ClearedAtEnd cleared;
         int listedAfter = -1;
         const HistoryBoxInspection inspection([&](HistoryDialog& box) {
             SelectRow(box.List(), 1);
-            std::filesystem::remove(box.Shown()[1]->path);
-            for (QPushButton* button : box.findChildren<QPushButton*>())
-                if (button->text() == "&Open") button->click();
+            if (readsBefore < 0) std::filesystem::remove(box.Shown()[1]->path);
+            else system_faults::RemoveAtOpen(box.Shown()[1]->path, readsBefore);
+            for (QPushButton* pressed : box.findChildren<QPushButton*>())
+                if (pressed->text() == button) pressed->click();
             listedAfter = RowCount(box.List());
         });
         QApplication::setActiveWindow(w.get());
         QTest::keyClick(w.get(), Qt::Key_H, Qt::ControlModifier);
         QVERIFY(inspection.Seen());
         QCOMPARE(answerer.boxes.size(), boxes + 1);
-        QCOMPARE(answerer.boxes.back().text, "This record cannot be read now.");
+        QCOMPARE(answerer.boxes.back().text, text);
         QVERIFY2(answerer.boxes.back().informativeText.contains("No such file"), qPrintable(answerer.boxes.back().informativeText));
+        QVERIFY2(answerer.boxes.back().informativeText.endsWith(readAgain), qPrintable(answerer.boxes.back().informativeText));
         QCOMPARE(listedAfter, 1);  // read again: the one left
         QCOMPARE(EncodeImage(w->Levels()), edited);
     }

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSlider>
 #include <QStatusBar>
@@ -236,6 +237,34 @@ private slots:
         QCOMPARE(list->currentRow(), 2);
         QTest::keyClick(w->tbNivoOsjetljivostiPrag1, Qt::Key_Right);
         QCOMPARE(list->item(2)->text(), "<101><64>");
+    }
+
+    // A level list shows the entry the sliders write as plainly without the keyboard focus as
+    // with it, also where the system's own inactive highlight is the window's grey (Windows).
+    void theSelectedLevelShowsWithoutTheFocus() {
+        const QPalette before = qApp->palette();
+        const auto restore = qScopeGuard([&] { qApp->setPalette(before); });
+        QPalette greyWhenInactive = before;
+        greyWhenInactive.setColor(QPalette::Inactive, QPalette::Highlight, before.color(QPalette::Inactive, QPalette::Window));
+        greyWhenInactive.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                                  before.color(QPalette::Inactive, QPalette::WindowText));
+        qApp->setPalette(greyWhenInactive);
+        ApplyWindowLook(*qApp);
+        auto w = ShownWindow();
+        w->PageControl1->setEnabled(true);
+        const std::pair<QWidget*, QListWidget*> pages[] = {{w->TabSheet1, w->lbNivoiOsjetljivosti},
+                                                           {w->TabSheet2, w->lbNivoiFiltriranja},
+                                                           {w->TabSheet3, w->lbNivoiPPCa}};
+        for (const auto& [page, list] : pages) {
+            w->PageControl1->setCurrentWidget(page);
+            QVERIFY(!list->hasFocus());
+            const QPalette& colours = list->palette();
+            const QRect row = list->visualItemRect(list->currentItem());
+            const QImage shown = list->viewport()->grab().toImage();
+            QCOMPARE(shown.pixelColor(row.right() - 2, row.center().y()), colours.color(QPalette::Active, QPalette::Highlight));
+            QCOMPARE(colours.color(QPalette::Inactive, QPalette::HighlightedText),
+                     colours.color(QPalette::Active, QPalette::HighlightedText));
+        }
     }
 
     void upDownStepsTheComPortNumber() {

@@ -93,14 +93,15 @@ set_tests_properties(window_wine_tests wine_editions_start wine_command_line win
 
 # The practice detector in the real window, the same test as on Linux: no COM port and no
 # simulator, only Wine's prefix. Under Wine on a virtual display each message box takes about
-# two seconds to come up, and the test answers dozens: about two and a half minutes.
+# two seconds to come up, and the test answers dozens: four to four and a half minutes on a
+# machine others share.
 add_executable(practice_window_tests practice_window_test.cpp)
 loopset_test_program(practice_window_tests)
 set_target_properties(practice_window_tests PROPERTIES AUTOMOC ON)
 target_link_libraries(practice_window_tests PRIVATE loopset_window loopset_local_texts Qt6::Test)
 add_test(NAME practice_window_tests COMMAND practice_window_tests)
 set_tests_properties(practice_window_tests PROPERTIES
-  FIXTURES_REQUIRED wine TIMEOUT 360 ENVIRONMENT "${window_environment}")
+  FIXTURES_REQUIRED wine TIMEOUT 480 ENVIRONMENT "${window_environment}")
 
 # loopset-cli.exe report: a kept record's PDF in both editions, to a file and to standard output,
 # read back with pdftotext on the Linux side; a name too long refused.

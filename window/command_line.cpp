@@ -30,10 +30,14 @@ void AddWindowOptions(QCommandLineParser& parser) {
     // help is answered without.
     parser.addOption({{QStringLiteral("?"), QStringLiteral("h"), HelpOption}, Text("Displays this help.")});
     parser.addVersionOption();
-    parser.addOption({{QStringLiteral("p"), PortOption},
-                      Text("Start with PORT in the COM port box: a COM number (33) or a device path "
-                           "(/dev/serial/by-id/...)."),
-                      QStringLiteral("PORT")});
+    // The ports as the system names them, as loopset-cli's help does.
+#ifdef _WIN32
+    const QString portHelp = Text("Start with PORT in the COM port box: a COM port's number (3) or its name (COM3).");
+#else
+    const QString portHelp = Text("Start with PORT in the COM port box: a COM number (33) or a device path "
+                                  "(/dev/serial/by-id/...).");
+#endif
+    parser.addOption({{QStringLiteral("p"), PortOption}, portHelp, QStringLiteral("PORT")});
     parser.addOption({PracticeOption, Text("Start with the practice detector built into the program in the COM "
                                            "port box (the same as --port practice).")});
     parser.addPositionalArgument(Text("file"), Text("A configuration (.loopset) to open at start."), Text("[FILE]"));

@@ -107,29 +107,32 @@ QString EarlierImageText(bool kept, bool lookFailed) {
                 "history.");
 }
 
-void ShowProgrammed(QWidget* parent, const QString& title, bool verified, const QString& earlier) {
+void ShowProgrammed(QWidget* parent, const QString& title, bool verified, const QString& earlier, bool practice) {
     if (verified) {
         Show(parent, earlier.isEmpty() ? QMessageBox::Information : QMessageBox::Warning, title,
-             Text("Programmed and verified: the detector holds the new configuration."), earlier);
+             practice ? Text("Programmed and verified: the practice detector holds the new configuration.")
+                      : Text("Programmed and verified: the detector holds the new configuration."),
+             earlier);
         return;
     }
     const QString howToVerify = Text("It was not read back, so it is not verified. To have every Program read back "
                                      "and compared, check \"Read back after programming\" in the pages' right-click "
                                      "menu.");
     Show(parent, earlier.isEmpty() ? QMessageBox::Information : QMessageBox::Warning, title,
-         Text("The configuration was sent to the detector."),
+         practice ? Text("The configuration was sent to the practice detector.")
+                  : Text("The configuration was sent to the detector."),
          earlier.isEmpty() ? howToVerify : howToVerify + QStringLiteral("\n\n") + earlier);
 }
 
 void ShowImageReadFailure(QWidget* parent, const QString& what, const std::optional<ExchangeFailure>& failure,
-                          const std::string& problem, const QString& advice, bool adviceAfter) {
+                          const QString& advice, bool adviceAfter) {
     QMessageBox box(QMessageBox::Critical, Text("Error"), what, QMessageBox::Ok, parent);
     if (failure) {
         const QString informative = adviceAfter ? FailureInformativeText(*failure) + QStringLiteral("\n\n") + advice
                                                 : FailureInformativeText(*failure, advice);
         ExplainFailure(box, *failure, informative);
     } else {
-        box.setInformativeText(QString::fromStdString(problem) + (advice.isEmpty() ? QString() : QStringLiteral("\n\n") + advice));
+        box.setInformativeText(advice);
         WidenInformativeText(box);
     }
     box.exec();

@@ -431,13 +431,7 @@ bool HistoryDialog::ReadSelected(KeptConfiguration& fresh) {
     if (!kept || !kept->readable) return false;
     std::string error;
     if (!ReadKeptFile(kept->path, fresh, error)) {
-        QMessageBox box(QMessageBox::Critical, Text("History"), Text("This record cannot be read now."), QMessageBox::Ok,
-                        this);
-        box.setInformativeText(FromUtf8(error) + QStringLiteral("\n\n") +
-                               Text("The list is read again from the folder."));
-        WidenInformativeText(box);
-        box.exec();
-        Reload();
+        SayUnreadableAndReload(error);
         return false;
     }
     if (fresh.fingerprint != kept->fingerprint) {
@@ -446,6 +440,14 @@ bool HistoryDialog::ReadSelected(KeptConfiguration& fresh) {
         readAgain_.insert(fresh.fileName);
     }
     return true;
+}
+
+void HistoryDialog::SayUnreadableAndReload(const std::string& error) {
+    QMessageBox box(QMessageBox::Critical, Text("History"), Text("This record cannot be read now."), QMessageBox::Ok, this);
+    box.setInformativeText(FromUtf8(error) + QStringLiteral("\n\n") + Text("The list is read again from the folder."));
+    WidenInformativeText(box);
+    box.exec();
+    Reload();
 }
 
 void HistoryDialog::OpenSelected() {
@@ -480,10 +482,10 @@ void HistoryDialog::ReportSelected() {
     // it of the same detector in its folder.
     ConfigurationReport report;
     std::string error;
-    if (ReportOfFile(fresh.path, report, error, hooks_.folder().toStdString())) {
-        CompareWithStandard(report, hooks_.folder());
-        SaveReport(this, report, hooks_.reportMaker);
-    }
+    // Gone or changed since it was read a moment ago, it is said as it would have been then.
+    if (!ReportOfFile(fresh.path, report, error, hooks_.folder().toStdString())) return SayUnreadableAndReload(error);
+    CompareWithStandard(report, hooks_.folder());
+    SaveReport(this, report, hooks_.reportMaker);
     ReloadIfStale();
 }
 

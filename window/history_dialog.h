@@ -65,6 +65,8 @@ private:
     QString EmptyListText() const;
     const KeptConfiguration* Selected() const;
     bool ReadSelected(KeptConfiguration& fresh);
+    // The selected record could not be read now (`error`): says so, then reads the list again.
+    void SayUnreadableAndReload(const std::string& error);
     void ReloadIfStale();
     void OpenSelected();
     void SaveSelectedAs();

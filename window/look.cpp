@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPalette>
 #include <QProxyStyle>
 #include <QSlider>
 #include <QStyleFactory>
@@ -72,10 +73,21 @@ private:
     }
 };
 
+// A list without the keyboard focus draws its selection in the inactive colours, which on
+// Windows are the window's own grey: the level the sliders write would all but vanish. The
+// selection keeps its active colours.
+void KeepSelectionVisibleWithoutFocus(QApplication& application) {
+    QPalette palette = application.palette();
+    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+    application.setPalette(palette);
+}
+
 }  // namespace
 
 void ApplyWindowLook(QApplication& application) {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) application.setStyle(new FocusFrameStyle(fusion));
+    KeepSelectionVisibleWithoutFocus(application);
     application.setFont(WindowFont());
 }
 

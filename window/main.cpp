@@ -235,7 +235,7 @@ void TfrmMain::CompareWithDetector() {
         if (result == DetectorSession::ImageRead::PortClosed) return;
         if (result != DetectorSession::ImageRead::Read)
             return ShowImageReadFailure(this, tr("The detector's configuration could not be read to compare it."),
-                                        session_.LastFailure(), ReadProblem(result));
+                                        session_.LastFailure());
         history_->Record(RecordOf(HistoryEvent::Compared, image, lead));
         ShowComparison(this, CompareImages(EncodeImage(Levels()), image));
     });
@@ -244,9 +244,13 @@ void TfrmMain::CompareWithDetector() {
 void TfrmMain::ShowProgrammingOutcome(const ProgrammingOutcome& outcome) {
     // What went to the detector, in whole or in part, is in the history now.
     if (outcome.imageKept) edits_->Settle(outcome.image);
+    // Levels sent whole are practice when the practice detector took them, and no longer when a
+    // real one did.
+    if (outcome.bytesSent == ImageSize) levelsPractice_ = IsPracticePortName(connectingPortName_);
     UpdateCaption();
-    // A failure said so in its own box; a line closed meanwhile by the user needs none.
-    if (!outcome.programmed) return;
+    // A failure said so in its own box; a line closed meanwhile by the user needs none, also
+    // when it was closed under the read-back (the record says it could not be read back).
+    if (!outcome.programmed || outcome.readBackStopped) return;
     const QString earlier = EarlierImageText(outcome.earlierKept, !outcome.earlierProblem.empty());
     switch (outcome.readBack) {
         case ReadBack::Differs: return ShowVerifyFailure(this, outcome.differences, earlier);
@@ -257,7 +261,7 @@ void TfrmMain::ShowProgrammingOutcome(const ProgrammingOutcome& outcome) {
             const bool lineFailed = failure && failure->reason == FailureReason::ReadNotSent;
             return ShowImageReadFailure(
                 this, tr("The configuration was sent, but it could not be read back: what the detector holds now is unknown."),
-                failure, outcome.readBackProblem,
+                failure,
                 tr("Before you leave the detector, read it with Compare with detector (Ctrl+D) or Load.") +
                     (outcome.earlierKept ? QString() : QLatin1Char(' ') + earlier),
                 lineFailed);
@@ -265,7 +269,7 @@ void TfrmMain::ShowProgrammingOutcome(const ProgrammingOutcome& outcome) {
         case ReadBack::Verified:
         case ReadBack::NotAsked:
             return ShowProgrammed(this, ProgramWord(), outcome.readBack == ReadBack::Verified,
-                                  outcome.earlierKept ? QString() : earlier);
+                                  outcome.earlierKept ? QString() : earlier, IsPracticePortName(ConnectedPortName()));
     }
 }
 

@@ -649,6 +649,14 @@
         <source>%1: window %2, standard %3</source>
         <translation>%1: prozor %2, standard %3</translation>
     </message>
+    <message>
+        <source>Programmed and verified: the practice detector holds the new configuration.</source>
+        <translation>Programirano i provjereno: detektor za vježbu sadrži novu konfiguraciju.</translation>
+    </message>
+    <message>
+        <source>The configuration was sent to the practice detector.</source>
+        <translation>Konfiguracija je poslana detektoru za vježbu.</translation>
+    </message>
 </context>
 <context>
     <name>WindowHistory</name>
@@ -1446,6 +1454,10 @@
     <message>
         <source>--port and --practice exclude each other</source>
         <translation>--port i --practice se međusobno isključuju</translation>
+    </message>
+    <message>
+        <source>Start with PORT in the COM port box: a COM port's number (3) or its name (COM3).</source>
+        <translation>Pokreće program sa PORT u polju COM port: broj COM porta (3) ili njegovo ime (COM3).</translation>
     </message>
 </context>
 <context>
