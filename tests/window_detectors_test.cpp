@@ -43,19 +43,6 @@ void WriteFile(const QString& path, const std::string& text) {
     file.write(text.data(), static_cast<qint64>(text.size()));
 }
 
-// The PDF's text, lines with their runs of blanks made one.
-QStringList PdfLines(const QString& path) {
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
-                                             QStringLiteral("-")});
-    if (!text.waitForFinished(10000) || text.exitCode() != 0)
-        qWarning("pdftotext (poppler-utils, installed by scripts/setup) failed on %s", qPrintable(path));
-    QStringList lines;
-    for (const QString& line : QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\n')))
-        if (const QString simple = line.simplified(); !simple.isEmpty()) lines.append(simple);
-    return lines;
-}
-
 // The index of the first line that starts with `start`; -1 when none does.
 qsizetype LineStarting(const QStringList& lines, const QString& start) {
     for (qsizetype i = 0; i < lines.size(); ++i)

@@ -59,19 +59,6 @@ void GiveNames(QObject* context, TfrmMain& w, const QString& name, const QString
     QVERIFY(seen);
 }
 
-// The PDF's text, lines with their runs of blanks made one.
-QStringList PdfLines(const QString& path) {
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
-                                             QStringLiteral("-")});
-    if (!text.waitForFinished(10000) || text.exitCode() != 0)
-        qWarning("pdftotext (poppler-utils, installed by scripts/setup) failed on %s", qPrintable(path));
-    QStringList lines;
-    for (const QString& line : QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\n')))
-        if (const QString simple = line.simplified(); !simple.isEmpty()) lines.append(simple);
-    return lines;
-}
-
 void WriteFile(const QString& path, const std::string& text) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -243,3 +244,16 @@ public:
 private:
     QTemporaryDir folder_;
 };
+
+// The PDF's text, lines with their runs of blanks made one.
+inline QStringList PdfLines(const QString& path) {
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
+                                             QStringLiteral("-")});
+    if (!text.waitForFinished(10000) || text.exitCode() != 0)
+        qWarning("pdftotext (poppler-utils, installed by scripts/setup) failed on %s", qPrintable(path));
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (const QString simple = line.simplified(); !simple.isEmpty()) lines.append(simple);
+    return lines;
+}
