@@ -22,16 +22,18 @@
 
 namespace {
 
-std::string Differs(const DetectorRow& row) {
-    return row.differsFromStandard ? std::to_string(*row.differsFromStandard) : std::string();
+// Said only when a standard is set: "unknown" when the detector holds what no record shows.
+std::string Differs(const DetectorRow& row, bool standard) {
+    if (!standard) return {};
+    return row.differsFromStandard ? std::to_string(*row.differsFromStandard) : std::string("unknown");
 }
 
-void PrintCsv(const std::vector<DetectorRow>& rows) {
+void PrintCsv(const std::vector<DetectorRow>& rows, bool standard) {
     Print(stdout, "detector,last visit,technician,note,event,visits,months since,due,differs from standard,file\r\n");
     for (const DetectorRow& row : rows)
         Print(stdout, "%s\r\n",
               CsvRow({row.detector, row.lastVisit, row.technician, row.note, row.event, std::to_string(row.visits),
-                      std::to_string(row.monthsSince), row.due ? "yes" : "no", Differs(row), row.fileName})
+                      std::to_string(row.monthsSince), row.due ? "yes" : "no", Differs(row, standard), row.fileName})
                   .c_str());
 }
 
@@ -48,7 +50,7 @@ void PrintTable(const std::vector<DetectorRow>& rows, bool standard) {
         std::vector<std::string> line = {cut(row.detector, 24), row.lastVisit.substr(0, 10), cut(row.technician, 14),
                                          cut(row.event, 20), std::to_string(row.visits),
                                          row.due ? "due" : std::to_string(row.monthsSince) + " mo"};
-        if (standard) line.push_back(Differs(row));
+        if (standard) line.push_back(Differs(row, standard));
         lines.push_back(std::move(line));
     }
     std::vector<std::size_t> widths(lines[0].size());
@@ -112,7 +114,7 @@ int ListDetectors(const QString& folder, const DetectorsOptions& options) {
     if (!options.pdf.isEmpty()) return WriteDetectorsPdf(folder, options, overview, std::move(rows));
     if (options.csv) {
         KeepLineEndsOfStandardOutput();
-        PrintCsv(rows);
+        PrintCsv(rows, overview.standardImage.has_value());
     } else if (rows.empty()) {
         Print(stdout, "No detector has records in %s.\n", qUtf8Printable(folder));
     } else {

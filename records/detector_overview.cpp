@@ -37,6 +37,32 @@ std::string DayOf(const KeptConfiguration& kept) {
     return std::to_string(day.year) + "-" + std::to_string(day.month) + "-" + std::to_string(day.day);
 }
 
+// Whether a record is of an exchange with the detector, a visit: levels edited in the window and
+// words of no known event are none.
+bool IsVisit(const KeptConfiguration& kept) {
+    const RecordedEvent recorded = EventOfWords(kept.event);
+    return recorded.known && recorded.event != HistoryEvent::Edited;
+}
+
+// What a visit leaves the detector holding, as far as its records show.
+enum class Held {
+    Image,           // the record's image
+    Unknown,         // programming failed part-way
+    ReadBackBefore,  // other values than those sent: the read-back is kept just before the record
+};
+
+Held HeldAfter(const KeptConfiguration& visit) {
+    const RecordedEvent recorded = EventOfWords(visit.event);
+    if (recorded.event == HistoryEvent::ProgrammingFailed) return Held::Unknown;
+    if (recorded.event == HistoryEvent::Programmed && recorded.readBack == ReadBack::Differs) return Held::ReadBackBefore;
+    return Held::Image;
+}
+
+void CompareWithStandard(DetectorRow& row, const std::string& held, const OverviewOptions& options) {
+    row.holdsUnknown = false;
+    if (options.standardImage) row.differsFromStandard = ChangedEntries(*options.standardImage, held).size();
+}
+
 }  // namespace
 
 int MonthsBetween(long long fromMilliseconds, long long toMilliseconds) {
@@ -53,14 +79,19 @@ int MonthsBetween(long long fromMilliseconds, long long toMilliseconds) {
 std::vector<DetectorRow> DetectorOverview(const std::vector<KeptConfiguration>& newestFirst, const OverviewOptions& options) {
     std::map<std::string, DetectorRow> rows;  // by DetectorKey
     std::map<std::string, std::set<std::string>> days;
+    std::set<std::string> awaitingReadBack;  // keys whose last visit's read-back is the next record
     const long long now =
         std::chrono::duration_cast<std::chrono::milliseconds>(options.now.time_since_epoch()).count();
     for (const KeptConfiguration& kept : newestFirst) {
-        if (!kept.readable || kept.practice || !kept.copyOf.empty() || kept.event.empty()) continue;
+        if (!kept.readable || kept.practice || !kept.copyOf.empty() || !IsVisit(kept)) continue;
         const std::string key = DetectorKey(IdentityOf(kept));
         if (key.empty()) continue;
         days[key].insert(DayOf(kept));
-        if (rows.count(key)) continue;  // newest first: the first one seen is the last visit
+        if (rows.count(key)) {  // newest first: the first one seen is the last visit
+            if (awaitingReadBack.erase(key) && EventOfWords(kept.event).event == HistoryEvent::Compared)
+                CompareWithStandard(rows[key], kept.image, options);
+            continue;
+        }
         DetectorRow& row = rows[key];
         row.detector = DetectorText(kept);
         row.named = !kept.detectorName.empty();
@@ -74,7 +105,11 @@ std::vector<DetectorRow> DetectorOverview(const std::vector<KeptConfiguration>& 
         row.fileName = kept.fileName;
         row.monthsSince = MonthsBetween(kept.keptAt, now);
         row.due = row.monthsSince >= options.monthsBetweenVisits;
-        if (options.standardImage) row.differsFromStandard = ChangedEntries(*options.standardImage, kept.image).size();
+        switch (HeldAfter(kept)) {
+            case Held::Image: CompareWithStandard(row, kept.image, options); break;
+            case Held::ReadBackBefore: awaitingReadBack.insert(key); [[fallthrough]];
+            case Held::Unknown: row.holdsUnknown = true; break;
+        }
     }
     std::vector<DetectorRow> overview;
     for (auto& [key, row] : rows) {

@@ -1122,6 +1122,19 @@ TEST_F(CommandLine, DetectorsListsEachDetectorDueAndDifferingFirst) {
     EXPECT_EQ(Lines(Cli("history").out).size(), 1u + 4u) << "the standard is not listed";
     EXPECT_EQ(CsvFields(Lines(Cli("detectors --csv --due-after 24").out)[1])[8], "1") << "differs from the folder's standard";
 
+    // What a detector holds after programming failed part-way is not known.
+    HistoryRecord failed = RecordOf(HistoryEvent::ProgrammingFailed, FactoryImage(), "CFG: ");
+    failed.detectorName = "Junction 90";
+    failed.port = "COM36";
+    std::string failedError;
+    ASSERT_TRUE(ConfigurationHistory((folder / "history").string(), "test").Keep(failed, failedError)) << failedError;
+    const auto withFailed = Lines(Cli("detectors --csv --due-after 24").out);
+    ASSERT_EQ(withFailed.size(), 1u + 4u);
+    EXPECT_EQ(CsvFields(withFailed.back())[0], "Junction 90");
+    EXPECT_EQ(CsvFields(withFailed.back())[8], "unknown");
+    const auto failedLine = Lines(Cli("detectors").out).back();
+    EXPECT_TRUE(failedLine.starts_with("Junction 90") && failedLine.ends_with("  unknown")) << failedLine;
+
     std::ofstream(folder / "bad.loopset") << "version = 1\nactive = 3\n";
     for (const std::string& bad : {std::string("--due-after 0"), std::string("--due-after x"),
                                    "--standard " + (folder / "bad.loopset").string(),

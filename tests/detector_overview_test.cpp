@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
+#include <vector>
 
 #include "civil_days.h"
 #include "configuration_file.h"
@@ -110,6 +112,64 @@ TEST(DetectorOverview, ARowPerDetectorDueAndDifferingFirst) {
     EXPECT_EQ(sooner[0].detector, "COM33 (/dev/ttyUSB0)") << "6 months since June";
     EXPECT_TRUE(sooner[0].due && sooner[1].due && !sooner[2].due);
     EXPECT_FALSE(sooner[2].differsFromStandard.has_value());
+}
+
+// Only an exchange with the detector is a visit, and only what the records show it holds is
+// compared with the standard.
+TEST(DetectorOverview, AVisitIsAnExchangeWithTheDetector) {
+    const std::string standard = ImageWith(33, 7);
+    std::string oneOff = standard, twoOff = standard;
+    oneOff[34] = twoOff[34] = 9;
+    twoOff[35] = 9;
+    struct Record {
+        std::string event;
+        std::string image;
+        long long at;
+    };
+    const struct {
+        const char* what;
+        std::vector<Record> newestFirst;
+        std::string event;  // of the row's last visit
+        int visits;
+        bool due;
+        std::optional<std::size_t> differs;
+        bool holdsUnknown;
+    } cases[] = {
+        {"levels edited after a load",
+         {{"edited, not programmed", twoOff, At(2026, 12, 10)},
+          {"loaded", standard, At(2025, 10, 1)}},
+         "loaded", 1, true, 0, false},
+        {"words of no known event",
+         {{"tuned by hand", oneOff, At(2026, 12, 10)}, {"loaded", standard, At(2026, 11, 1)}},
+         "loaded", 1, false, 0, false},
+        {"programming failed part-way",
+         {{"programming failed", standard, At(2026, 12, 10)}, {"before programming", oneOff, At(2026, 12, 10, 11)}},
+         "programming failed", 1, false, std::nullopt, true},
+        {"sent, and read back other values",
+         {{"sent, the detector holds other values", twoOff, At(2026, 12, 10)},
+          {"read for comparison", standard, At(2026, 12, 10, 11)},
+          {"before programming", twoOff, At(2026, 12, 10, 10)}},
+         "sent, the detector holds other values", 1, false, 0, false},
+        {"sent, not read back", {{"sent, not read back", oneOff, At(2026, 12, 10)}}, "sent, not read back", 1, false, 1, false},
+    };
+    OverviewOptions options;
+    options.now = Clock::time_point(std::chrono::milliseconds(At(2026, 12, 14)));
+    options.standardImage = standard;
+    for (const auto& c : cases) {
+        std::vector<KeptConfiguration> newestFirst;
+        for (const Record& record : c.newestFirst)
+            newestFirst.push_back(Kept("Junction 12", "COM5", record.at, record.image, record.event));
+        const auto rows = DetectorOverview(newestFirst, options);
+        ASSERT_EQ(rows.size(), 1u) << c.what;
+        EXPECT_EQ(rows[0].event, c.event) << c.what;
+        EXPECT_EQ(rows[0].visits, c.visits) << c.what;
+        EXPECT_EQ(rows[0].due, c.due) << c.what;
+        EXPECT_EQ(rows[0].differsFromStandard, c.differs) << c.what;
+        EXPECT_EQ(rows[0].holdsUnknown, c.holdsUnknown) << c.what;
+    }
+    EXPECT_TRUE(DetectorOverview({Kept("Junction 12", "COM5", At(2026, 12, 10), standard, "edited, not programmed")}, options)
+                    .empty())
+        << "levels edited in the window are no visit";
 }
 
 using OfficeStandard = TemporaryFolderTest;

@@ -1688,6 +1688,10 @@
         <source>detectors %1.pdf</source>
         <translation>detektori %1.pdf</translation>
     </message>
+    <message>
+        <source>unknown</source>
+        <translation>nepoznato</translation>
+    </message>
 </context>
 <context>
     <name>DetectorsDialog</name>
