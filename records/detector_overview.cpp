@@ -120,8 +120,13 @@ std::vector<DetectorRow> DetectorOverview(const std::vector<KeptConfiguration>& 
         const bool differs = row.differsFromStandard && *row.differsFromStandard > 0;
         return row.due ? 0 : differs ? 1 : 2;
     };
-    std::stable_sort(overview.begin(), overview.end(), [&](const DetectorRow& a, const DetectorRow& b) {
-        return std::tuple(rank(a), a.detector) < std::tuple(rank(b), b.detector);
+    // By name with its numbers as numbers ("Detector 9" before "Detector 10"), names that only
+    // spell a number differently ("01", "1") by their bytes.
+    std::sort(overview.begin(), overview.end(), [&](const DetectorRow& a, const DetectorRow& b) {
+        if (rank(a) != rank(b)) return rank(a) < rank(b);
+        if (NaturallyBefore(a.detector, b.detector)) return true;
+        if (NaturallyBefore(b.detector, a.detector)) return false;
+        return a.detector < b.detector;
     });
     return overview;
 }

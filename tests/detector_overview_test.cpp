@@ -114,6 +114,25 @@ TEST(DetectorOverview, ARowPerDetectorDueAndDifferingFirst) {
     EXPECT_FALSE(sooner[2].differsFromStandard.has_value());
 }
 
+// Within each group, names with numbers in the order of their numbers.
+TEST(DetectorOverview, NumbersInNamesAreOrderedAsNumbers) {
+    const std::string standard = ImageWith(33, 7);
+    std::vector<KeptConfiguration> newestFirst;
+    for (const char* name : {"Detector 10", "Detector 2", "Detector 102", "Detector 0", "Detector 100", "Detector 1",
+                             "Detector 9", "Detector 11", "Detector 01"})
+        newestFirst.push_back(Kept(name, "COM5", At(2026, 12, 1), standard));
+    newestFirst.push_back(Kept("Detector 20", "COM5", At(2026, 12, 1), FactoryImage()));  // differs
+    newestFirst.push_back(Kept("Detector 30", "COM5", At(2024, 12, 1), standard));       // due
+    OverviewOptions options;
+    options.now = Clock::time_point(std::chrono::milliseconds(At(2026, 12, 14)));
+    options.standardImage = standard;
+    std::vector<std::string> order;
+    for (const DetectorRow& row : DetectorOverview(newestFirst, options)) order.push_back(row.detector);
+    EXPECT_EQ(order, (std::vector<std::string>{"Detector 30", "Detector 20", "Detector 0", "Detector 01", "Detector 1",
+                                               "Detector 2", "Detector 9", "Detector 10", "Detector 11", "Detector 100",
+                                               "Detector 102"}));
+}
+
 // Only an exchange with the detector is a visit, and only what the records show it holds is
 // compared with the standard.
 TEST(DetectorOverview, AVisitIsAnExchangeWithTheDetector) {

@@ -190,7 +190,7 @@ private slots:
                 QCOMPARE(ColumnTitled(*box.List(), "Differs from the standard"), -1);
                 box.Interval()->setValue(24);
                 // Junction 7 is not due now: the rows go by name.
-                QCOMPARE(FirstColumn(*box.List()), (QStringList{"Bridge 2", "COM35", "Junction 12 / loop 3", "Junction 7"}));
+                QCOMPARE(FirstColumn(*box.List()), (QStringList{"Bridge 2", "COM35", "Junction 7", "Junction 12 / loop 3"}));
                 // A file that is no configuration is refused with its reason, and changes nothing.
                 {
                     const FileDialogAnswer answer(notAConfiguration);
@@ -212,7 +212,7 @@ private slots:
             QCOMPARE(box.Interval()->value(), 24);
             QVERIFY2(box.StandardLabel()->text().contains("office.loopset (chosen here)"), qPrintable(box.StandardLabel()->text()));
             // Differing from the chosen standard: all but Bridge 2 (ppc 3 of 200, as the standard).
-            QCOMPARE(FirstColumn(*box.List()), (QStringList{"COM35", "Junction 12 / loop 3", "Junction 7", "Bridge 2"}));
+            QCOMPARE(FirstColumn(*box.List()), (QStringList{"COM35", "Junction 7", "Junction 12 / loop 3", "Bridge 2"}));
             QVERIFY(box.FoldersStandardButton()->isEnabled());
             box.FoldersStandardButton()->click();
             QVERIFY(box.StandardLabel()->text().contains("none set"));
