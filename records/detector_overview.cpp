@@ -140,7 +140,13 @@ bool ReadOfficeStandard(const std::string& folder, const std::string& given, std
         if (!std::filesystem::exists(PathOf(path), missing)) return true;
     }
     std::string read;
-    if (!ReadConfigurationFile(path, read, error)) return false;
+    bool practice = false;
+    if (!ReadConfigurationFile(path, read, practice, error)) return false;
+    if (practice) {
+        // Practice and real never mix: real detectors are not measured against a practice run.
+        error = path + " is a configuration of the practice detector, not of a real one";
+        return false;
+    }
     image = read;
     return true;
 }

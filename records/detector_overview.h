@@ -61,9 +61,9 @@ int MonthsBetween(long long fromMilliseconds, long long toMilliseconds);
 
 // Reads a standard configuration: the file given (`--standard FILE`, or chosen in the window),
 // else the history folder's standard.loopset when there is one. False with the reason when a
-// standard given or present is not a configuration (the file's own reason, naming the file: each
-// front end says in its words that it is the office's standard); true with nothing when there is
-// none.
+// standard given or present is not a configuration, or is one of the practice detector (the
+// reason, naming the file: each front end says in its words that it is the office's standard);
+// true with nothing when there is none.
 bool ReadOfficeStandard(const std::string& folder, const std::string& given, std::optional<std::string>& image,
                         std::string& error);
 // The file ReadOfficeStandard reads: the one given, else the folder's standard.loopset.

@@ -1136,8 +1136,10 @@ TEST_F(CommandLine, DetectorsListsEachDetectorDueAndDifferingFirst) {
     EXPECT_TRUE(failedLine.starts_with("Junction 90") && failedLine.ends_with("  unknown")) << failedLine;
 
     std::ofstream(folder / "bad.loopset") << "version = 1\nactive = 3\n";
+    std::ofstream(folder / "practice.loopset") << FormatConfiguration(FactoryImage(), std::vector<std::string>{PracticeMarkComment()});
     for (const std::string& bad : {std::string("--due-after 0"), std::string("--due-after x"),
                                    "--standard " + (folder / "bad.loopset").string(),
+                                   "--standard " + (folder / "practice.loopset").string(),
                                    "--standard " + (folder / "missing.loopset").string()}) {
         const CliRun run = Cli("detectors " + bad);
         EXPECT_EQ(run.status, 2) << bad << ": " << run.err;

@@ -211,9 +211,18 @@ TEST_F(OfficeStandard, IsReadFromTheFolderOrAsGivenAndIsNoRecord) {
     ASSERT_TRUE(ReadOfficeStandard(folder.string(), given.string(), standard, error)) << error;
     EXPECT_EQ(standard, std::optional<std::string>(ImageWith(33, 8))) << "the one given wins";
 
-    WriteText(folder / OfficeStandardFileName, "version = 1\nactive = 9\n");
-    EXPECT_FALSE(ReadOfficeStandard(folder.string(), "", standard, error));
-    EXPECT_NE(error.find(OfficeStandardFileName), std::string::npos) << error;
+    // Neither a file that is no configuration nor one of the practice detector, given or the folder's.
+    const std::string practice = FormatConfiguration(ImageWith(33, 8), std::vector<std::string>{PracticeMarkComment()});
+    WriteText(given, practice);
+    EXPECT_FALSE(ReadOfficeStandard(folder.string(), given.string(), standard, error));
+    EXPECT_NE(error.find("practice detector"), std::string::npos) << error;
+    EXPECT_FALSE(standard);
+    for (const std::string& refused : {std::string("version = 1\nactive = 9\n"), practice}) {
+        WriteText(folder / OfficeStandardFileName, refused);
+        EXPECT_FALSE(ReadOfficeStandard(folder.string(), "", standard, error)) << refused;
+        EXPECT_NE(error.find(OfficeStandardFileName), std::string::npos) << error;
+        EXPECT_FALSE(standard);
+    }
 }
 
 }  // namespace

@@ -382,6 +382,9 @@ private slots:
                                  << "PPC 3: window <200>, standard <255>\n\nStandard: ";
         QTest::newRow("unreadable") << "version = 1\nactive = 3\n" << 255 << int(QMessageBox::Warning)
                                     << "The office's standard cannot be read." << "standard.loopset";
+        QTest::newRow("practice") << QString::fromStdString(FormatConfiguration(FactoryImage(), std::vector<std::string>{PracticeMarkComment()}))
+                                  << 255 << int(QMessageBox::Warning) << "The office's standard cannot be read."
+                                  << "configuration of the practice detector, not of a real one";
     }
     void compareWithTheStandardSaysWhatDiffers() {
         QFETCH(QString, standard);
