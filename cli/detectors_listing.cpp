@@ -90,19 +90,29 @@ int WriteDetectorsPdf(const QString& folder, const DetectorsOptions& options, co
 
 }  // namespace
 
-std::string StandardFailure(const std::string& reason) { return "the office's standard " + reason; }
+bool CommandsOfficeStandard(const std::string& folder, const std::string& given, std::optional<std::string>& image,
+                            const char* without, std::string* leftOut) {
+    std::string error;
+    if (ReadOfficeStandard(folder, given, image, error)) return true;
+    if (!given.empty()) {
+        Fail("the office's standard " + error);
+        return false;
+    }
+    Warn("the office's standard in the history folder cannot be used: " + error + "; " + without);
+    if (leftOut) *leftOut = OfficeStandardPath(folder, given);
+    return true;
+}
 
 int ListDetectors(const QString& folder, const DetectorsOptions& options) {
     // Refused before the history is read: nothing goes into a history folder.
     if (!options.pdf.isEmpty() && options.pdf != StandardStream && !OutputMayBeWritten(options.pdf, folder.toStdString()))
         return BadUsage;
-    std::string error;
     OverviewOptions overview;
     overview.monthsBetweenVisits = options.monthsBetweenVisits;
-    if (!ReadOfficeStandard(folder.toStdString(), options.standardFile.toStdString(), overview.standardImage, error)) {
-        Fail(StandardFailure(error));
+    if (!CommandsOfficeStandard(folder.toStdString(), options.standardFile.toStdString(), overview.standardImage,
+                                "listed without it"))
         return BadUsage;
-    }
+    std::string error;
     std::vector<KeptConfiguration> kept;
     HistoryReading reading = CachedReading(folder.toStdString());
     if (StandardErrorIsTerminal()) reading.progress = ShowProgress;

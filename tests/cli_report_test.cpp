@@ -1104,6 +1104,17 @@ TEST_F(Names, AReportSaysWhichEntriesDifferFromTheOfficesStandard) {
     EXPECT_NE(bad.err.find("loopset-cli: the office's standard "), std::string::npos) << bad.err;
     EXPECT_NE(bad.err.find("notes.loopset"), std::string::npos) << bad.err;
     EXPECT_FALSE(std::filesystem::exists(pdf)) << "no report of a bad standard";
+
+    // The folder's own standard that cannot be read is said, and the report is made without it.
+    WriteText(history / "standard.loopset", "version = 1\nactive = 3\n");
+    const Ran damaged = Cli("report " + (history / ReportedName).string() + " -o " + pdf.string());
+    EXPECT_EQ(damaged.status, 0) << damaged.err;
+    EXPECT_NE(damaged.err.find("loopset-cli: warning: the office's standard in the history folder cannot be used: "),
+              std::string::npos)
+        << damaged.err;
+    const std::string unread = Simplified(Shell("pdftotext -layout -enc UTF-8 " + pdf.string() + " -").out);
+    EXPECT_NE(unread.find("is set, but it cannot be read, so this configuration is not compared with it."), std::string::npos)
+        << unread;
 }
 
 }  // namespace

@@ -1145,4 +1145,20 @@ TEST_F(CommandLine, DetectorsListsEachDetectorDueAndDifferingFirst) {
         EXPECT_EQ(run.status, 2) << bad << ": " << run.err;
         EXPECT_NE(run.err.find("loopset-cli: "), std::string::npos) << bad;
     }
+
+    // The folder's own standard that cannot be used stops no laptop that shares the folder.
+    for (const std::string& damaged : {std::string("version = 1\nactive = 3\n"),
+                                       FormatConfiguration(FactoryImage(), std::vector<std::string>{PracticeMarkComment()})}) {
+        std::ofstream(folder / "history" / "standard.loopset", std::ios::trunc) << damaged;
+        const CliRun run = Cli("detectors --csv");
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.err.find("loopset-cli: warning: the office's standard in the history folder cannot be used: " +
+                               (folder / "history" / "standard.loopset").string()),
+                  std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find("; listed without it"), std::string::npos) << run.err;
+        const auto listed = Lines(run.out);
+        ASSERT_EQ(listed.size(), 1u + 4u) << run.out;
+        EXPECT_EQ(CsvFields(listed[1])[8], "") << "compared with no standard";
+    }
 }

@@ -409,6 +409,8 @@ private slots:
         const ConfigurationReport report = ReportOfWindowLevels(w->Levels(), w->history(), false);
         QCOMPARE(report.hasStandard, text != "No office's standard is set." && text != "The office's standard cannot be read.");
         QCOMPARE(report.standardDifferences.size(), size_t(report.hasStandard && ppc3 != 255 ? 1 : 0));
+        // and names a standard that is set but cannot be read.
+        QCOMPARE(report.unreadStandardFile.empty(), text != "The office's standard cannot be read.");
     }
 
     void compareWithTheStandardSpeaksTheLocalEdition() {

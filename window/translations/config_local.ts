@@ -1274,6 +1274,10 @@
         <source>This configuration</source>
         <translation>Ova konfiguracija</translation>
     </message>
+    <message>
+        <source>The office's standard (%1) is set, but it cannot be read, so this configuration is not compared with it.</source>
+        <translation>Standard ureda (%1) je postavljen, ali se ne može pročitati, pa ova konfiguracija nije upoređena s njim.</translation>
+    </message>
 </context>
 <context>
     <name>DetectorNameDialog</name>
