@@ -19,6 +19,7 @@
 #include "output_files.h"
 #include "standard_streams.h"
 #include "terminal.h"
+#include "text_table.h"
 
 namespace {
 
@@ -40,31 +41,17 @@ void PrintCsv(const std::vector<DetectorRow>& rows, bool standard) {
 // The table: the date of the last visit (its time is in the CSV), and a detector's name or a
 // technician's cut to keep a line within a console's 80 columns.
 void PrintTable(const std::vector<DetectorRow>& rows, bool standard) {
-    const auto cut = [](const std::string& text, std::size_t most) {
-        return text.size() <= most ? text : text.substr(0, most - 3) + "...";
-    };
-    std::vector<std::vector<std::string>> lines = {
-        {"Detector", "Last visit", "Technician", "Done", "Visits", "Due"}};
-    if (standard) lines[0].push_back("Differs");
+    std::vector<TableColumn> columns = {{"Detector"}, {"Last visit"}, {"Technician"}, {"Done"}, {"Visits"}, {"Due"}};
+    if (standard) columns.push_back({"Differs"});
+    std::vector<std::vector<std::string>> cells;
     for (const DetectorRow& row : rows) {
-        std::vector<std::string> line = {cut(row.detector, 24), row.lastVisit.substr(0, 10), cut(row.technician, 14),
-                                         cut(row.event, 20), std::to_string(row.visits),
+        std::vector<std::string> line = {CutText(row.detector, 24), row.lastVisit.substr(0, 10), CutText(row.technician, 14),
+                                         CutText(row.event, 20), std::to_string(row.visits),
                                          row.due ? "due" : std::to_string(row.monthsSince) + " mo"};
         if (standard) line.push_back(Differs(row, standard));
-        lines.push_back(std::move(line));
+        cells.push_back(std::move(line));
     }
-    std::vector<std::size_t> widths(lines[0].size());
-    for (const auto& line : lines)
-        for (std::size_t column = 0; column < line.size(); ++column)
-            widths[column] = std::max(widths[column], line[column].size());
-    for (const auto& line : lines) {
-        std::string text;
-        for (std::size_t column = 0; column < line.size(); ++column) {
-            text += line[column];
-            if (column + 1 < line.size()) text += std::string(widths[column] - line[column].size() + 2, ' ');
-        }
-        Print(stdout, "%s\n", text.c_str());
-    }
+    for (const std::string& line : TableLines(columns, cells, 0)) Print(stdout, "%s\n", line.c_str());
 }
 
 void ShowProgress(std::size_t done, std::size_t total) {

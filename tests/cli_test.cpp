@@ -1069,6 +1069,37 @@ TEST_F(CommandLine, TheHistoryByDetectorNameAndThePracticeDetectorApart) {
               "1 record of the practice detector is kept apart: loopset-cli history --practice lists it.\n");
 }
 
+// Names and technicians beyond ASCII are cut at a character, and their columns stay in line.
+TEST_F(CommandLine, TheDetectorsTableCountsCharacters) {
+    const struct {
+        std::string name, technician, shown, shownTechnician;
+    } visits[] = {
+        {"Kreuzung Müllerstraße Nord / Schleife 2", "Žofia Škoda-Ćirić", "Kreuzung Müllerstraße...", "Žofia Škoda..."},
+        {"Most Čović", "Ivo", "Most Čović", "Ivo"},
+    };
+    for (const auto& v : visits) {
+        HistoryRecord record = RecordOf(HistoryEvent::Loaded, FactoryImage(), "CFG: ");
+        record.detectorName = v.name;
+        record.port = "COM33";
+        record.technician = v.technician;
+        std::string error;
+        ASSERT_TRUE(ConfigurationHistory((folder / "history").string(), "test").Keep(record, error)) << error;
+    }
+    const auto table = Lines(Cli("detectors").out);
+    ASSERT_EQ(table.size(), 1u + std::size(visits));
+    const auto at = [](const std::string& line, const std::string& text) {
+        const std::size_t byte = line.find(text);
+        return byte == std::string::npos ? std::string::npos : Width(line.substr(0, byte));
+    };
+    for (std::size_t row = 0; row < std::size(visits); ++row) {
+        const std::string& line = table[1 + row];
+        const auto& v = visits[row];
+        EXPECT_TRUE(line.starts_with(v.shown + "  ")) << line;
+        EXPECT_EQ(at(line, v.shownTechnician), at(table[0], "Technician")) << line;
+        EXPECT_EQ(at(line, "loaded"), at(table[0], "Done")) << line;
+    }
+}
+
 // The office's view of its detectors: a row each, due and differing first, as a table within a
 // console's width and as comma-separated values with a header that names each column.
 TEST_F(CommandLine, DetectorsListsEachDetectorDueAndDifferingFirst) {
