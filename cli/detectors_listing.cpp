@@ -1,6 +1,8 @@
 // loopset-cli detectors: the office's view of its detectors, as a table, as comma-separated
 // values or as a printable PDF.
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
 #include <QTranslator>
 
@@ -67,10 +69,13 @@ int WriteDetectorsPdf(const QString& folder, const DetectorsOptions& options, co
     if (options.local && !InstallLocalWords(localTexts)) return BadUsage;
     DetectorsListing listing;
     listing.rows = std::move(rows);
-    listing.folder = folder.toStdString();
+    // Where the list is read, the history folder and the standard are named in full.
+    const auto absolute = [](const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()).toStdString(); };
+    listing.folder = absolute(folder);
     listing.monthsBetweenVisits = overview.monthsBetweenVisits;
     if (overview.standardImage)
-        listing.standardFile = OfficeStandardPath(listing.folder, options.standardFile.toStdString());
+        listing.standardFile = OfficeStandardPath(listing.folder, options.standardFile.isEmpty() ? std::string()
+                                                                                                  : absolute(options.standardFile));
     listing.made = QDateTime::currentDateTime();
     return WritePdfOutput(DetectorsPdf(listing, QStringLiteral("loopset-cli " LOOPSET_VERSION)), options.pdf, "the list");
 }
