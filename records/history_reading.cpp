@@ -49,13 +49,26 @@ struct FolderEntry {
     bool stamped = false;
 };
 
+// Whether a name of the folder is the office's standard's: on Windows, whose file names know no
+// case, "Standard.loopset" is that same file.
+bool IsOfficeStandardName(std::string_view name) {
+#ifdef _WIN32
+    const std::string_view standard = OfficeStandardFileName;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::equal(name.begin(), name.end(), standard.begin(), standard.end(),
+                      [&](char a, char b) { return lower(a) == lower(b); });
+#else
+    return name == OfficeStandardFileName;
+#endif
+}
+
 // Whether a name of the folder is listed: a configuration's (".loopset", in any case), never a
 // hidden file (a save under way, a sync tool's ".syncthing.NAME.tmp") nor a sync tool's
 // temporary file ("~syncthing~NAME.tmp"), nor anything else a sync tool or a person put there.
 bool IsListedName(std::string_view name) {
     if (name.starts_with('.') || name.starts_with("~syncthing~")) return false;
     // The office's standard configuration is no record.
-    if (name == OfficeStandardFileName) return false;
+    if (IsOfficeStandardName(name)) return false;
     constexpr std::string_view extension = ".loopset";
     if (name.size() <= extension.size()) return false;
     const std::string_view end = name.substr(name.size() - extension.size());

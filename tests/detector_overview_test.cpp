@@ -225,4 +225,22 @@ TEST_F(OfficeStandard, IsReadFromTheFolderOrAsGivenAndIsNoRecord) {
     }
 }
 
+// A file name's case is part of it on Linux, and no part of it on Windows, where
+// Standard.loopset is the office's standard.loopset.
+TEST_F(OfficeStandard, IsNamedInTheCaseTheSystemKnows) {
+    WriteText(folder / "Standard.loopset", FormatConfiguration(ImageWith(33, 7), ""));
+    std::vector<KeptConfiguration> listed;
+    std::string error;
+    ASSERT_TRUE(ReadHistory(folder.string(), listed, error)) << error;
+    std::optional<std::string> standard;
+    ASSERT_TRUE(ReadOfficeStandard(folder.string(), "", standard, error)) << error;
+#ifdef _WIN32
+    EXPECT_TRUE(listed.empty()) << "the standard is no record";
+    EXPECT_EQ(standard, std::optional<std::string>(ImageWith(33, 7)));
+#else
+    EXPECT_EQ(listed.size(), 1u) << "another file than standard.loopset";
+    EXPECT_FALSE(standard);
+#endif
+}
+
 }  // namespace
