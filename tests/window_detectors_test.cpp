@@ -187,6 +187,8 @@ private slots:
             const DetectorsBoxInspection inspection([&](DetectorsDialog& box) {
                 QCOMPARE(box.Interval()->value(), 12);
                 QVERIFY(box.StandardLabel()->text().contains("none set"));
+                QVERIFY2(box.StandardLabel()->text().contains("standard.loopset with the file manager"),
+                         qPrintable(box.StandardLabel()->text()));
                 QCOMPARE(ColumnTitled(*box.List(), "Differs from the standard"), -1);
                 box.Interval()->setValue(24);
                 // Junction 7 is not due now: the rows go by name.
