@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <string>
 
 #include "practice_port.h"
@@ -58,8 +59,12 @@ struct DetectorsOptions {
     bool local = false;    // the PDF in the local edition's words
 };
 int ListDetectors(const QString& folder, const DetectorsOptions& options);
-// The message of an office's standard that cannot be read, for ReadOfficeStandard's reason.
-std::string StandardFailure(const std::string& reason);
+// The office's standard a command compares with (ReadOfficeStandard): false, said on standard
+// error, when the file given cannot be read. The folder's own standard.loopset that cannot be
+// read is no user's mistake to stop at on every laptop that shares the folder: a warning says
+// so, and the command goes on without it (`without`: "listed without it"), its file in `leftOut`.
+bool CommandsOfficeStandard(const std::string& folder, const std::string& given, std::optional<std::string>& image,
+                            const char* without, std::string* leftOut = nullptr);
 // The levels of a file as a table, PPC timers with their durations.
 int ShowConfiguration(const QString& file);
 // The entries in which two files differ.

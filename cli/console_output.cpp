@@ -103,6 +103,8 @@ bool Print(std::FILE* stream, const char* format, ...) {
 
 void Fail(const std::string& what) { Print(stderr, "loopset-cli: %s\n", what.c_str()); }
 
+void Warn(const std::string& what) { Print(stderr, "loopset-cli: warning: %s\n", what.c_str()); }
+
 bool PrintFailed(std::FILE* stream) { return std::ferror(stream) || ConsoleFailed(stream); }
 
 void KeepLineEndsOfStandardOutput() {

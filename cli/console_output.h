@@ -24,6 +24,8 @@ LOOPSET_PRINTF_LIKE bool Print(std::FILE* stream, const char* format, ...);
 
 // Says a failure on standard error, in a line of its own: "loopset-cli: " and `what`.
 void Fail(const std::string& what);
+// Says on standard error what the command goes on without: "loopset-cli: warning: " and `what`.
+void Warn(const std::string& what);
 
 // Whether anything written to the stream failed, through the C library or to the console.
 bool PrintFailed(std::FILE* stream);

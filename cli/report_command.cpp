@@ -32,17 +32,15 @@ bool ReportOfStandardInput(ConfigurationReport& report) {
 }
 
 // The office's standard the report is compared with: the one given, else the standard.loopset of
-// the folder a record lies in, or for a saved file of the history in use. False when it is no
-// configuration, said on standard error.
+// the folder a record lies in, or for a saved file of the history in use. False when the one
+// given cannot be the standard, said on standard error (CommandsOfficeStandard).
 bool CompareWithStandard(ConfigurationReport& report, const QString& file, const QString& standardFile) {
     const bool record = report.origin == ConfigurationReport::Origin::History && file != StandardStream;
     const std::string folder = record ? QFileInfo(file).absolutePath().toStdString() : HistoryFolder();
     std::optional<std::string> standard;
-    std::string error;
-    if (!ReadOfficeStandard(folder, standardFile.toStdString(), standard, error)) {
-        Fail(StandardFailure(error));
+    if (!CommandsOfficeStandard(folder, standardFile.toStdString(), standard, "the report is made without it",
+                                &report.unreadStandardFile))
         return false;
-    }
     if (standard) SetStandard(report, *standard, OfficeStandardPath(folder, standardFile.toStdString()));
     return true;
 }

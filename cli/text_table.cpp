@@ -115,6 +115,12 @@ std::size_t TextWidth(const std::string& text) {
     return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), StartsCharacter));
 }
 
+std::string CutText(const std::string& text, std::size_t most) {
+    if (TextWidth(text) <= most) return text;
+    const std::vector<std::string> characters = Characters(text);
+    return Joined(characters.begin(), characters.begin() + static_cast<std::ptrdiff_t>(most - 3)) + "...";
+}
+
 std::vector<std::string> TableLines(const std::vector<TableColumn>& columns,
                                     const std::vector<std::vector<std::string>>& rows, std::size_t width) {
     const std::vector<std::size_t> widths = Widths(columns, rows, width);

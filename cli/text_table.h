@@ -24,3 +24,7 @@ std::size_t NaturalWidth(const std::vector<TableColumn>& columns, const std::vec
 
 // The columns a text takes on a console.
 std::size_t TextWidth(const std::string& text);
+
+// The text within `most` columns (at least 4): as it is when it fits, else its first characters
+// and "...", never cut inside a character.
+std::string CutText(const std::string& text, std::size_t most);

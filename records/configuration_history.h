@@ -30,6 +30,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "configuration_file.h"
@@ -183,6 +184,10 @@ struct HistoryReading {
 // folder cannot be listed (a folder that does not exist yet is an empty history).
 bool ReadHistory(const std::string& folder, std::vector<KeptConfiguration>& kept, std::string& error,
                  const HistoryReading& reading = {});
+
+// Whether text `a` comes before `b` with their runs of digits compared as numbers: "...-2"
+// before "...-10", "Detector 9" before "Detector 10".
+bool NaturallyBefore(std::string_view a, std::string_view b);
 
 // Whether `a` was kept after `b`: by when each was kept, then (in one millisecond) by the order
 // the computer kept them in, which its names carry. The order of every listing, newest first.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "civil_days.h"
 #include "configuration_file.h"
@@ -36,6 +37,32 @@ std::string DayOf(const KeptConfiguration& kept) {
     return std::to_string(day.year) + "-" + std::to_string(day.month) + "-" + std::to_string(day.day);
 }
 
+// Whether a record is of an exchange with the detector, a visit: levels edited in the window and
+// words of no known event are none.
+bool IsVisit(const KeptConfiguration& kept) {
+    const RecordedEvent recorded = EventOfWords(kept.event);
+    return recorded.known && recorded.event != HistoryEvent::Edited;
+}
+
+// What a visit leaves the detector holding, as far as its records show.
+enum class Held {
+    Image,           // the record's image
+    Unknown,         // programming failed part-way
+    ReadBackBefore,  // other values than those sent: the read-back is kept just before the record
+};
+
+Held HeldAfter(const KeptConfiguration& visit) {
+    const RecordedEvent recorded = EventOfWords(visit.event);
+    if (recorded.event == HistoryEvent::ProgrammingFailed) return Held::Unknown;
+    if (recorded.event == HistoryEvent::Programmed && recorded.readBack == ReadBack::Differs) return Held::ReadBackBefore;
+    return Held::Image;
+}
+
+void CompareWithStandard(DetectorRow& row, const std::string& held, const OverviewOptions& options) {
+    row.holdsUnknown = false;
+    if (options.standardImage) row.differsFromStandard = ChangedEntries(*options.standardImage, held).size();
+}
+
 }  // namespace
 
 int MonthsBetween(long long fromMilliseconds, long long toMilliseconds) {
@@ -54,32 +81,40 @@ std::vector<DetectorRow> DetectorOverview(const std::vector<KeptConfiguration>& 
     std::unordered_map<std::string, std::size_t> rowOf;
     std::vector<DetectorRow> overview;
     std::vector<std::vector<std::string>> days;  // of each row's records, counted once at the end
+    std::unordered_set<std::size_t> awaitingReadBack;  // rows whose last visit's read-back is the next record
     const long long now =
         std::chrono::duration_cast<std::chrono::milliseconds>(options.now.time_since_epoch()).count();
     for (const KeptConfiguration& kept : newestFirst) {
-        if (!kept.readable || kept.practice || !kept.copyOf.empty() || kept.event.empty()) continue;
+        if (!kept.readable || kept.practice || !kept.copyOf.empty() || !IsVisit(kept)) continue;
         std::string key = DetectorKey(IdentityOf(kept));
         if (key.empty()) continue;
         const auto [found, first] = rowOf.try_emplace(std::move(key), overview.size());
-        if (first) {
-            // Newest first: the first one seen is the last visit.
-            DetectorRow& row = overview.emplace_back();
-            row.detector = DetectorText(kept);
-            row.named = !kept.detectorName.empty();
-            row.key = found->first;
-            row.port = kept.port;
-            row.lastVisit = kept.localTime;
-            row.lastVisitAt = kept.keptAt;
-            row.technician = kept.technician;
-            row.note = kept.visitNote;
-            row.event = kept.event;
-            row.fileName = kept.fileName;
-            row.monthsSince = MonthsBetween(kept.keptAt, now);
-            row.due = row.monthsSince >= options.monthsBetweenVisits;
-            if (options.standardImage) row.differsFromStandard = ChangedEntries(*options.standardImage, kept.image).size();
-            days.emplace_back();
+        const std::size_t at = found->second;
+        if (!first) {  // newest first: the first one seen is the last visit
+            days[at].push_back(DayOf(kept));
+            if (awaitingReadBack.erase(at) && EventOfWords(kept.event).event == HistoryEvent::Compared)
+                CompareWithStandard(overview[at], kept.image, options);
+            continue;
         }
-        days[found->second].push_back(DayOf(kept));
+        DetectorRow& row = overview.emplace_back();
+        row.detector = DetectorText(kept);
+        row.named = !kept.detectorName.empty();
+        row.key = found->first;
+        row.port = kept.port;
+        row.lastVisit = kept.localTime;
+        row.lastVisitAt = kept.keptAt;
+        row.technician = kept.technician;
+        row.note = kept.visitNote;
+        row.event = kept.event;
+        row.fileName = kept.fileName;
+        row.monthsSince = MonthsBetween(kept.keptAt, now);
+        row.due = row.monthsSince >= options.monthsBetweenVisits;
+        switch (HeldAfter(kept)) {
+            case Held::Image: CompareWithStandard(row, kept.image, options); break;
+            case Held::ReadBackBefore: awaitingReadBack.insert(at); [[fallthrough]];
+            case Held::Unknown: row.holdsUnknown = true; break;
+        }
+        days.emplace_back().push_back(DayOf(kept));
     }
     for (std::size_t i = 0; i < overview.size(); ++i) {
         std::sort(days[i].begin(), days[i].end());
@@ -89,9 +124,13 @@ std::vector<DetectorRow> DetectorOverview(const std::vector<KeptConfiguration>& 
         const bool differs = row.differsFromStandard && *row.differsFromStandard > 0;
         return row.due ? 0 : differs ? 1 : 2;
     };
+    // By name with its numbers as numbers ("Detector 9" before "Detector 10"), names that only
+    // spell a number differently ("01", "1") by their bytes, then by their key.
     std::sort(overview.begin(), overview.end(), [&](const DetectorRow& a, const DetectorRow& b) {
-        const int rankA = rank(a), rankB = rank(b);
-        return std::tie(rankA, a.detector, a.key) < std::tie(rankB, b.detector, b.key);
+        if (rank(a) != rank(b)) return rank(a) < rank(b);
+        if (NaturallyBefore(a.detector, b.detector)) return true;
+        if (NaturallyBefore(b.detector, a.detector)) return false;
+        return std::tie(a.detector, a.key) < std::tie(b.detector, b.key);
     });
     return overview;
 }
@@ -105,7 +144,13 @@ bool ReadOfficeStandard(const std::string& folder, const std::string& given, std
         if (!std::filesystem::exists(PathOf(path), missing)) return true;
     }
     std::string read;
-    if (!ReadConfigurationFile(path, read, error)) return false;
+    bool practice = false;
+    if (!ReadConfigurationFile(path, read, practice, error)) return false;
+    if (practice) {
+        // Practice and real never mix: real detectors are not measured against a practice run.
+        error = path + " is a configuration of the practice detector, not of a real one";
+        return false;
+    }
     image = read;
     return true;
 }

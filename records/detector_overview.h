@@ -32,13 +32,16 @@ struct DetectorRow {
     long long lastVisitAt = 0;  // milliseconds since 1970
     std::string technician;     // of that visit
     std::string note;           // the visit's note
-    std::string event;          // what was done: the newest record's event
-    std::string fileName;       // the newest record's file
-    int visits = 0;             // the days on which it has records
+    std::string event;          // what was done: the newest visit's event
+    std::string fileName;       // the newest visit's record
+    int visits = 0;             // the days on which it was visited
     int monthsSince = 0;        // whole months since the last visit
     bool due = false;
-    // Entries of its last configuration that differ from the standard; none when none is set.
+    // Entries of its last configuration that differ from the standard; none when none is set,
+    // or when what the detector holds is not known (holdsUnknown).
     std::optional<std::size_t> differsFromStandard;
+    // Its last visit left it holding what no record shows: programming failed part-way.
+    bool holdsUnknown = false;
 };
 
 struct OverviewOptions {
@@ -48,7 +51,9 @@ struct OverviewOptions {
 };
 
 // The rows of the kept records (newest first, as ReadHistory gives them): due rows first, then
-// rows that differ from the standard, then the rest, each group by detector.
+// rows that differ from the standard, then the rest, each group by detector. A visit is an
+// exchange with the detector: a record of levels edited in the window (or of no known event)
+// is no visit and says nothing of what the detector holds.
 std::vector<DetectorRow> DetectorOverview(const std::vector<KeptConfiguration>& newestFirst, const OverviewOptions& options);
 
 // Whole months from `from` to `to` (calendar months in UTC; 0 when `to` is earlier).
@@ -56,9 +61,9 @@ int MonthsBetween(long long fromMilliseconds, long long toMilliseconds);
 
 // Reads a standard configuration: the file given (`--standard FILE`, or chosen in the window),
 // else the history folder's standard.loopset when there is one. False with the reason when a
-// standard given or present is not a configuration (the file's own reason, naming the file: each
-// front end says in its words that it is the office's standard); true with nothing when there is
-// none.
+// standard given or present is not a configuration, or is one of the practice detector (the
+// reason, naming the file: each front end says in its words that it is the office's standard);
+// true with nothing when there is none.
 bool ReadOfficeStandard(const std::string& folder, const std::string& given, std::optional<std::string>& image,
                         std::string& error);
 // The file ReadOfficeStandard reads: the one given, else the folder's standard.loopset.

@@ -49,13 +49,26 @@ struct FolderEntry {
     bool stamped = false;
 };
 
+// Whether a name of the folder is the office's standard's: on Windows, whose file names know no
+// case, "Standard.loopset" is that same file.
+bool IsOfficeStandardName(std::string_view name) {
+#ifdef _WIN32
+    const std::string_view standard = OfficeStandardFileName;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::equal(name.begin(), name.end(), standard.begin(), standard.end(),
+                      [&](char a, char b) { return lower(a) == lower(b); });
+#else
+    return name == OfficeStandardFileName;
+#endif
+}
+
 // Whether a name of the folder is listed: a configuration's (".loopset", in any case), never a
 // hidden file (a save under way, a sync tool's ".syncthing.NAME.tmp") nor a sync tool's
 // temporary file ("~syncthing~NAME.tmp"), nor anything else a sync tool or a person put there.
 bool IsListedName(std::string_view name) {
     if (name.starts_with('.') || name.starts_with("~syncthing~")) return false;
     // The office's standard configuration is no record.
-    if (name == OfficeStandardFileName) return false;
+    if (IsOfficeStandardName(name)) return false;
     constexpr std::string_view extension = ".loopset";
     if (name.size() <= extension.size()) return false;
     const std::string_view end = name.substr(name.size() - extension.size());
@@ -264,31 +277,6 @@ long long KeptAt(const KeptConfiguration& kept, const FileStamp& stamp) {
     return stamp.modified / 1'000'000;
 }
 
-// Names compared with their runs of digits as numbers: "...-2" before "...-10".
-bool NaturallyBefore(std::string_view a, std::string_view b) {
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    const auto run = [&](std::string_view text, std::size_t& at) {
-        const std::size_t start = at;
-        while (at < text.size() && digit(text[at])) ++at;
-        std::size_t first = start;
-        while (first + 1 < at && text[first] == '0') ++first;  // leading zeros count for nothing
-        return text.substr(first, at - first);
-    };
-    std::size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (digit(a[i]) && digit(b[j])) {
-            const std::string_view numberA = run(a, i), numberB = run(b, j);
-            if (numberA.size() != numberB.size()) return numberA.size() < numberB.size();
-            if (numberA != numberB) return numberA < numberB;
-            continue;
-        }
-        if (a[i] != b[j]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]);
-        ++i;
-        ++j;
-    }
-    return a.size() - i < b.size() - j;
-}
-
 // The name without its extension, so that "x.loopset" comes before "x-2.loopset".
 std::string_view Stem(std::string_view fileName) {
     const auto dot = fileName.rfind('.');
@@ -486,6 +474,30 @@ bool ReadAll(const std::vector<FolderEntry>& entries, const std::vector<std::siz
 }
 
 }  // namespace
+
+bool NaturallyBefore(std::string_view a, std::string_view b) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto run = [&](std::string_view text, std::size_t& at) {
+        const std::size_t start = at;
+        while (at < text.size() && digit(text[at])) ++at;
+        std::size_t first = start;
+        while (first + 1 < at && text[first] == '0') ++first;  // leading zeros count for nothing
+        return text.substr(first, at - first);
+    };
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (digit(a[i]) && digit(b[j])) {
+            const std::string_view numberA = run(a, i), numberB = run(b, j);
+            if (numberA.size() != numberB.size()) return numberA.size() < numberB.size();
+            if (numberA != numberB) return numberA < numberB;
+            continue;
+        }
+        if (a[i] != b[j]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]);
+        ++i;
+        ++j;
+    }
+    return a.size() - i < b.size() - j;
+}
 
 bool SameKeptRecord(const KeptConfiguration& a, const KeptConfiguration& b) {
     const auto fields = [](const KeptConfiguration& k) {

@@ -194,6 +194,13 @@ void AddSignOff(ReportBody& body, const ConfigurationReport& report) {
 
 // Which entries differ from the office's standard, when one is set.
 void AddStandard(ReportBody& body, const ConfigurationReport& report) {
+    if (!report.hasStandard && !report.unreadStandardFile.empty()) {
+        body.Heading(Text("The office's standard"));
+        body.Paragraph(Text("The office's standard (%1) is set, but it cannot be read, so this configuration is not "
+                            "compared with it.")
+                           .arg(FromUtf8(report.unreadStandardFile)));
+        return;
+    }
     if (!report.hasStandard) return;
     body.Heading(Text("The office's standard"));
     const QString file = FromUtf8(report.standardFile);

@@ -57,6 +57,8 @@ struct ConfigurationReport {
     bool hasStandard = false;
     std::string standardFile;
     std::vector<EntryDifference> standardDifferences;
+    // The office's standard that is set but cannot be read: its file, which the report names.
+    std::string unreadStandardFile;
 };
 
 // The report of a kept configuration, and of `earlier` (may be null) before it.

@@ -121,6 +121,7 @@ QString DetectorCellText(const DetectorRow& row, DetectorColumn column) {
         case DetectorColumn::MonthsSince: return QString::number(row.monthsSince);
         case DetectorColumn::Due: return row.due ? Text("yes") : Text("no");
         case DetectorColumn::Differs:
+            if (row.holdsUnknown) return Text("unknown");
             if (!row.differsFromStandard) return {};
             return *row.differsFromStandard == 0 ? Text("none") : QString::number(*row.differsFromStandard);
     }

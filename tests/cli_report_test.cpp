@@ -1033,6 +1033,21 @@ TEST_F(Names, TheDetectorsListAsAPdfHasEveryRowInOrderOnNumberedPages) {
     }
 }
 
+// A folder and a standard given relative to where the command runs are named in full.
+TEST_F(Names, TheDetectorsPdfNamesTheFolderInFull) {
+    KeepVisit(History(), "Bridge 2", "COM33", 10, 255);
+    WriteText(folder / "office.loopset", FormatConfiguration(FactoryImage(), ""));
+    const Ran made = Shell("cd " + folder.string() + " && " + LOOPSET_CLI +
+                           " detectors --history-dir kept --standard ./office.loopset --pdf list.pdf");
+    ASSERT_EQ(made.status, 0) << made.err;
+    const auto lines = PdfLines(Shell("pdftotext -layout -enc UTF-8 " + (folder / "list.pdf").string() + " -").out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines.back().starts_with(History() + " ")) << "the footer: " << lines.back();
+    const std::string text = Joined(lines);
+    EXPECT_NE(text.find((folder / "office.loopset").string()), std::string::npos) << text;
+    EXPECT_EQ(text.find("./office.loopset"), std::string::npos) << text;
+}
+
 // The list is written where the user says, never into a history folder; what is not asked right
 // writes nothing.
 TEST_F(Names, TheDetectorsPdfIsRefusedIntoAHistoryFolderAndOnBadInput) {
@@ -1104,6 +1119,17 @@ TEST_F(Names, AReportSaysWhichEntriesDifferFromTheOfficesStandard) {
     EXPECT_NE(bad.err.find("loopset-cli: the office's standard "), std::string::npos) << bad.err;
     EXPECT_NE(bad.err.find("notes.loopset"), std::string::npos) << bad.err;
     EXPECT_FALSE(std::filesystem::exists(pdf)) << "no report of a bad standard";
+
+    // The folder's own standard that cannot be read is said, and the report is made without it.
+    WriteText(history / "standard.loopset", "version = 1\nactive = 3\n");
+    const Ran damaged = Cli("report " + (history / ReportedName).string() + " -o " + pdf.string());
+    EXPECT_EQ(damaged.status, 0) << damaged.err;
+    EXPECT_NE(damaged.err.find("loopset-cli: warning: the office's standard in the history folder cannot be used: "),
+              std::string::npos)
+        << damaged.err;
+    const std::string unread = Simplified(Shell("pdftotext -layout -enc UTF-8 " + pdf.string() + " -").out);
+    EXPECT_NE(unread.find("is set, but it cannot be read, so this configuration is not compared with it."), std::string::npos)
+        << unread;
 }
 
 }  // namespace

@@ -1069,6 +1069,37 @@ TEST_F(CommandLine, TheHistoryByDetectorNameAndThePracticeDetectorApart) {
               "1 record of the practice detector is kept apart: loopset-cli history --practice lists it.\n");
 }
 
+// Names and technicians beyond ASCII are cut at a character, and their columns stay in line.
+TEST_F(CommandLine, TheDetectorsTableCountsCharacters) {
+    const struct {
+        std::string name, technician, shown, shownTechnician;
+    } visits[] = {
+        {"Kreuzung Müllerstraße Nord / Schleife 2", "Žofia Škoda-Ćirić", "Kreuzung Müllerstraße...", "Žofia Škoda..."},
+        {"Most Čović", "Ivo", "Most Čović", "Ivo"},
+    };
+    for (const auto& v : visits) {
+        HistoryRecord record = RecordOf(HistoryEvent::Loaded, FactoryImage(), "CFG: ");
+        record.detectorName = v.name;
+        record.port = "COM33";
+        record.technician = v.technician;
+        std::string error;
+        ASSERT_TRUE(ConfigurationHistory((folder / "history").string(), "test").Keep(record, error)) << error;
+    }
+    const auto table = Lines(Cli("detectors").out);
+    ASSERT_EQ(table.size(), 1u + std::size(visits));
+    const auto at = [](const std::string& line, const std::string& text) {
+        const std::size_t byte = line.find(text);
+        return byte == std::string::npos ? std::string::npos : Width(line.substr(0, byte));
+    };
+    for (std::size_t row = 0; row < std::size(visits); ++row) {
+        const std::string& line = table[1 + row];
+        const auto& v = visits[row];
+        EXPECT_TRUE(line.starts_with(v.shown + "  ")) << line;
+        EXPECT_EQ(at(line, v.shownTechnician), at(table[0], "Technician")) << line;
+        EXPECT_EQ(at(line, "loaded"), at(table[0], "Done")) << line;
+    }
+}
+
 // The office's view of its detectors: a row each, due and differing first, as a table within a
 // console's width and as comma-separated values with a header that names each column.
 TEST_F(CommandLine, DetectorsListsEachDetectorDueAndDifferingFirst) {
@@ -1122,12 +1153,43 @@ TEST_F(CommandLine, DetectorsListsEachDetectorDueAndDifferingFirst) {
     EXPECT_EQ(Lines(Cli("history").out).size(), 1u + 4u) << "the standard is not listed";
     EXPECT_EQ(CsvFields(Lines(Cli("detectors --csv --due-after 24").out)[1])[8], "1") << "differs from the folder's standard";
 
+    // What a detector holds after programming failed part-way is not known.
+    HistoryRecord failed = RecordOf(HistoryEvent::ProgrammingFailed, FactoryImage(), "CFG: ");
+    failed.detectorName = "Junction 90";
+    failed.port = "COM36";
+    std::string failedError;
+    ASSERT_TRUE(ConfigurationHistory((folder / "history").string(), "test").Keep(failed, failedError)) << failedError;
+    const auto withFailed = Lines(Cli("detectors --csv --due-after 24").out);
+    ASSERT_EQ(withFailed.size(), 1u + 4u);
+    EXPECT_EQ(CsvFields(withFailed.back())[0], "Junction 90");
+    EXPECT_EQ(CsvFields(withFailed.back())[8], "unknown");
+    const auto failedLine = Lines(Cli("detectors").out).back();
+    EXPECT_TRUE(failedLine.starts_with("Junction 90") && failedLine.ends_with("  unknown")) << failedLine;
+
     std::ofstream(folder / "bad.loopset") << "version = 1\nactive = 3\n";
+    std::ofstream(folder / "practice.loopset") << FormatConfiguration(FactoryImage(), std::vector<std::string>{PracticeMarkComment()});
     for (const std::string& bad : {std::string("--due-after 0"), std::string("--due-after x"),
                                    "--standard " + (folder / "bad.loopset").string(),
+                                   "--standard " + (folder / "practice.loopset").string(),
                                    "--standard " + (folder / "missing.loopset").string()}) {
         const CliRun run = Cli("detectors " + bad);
         EXPECT_EQ(run.status, 2) << bad << ": " << run.err;
         EXPECT_NE(run.err.find("loopset-cli: "), std::string::npos) << bad;
+    }
+
+    // The folder's own standard that cannot be used stops no laptop that shares the folder.
+    for (const std::string& damaged : {std::string("version = 1\nactive = 3\n"),
+                                       FormatConfiguration(FactoryImage(), std::vector<std::string>{PracticeMarkComment()})}) {
+        std::ofstream(folder / "history" / "standard.loopset", std::ios::trunc) << damaged;
+        const CliRun run = Cli("detectors --csv");
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.err.find("loopset-cli: warning: the office's standard in the history folder cannot be used: " +
+                               (folder / "history" / "standard.loopset").string()),
+                  std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find("; listed without it"), std::string::npos) << run.err;
+        const auto listed = Lines(run.out);
+        ASSERT_EQ(listed.size(), 1u + 4u) << run.out;
+        EXPECT_EQ(CsvFields(listed[1])[8], "") << "compared with no standard";
     }
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
+#include <vector>
 
 #include "civil_days.h"
 #include "configuration_file.h"
@@ -112,6 +114,83 @@ TEST(DetectorOverview, ARowPerDetectorDueAndDifferingFirst) {
     EXPECT_FALSE(sooner[2].differsFromStandard.has_value());
 }
 
+// Within each group, names with numbers in the order of their numbers.
+TEST(DetectorOverview, NumbersInNamesAreOrderedAsNumbers) {
+    const std::string standard = ImageWith(33, 7);
+    std::vector<KeptConfiguration> newestFirst;
+    for (const char* name : {"Detector 10", "Detector 2", "Detector 102", "Detector 0", "Detector 100", "Detector 1",
+                             "Detector 9", "Detector 11", "Detector 01"})
+        newestFirst.push_back(Kept(name, "COM5", At(2026, 12, 1), standard));
+    newestFirst.push_back(Kept("Detector 20", "COM5", At(2026, 12, 1), FactoryImage()));  // differs
+    newestFirst.push_back(Kept("Detector 30", "COM5", At(2024, 12, 1), standard));       // due
+    OverviewOptions options;
+    options.now = Clock::time_point(std::chrono::milliseconds(At(2026, 12, 14)));
+    options.standardImage = standard;
+    std::vector<std::string> order;
+    for (const DetectorRow& row : DetectorOverview(newestFirst, options)) order.push_back(row.detector);
+    EXPECT_EQ(order, (std::vector<std::string>{"Detector 30", "Detector 20", "Detector 0", "Detector 01", "Detector 1",
+                                               "Detector 2", "Detector 9", "Detector 10", "Detector 11", "Detector 100",
+                                               "Detector 102"}));
+}
+
+// Only an exchange with the detector is a visit, and only what the records show it holds is
+// compared with the standard.
+TEST(DetectorOverview, AVisitIsAnExchangeWithTheDetector) {
+    const std::string standard = ImageWith(33, 7);
+    std::string oneOff = standard, twoOff = standard;
+    oneOff[34] = twoOff[34] = 9;
+    twoOff[35] = 9;
+    struct Record {
+        std::string event;
+        std::string image;
+        long long at;
+    };
+    const struct {
+        const char* what;
+        std::vector<Record> newestFirst;
+        std::string event;  // of the row's last visit
+        int visits;
+        bool due;
+        std::optional<std::size_t> differs;
+        bool holdsUnknown;
+    } cases[] = {
+        {"levels edited after a load",
+         {{"edited, not programmed", twoOff, At(2026, 12, 10)},
+          {"loaded", standard, At(2025, 10, 1)}},
+         "loaded", 1, true, 0, false},
+        {"words of no known event",
+         {{"tuned by hand", oneOff, At(2026, 12, 10)}, {"loaded", standard, At(2026, 11, 1)}},
+         "loaded", 1, false, 0, false},
+        {"programming failed part-way",
+         {{"programming failed", standard, At(2026, 12, 10)}, {"before programming", oneOff, At(2026, 12, 10, 11)}},
+         "programming failed", 1, false, std::nullopt, true},
+        {"sent, and read back other values",
+         {{"sent, the detector holds other values", twoOff, At(2026, 12, 10)},
+          {"read for comparison", standard, At(2026, 12, 10, 11)},
+          {"before programming", twoOff, At(2026, 12, 10, 10)}},
+         "sent, the detector holds other values", 1, false, 0, false},
+        {"sent, not read back", {{"sent, not read back", oneOff, At(2026, 12, 10)}}, "sent, not read back", 1, false, 1, false},
+    };
+    OverviewOptions options;
+    options.now = Clock::time_point(std::chrono::milliseconds(At(2026, 12, 14)));
+    options.standardImage = standard;
+    for (const auto& c : cases) {
+        std::vector<KeptConfiguration> newestFirst;
+        for (const Record& record : c.newestFirst)
+            newestFirst.push_back(Kept("Junction 12", "COM5", record.at, record.image, record.event));
+        const auto rows = DetectorOverview(newestFirst, options);
+        ASSERT_EQ(rows.size(), 1u) << c.what;
+        EXPECT_EQ(rows[0].event, c.event) << c.what;
+        EXPECT_EQ(rows[0].visits, c.visits) << c.what;
+        EXPECT_EQ(rows[0].due, c.due) << c.what;
+        EXPECT_EQ(rows[0].differsFromStandard, c.differs) << c.what;
+        EXPECT_EQ(rows[0].holdsUnknown, c.holdsUnknown) << c.what;
+    }
+    EXPECT_TRUE(DetectorOverview({Kept("Junction 12", "COM5", At(2026, 12, 10), standard, "edited, not programmed")}, options)
+                    .empty())
+        << "levels edited in the window are no visit";
+}
+
 using OfficeStandard = TemporaryFolderTest;
 
 TEST_F(OfficeStandard, IsReadFromTheFolderOrAsGivenAndIsNoRecord) {
@@ -132,9 +211,36 @@ TEST_F(OfficeStandard, IsReadFromTheFolderOrAsGivenAndIsNoRecord) {
     ASSERT_TRUE(ReadOfficeStandard(folder.string(), given.string(), standard, error)) << error;
     EXPECT_EQ(standard, std::optional<std::string>(ImageWith(33, 8))) << "the one given wins";
 
-    WriteText(folder / OfficeStandardFileName, "version = 1\nactive = 9\n");
-    EXPECT_FALSE(ReadOfficeStandard(folder.string(), "", standard, error));
-    EXPECT_NE(error.find(OfficeStandardFileName), std::string::npos) << error;
+    // Neither a file that is no configuration nor one of the practice detector, given or the folder's.
+    const std::string practice = FormatConfiguration(ImageWith(33, 8), std::vector<std::string>{PracticeMarkComment()});
+    WriteText(given, practice);
+    EXPECT_FALSE(ReadOfficeStandard(folder.string(), given.string(), standard, error));
+    EXPECT_NE(error.find("practice detector"), std::string::npos) << error;
+    EXPECT_FALSE(standard);
+    for (const std::string& refused : {std::string("version = 1\nactive = 9\n"), practice}) {
+        WriteText(folder / OfficeStandardFileName, refused);
+        EXPECT_FALSE(ReadOfficeStandard(folder.string(), "", standard, error)) << refused;
+        EXPECT_NE(error.find(OfficeStandardFileName), std::string::npos) << error;
+        EXPECT_FALSE(standard);
+    }
+}
+
+// A file name's case is part of it on Linux, and no part of it on Windows, where
+// Standard.loopset is the office's standard.loopset.
+TEST_F(OfficeStandard, IsNamedInTheCaseTheSystemKnows) {
+    WriteText(folder / "Standard.loopset", FormatConfiguration(ImageWith(33, 7), ""));
+    std::vector<KeptConfiguration> listed;
+    std::string error;
+    ASSERT_TRUE(ReadHistory(folder.string(), listed, error)) << error;
+    std::optional<std::string> standard;
+    ASSERT_TRUE(ReadOfficeStandard(folder.string(), "", standard, error)) << error;
+#ifdef _WIN32
+    EXPECT_TRUE(listed.empty()) << "the standard is no record";
+    EXPECT_EQ(standard, std::optional<std::string>(ImageWith(33, 7)));
+#else
+    EXPECT_EQ(listed.size(), 1u) << "another file than standard.loopset";
+    EXPECT_FALSE(standard);
+#endif
 }
 
 }  // namespace

@@ -173,10 +173,12 @@ private slots:
             const DetectorsBoxInspection inspection([&](DetectorsDialog& box) {
                 QCOMPARE(box.Interval()->value(), 12);
                 QVERIFY(box.StandardLabel()->text().contains("none set"));
+                QVERIFY2(box.StandardLabel()->text().contains("standard.loopset with the file manager"),
+                         qPrintable(box.StandardLabel()->text()));
                 QCOMPARE(ColumnTitled(*box.List(), "Differs from the standard"), -1);
                 box.Interval()->setValue(24);
                 // Junction 7 is not due now: the rows go by name.
-                QCOMPARE(FirstColumn(*box.List()), (QStringList{"Bridge 2", "COM35", "Junction 12 / loop 3", "Junction 7"}));
+                QCOMPARE(FirstColumn(*box.List()), (QStringList{"Bridge 2", "COM35", "Junction 7", "Junction 12 / loop 3"}));
                 // A file that is no configuration is refused with its reason, and changes nothing.
                 {
                     const FileDialogAnswer answer(notAConfiguration);
@@ -198,7 +200,7 @@ private slots:
             QCOMPARE(box.Interval()->value(), 24);
             QVERIFY2(box.StandardLabel()->text().contains("office.loopset (chosen here)"), qPrintable(box.StandardLabel()->text()));
             // Differing from the chosen standard: all but Bridge 2 (ppc 3 of 200, as the standard).
-            QCOMPARE(FirstColumn(*box.List()), (QStringList{"COM35", "Junction 12 / loop 3", "Junction 7", "Bridge 2"}));
+            QCOMPARE(FirstColumn(*box.List()), (QStringList{"COM35", "Junction 7", "Junction 12 / loop 3", "Bridge 2"}));
             QVERIFY(box.FoldersStandardButton()->isEnabled());
             box.FoldersStandardButton()->click();
             QVERIFY(box.StandardLabel()->text().contains("none set"));
@@ -368,6 +370,9 @@ private slots:
                                  << "PPC 3: window <200>, standard <255>\n\nStandard: ";
         QTest::newRow("unreadable") << "version = 1\nactive = 3\n" << 255 << int(QMessageBox::Warning)
                                     << "The office's standard cannot be read." << "standard.loopset";
+        QTest::newRow("practice") << QString::fromStdString(FormatConfiguration(FactoryImage(), std::vector<std::string>{PracticeMarkComment()}))
+                                  << 255 << int(QMessageBox::Warning) << "The office's standard cannot be read."
+                                  << "configuration of the practice detector, not of a real one";
     }
     void compareWithTheStandardSaysWhatDiffers() {
         QFETCH(QString, standard);
@@ -392,6 +397,8 @@ private slots:
         const ConfigurationReport report = ReportOfWindowLevels(w->Levels(), w->history(), false);
         QCOMPARE(report.hasStandard, text != "No office's standard is set." && text != "The office's standard cannot be read.");
         QCOMPARE(report.standardDifferences.size(), size_t(report.hasStandard && ppc3 != 255 ? 1 : 0));
+        // and names a standard that is set but cannot be read.
+        QCOMPARE(report.unreadStandardFile.empty(), text != "The office's standard cannot be read.");
     }
 
     void compareWithTheStandardSpeaksTheLocalEdition() {

@@ -207,8 +207,9 @@ void DetectorsDialog::ShowStandard() {
         standardLabel_->setText(Text("Office's standard: %1 cannot be read, so no detector is compared with it (%2).")
                                     .arg(standard_.file, standard_.problem));
     else if (!standard_.image)
-        standardLabel_->setText(Text("Office's standard: none set. Put the office's configuration into the history folder "
-                                     "as standard.loopset, or choose a file."));
+        standardLabel_->setText(Text("Office's standard: none set. Copy the office's configuration into the history "
+                                     "folder as standard.loopset with the file manager (Loopset itself never writes "
+                                     "there), or choose a file."));
     else if (standard_.chosen)
         standardLabel_->setText(Text("Office's standard: %1 (chosen here)").arg(standard_.file));
     else

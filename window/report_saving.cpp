@@ -73,9 +73,10 @@ ConfigurationReport ReportOfWindowLevels(const LevelSet& levels, const WindowHis
 
 void CompareWithStandard(ConfigurationReport& report, const QString& folder) {
     // A standard that cannot be read is said where it is used (the Detectors box, Compare with
-    // the standard); the report then says nothing of one.
+    // the standard), and the report says that it is set but left out.
     const OfficeStandard standard = StandardInUse(folder);
     if (standard.image) SetStandard(report, *standard.image, standard.file.toStdString());
+    else if (!standard.problem.isEmpty()) report.unreadStandardFile = standard.file.toStdString();
 }
 
 bool SaveReport(QWidget* parent, const ConfigurationReport& report, const QString& maker) {

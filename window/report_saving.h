@@ -31,5 +31,5 @@ bool SaveReport(QWidget* parent, const ConfigurationReport& report, const QStrin
 bool SavePdf(QWidget* parent, const QString& proposed, const std::function<QByteArray()>& makePdf, const QString& failure);
 
 // Compares the report with the office's standard for the history folder `folder`, when one is set
-// and can be read.
+// and can be read; one that is set but cannot be read is named as such.
 void CompareWithStandard(ConfigurationReport& report, const QString& folder);

@@ -1282,6 +1282,10 @@
         <source>This configuration</source>
         <translation>Ova konfiguracija</translation>
     </message>
+    <message>
+        <source>The office's standard (%1) is set, but it cannot be read, so this configuration is not compared with it.</source>
+        <translation>Standard ureda (%1) je postavljen, ali se ne može pročitati, pa ova konfiguracija nije upoređena s njim.</translation>
+    </message>
 </context>
 <context>
     <name>DetectorNameDialog</name>
@@ -1700,6 +1704,10 @@
         <source>detectors %1.pdf</source>
         <translation>detektori %1.pdf</translation>
     </message>
+    <message>
+        <source>unknown</source>
+        <translation>nepoznato</translation>
+    </message>
 </context>
 <context>
     <name>DetectorsDialog</name>
@@ -1756,10 +1764,6 @@
         <translation>Standard ureda: %1 nije moguće pročitati, pa se nijedan detektor ne poredi s njim (%2).</translation>
     </message>
     <message>
-        <source>Office's standard: none set. Put the office's configuration into the history folder as standard.loopset, or choose a file.</source>
-        <translation>Standard ureda: nije postavljen. Stavite konfiguraciju ureda u folder historije kao standard.loopset ili izaberite datoteku.</translation>
-    </message>
-    <message>
         <source>Office's standard: %1 (chosen here)</source>
         <translation>Standard ureda: %1 (izabran ovdje)</translation>
     </message>
@@ -1802,6 +1806,10 @@
     <message>
         <source>The reading was stopped. What was read is remembered: open Detectors again to read the rest.</source>
         <translation>Čitanje je zaustavljeno. Pročitano je zapamćeno: ponovo otvorite Detektore da se pročita ostatak.</translation>
+    </message>
+    <message>
+        <source>Office's standard: none set. Copy the office's configuration into the history folder as standard.loopset with the file manager (Loopset itself never writes there), or choose a file.</source>
+        <translation>Standard ureda: nije postavljen. Kopirajte konfiguraciju ureda u folder historije kao standard.loopset pomoću upravitelja datoteka (sam Loopset tamo nikad ne piše) ili izaberite datoteku.</translation>
     </message>
 </context>
 <context>
