@@ -122,7 +122,7 @@ std::vector<DetectorRow> DetectorOverview(const std::vector<KeptConfiguration>& 
     }
     const auto rank = [](const DetectorRow& row) {
         const bool differs = row.differsFromStandard && *row.differsFromStandard > 0;
-        return row.due ? 0 : differs ? 1 : 2;
+        return row.due ? 0 : differs || row.holdsUnknown ? 1 : 2;
     };
     // By name with its numbers as numbers ("Detector 9" before "Detector 10"), names that only
     // spell a number differently ("01", "1") by their bytes, then by their key.

@@ -128,7 +128,7 @@ QString DetectorCellText(const DetectorRow& row, DetectorColumn column) {
     return {};
 }
 
-bool NeedsAttention(const DetectorRow& row) { return row.due || Differs(row); }
+bool NeedsAttention(const DetectorRow& row) { return row.due || Differs(row) || row.holdsUnknown; }
 
 QByteArray DetectorsPdf(const DetectorsListing& listing, const QString& maker) {
     return PagedPdf(HeadingOf(listing, maker), maker, [&listing](QPdfWriter& writer, const QSizeF& pageSize) {
@@ -142,8 +142,8 @@ QByteArray DetectorsPdf(const DetectorsListing& listing, const QString& maker) {
         }
         const auto writeBefore = [&listing](ReportBody& body) {
             AddSummary(body, listing);
-            body.Paragraph(Text("Detectors whose visit is due or whose last configuration differs from the office's "
-                                "standard come first, in bold."));
+            body.Paragraph(Text("Detectors whose visit is due, whose last configuration differs from the office's "
+                                "standard or whose configuration is unknown come first, in bold."));
         };
         return BodyEndingInTable(writer, pageSize, writeBefore, TableOf(listing));
     }, QPageLayout::Landscape);

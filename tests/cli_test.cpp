@@ -1159,12 +1159,20 @@ TEST_F(CommandLine, DetectorsListsEachDetectorDueAndDifferingFirst) {
     failed.port = "COM36";
     std::string failedError;
     ASSERT_TRUE(ConfigurationHistory((folder / "history").string(), "test").Keep(failed, failedError)) << failedError;
+    // It asks for attention as a differing one does: before the detectors that hold the standard.
     const auto withFailed = Lines(Cli("detectors --csv --due-after 24").out);
     ASSERT_EQ(withFailed.size(), 1u + 4u);
-    EXPECT_EQ(CsvFields(withFailed.back())[0], "Junction 90");
-    EXPECT_EQ(CsvFields(withFailed.back())[8], "unknown");
-    const auto failedLine = Lines(Cli("detectors").out).back();
-    EXPECT_TRUE(failedLine.starts_with("Junction 90") && failedLine.ends_with("  unknown")) << failedLine;
+    const auto failedRow = std::find_if(withFailed.begin() + 1, withFailed.end(),
+                                        [](const std::string& row) { return CsvFields(row)[0] == "Junction 90"; });
+    ASSERT_NE(failedRow, withFailed.end());
+    EXPECT_EQ(CsvFields(*failedRow)[8], "unknown");
+    EXPECT_EQ(CsvFields(withFailed.back())[8], "0") << "a detector holding the standard comes after it";
+    const auto failedTable = Lines(Cli("detectors").out);
+    const auto failedLine = std::find_if(failedTable.begin(), failedTable.end(),
+                                         [](const std::string& line) { return line.starts_with("Junction 90"); });
+    ASSERT_NE(failedLine, failedTable.end());
+    EXPECT_TRUE(failedLine->ends_with("  unknown")) << *failedLine;
+    EXPECT_LT(failedLine - failedTable.begin(), static_cast<std::ptrdiff_t>(failedTable.size()) - 1);
 
     std::ofstream(folder / "bad.loopset") << "version = 1\nactive = 3\n";
     std::ofstream(folder / "practice.loopset") << FormatConfiguration(FactoryImage(), std::vector<std::string>{PracticeMarkComment()});

@@ -123,12 +123,14 @@ TEST(DetectorOverview, NumbersInNamesAreOrderedAsNumbers) {
         newestFirst.push_back(Kept(name, "COM5", At(2026, 12, 1), standard));
     newestFirst.push_back(Kept("Detector 20", "COM5", At(2026, 12, 1), FactoryImage()));  // differs
     newestFirst.push_back(Kept("Detector 30", "COM5", At(2024, 12, 1), standard));       // due
+    // What it holds is unknown: programming failed part-way.
+    newestFirst.push_back(Kept("Detector 15", "COM5", At(2026, 12, 1), standard, "programming failed"));
     OverviewOptions options;
     options.now = Clock::time_point(std::chrono::milliseconds(At(2026, 12, 14)));
     options.standardImage = standard;
     std::vector<std::string> order;
     for (const DetectorRow& row : DetectorOverview(newestFirst, options)) order.push_back(row.detector);
-    EXPECT_EQ(order, (std::vector<std::string>{"Detector 30", "Detector 20", "Detector 0", "Detector 01", "Detector 1",
+    EXPECT_EQ(order, (std::vector<std::string>{"Detector 30", "Detector 15", "Detector 20", "Detector 0", "Detector 01", "Detector 1",
                                                "Detector 2", "Detector 9", "Detector 10", "Detector 11", "Detector 100",
                                                "Detector 102"}));
 }

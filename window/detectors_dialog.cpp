@@ -145,7 +145,7 @@ void DetectorsDialog::BuildLayout() {
     list_->setAccessibleName(Text("Detectors"));
     // A double click, or Enter on the current row.
     connect(list_, &QTreeView::activated, this, [this](const QModelIndex& row) { ShowRecords(row); });
-    auto* hint = new QLabel(Text("Bold: a visit is due, or the last configuration differs from the office's standard. "
+    auto* hint = new QLabel(Text("Bold: a visit is due, the last configuration differs from the office's standard, or what the detector holds is unknown. "
                                  "Double-click a detector to list its records."),
                             this);
     hint->setWordWrap(true);

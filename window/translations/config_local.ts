@@ -1677,8 +1677,8 @@
         <translation>Nijedan detektor nema zapise u ovom folderu.</translation>
     </message>
     <message>
-        <source>Detectors whose visit is due or whose last configuration differs from the office's standard come first, in bold.</source>
-        <translation>Detektori kojima je posjeta na redu ili čija se posljednja konfiguracija razlikuje od standarda ureda su prvi, podebljano.</translation>
+        <source>Detectors whose visit is due, whose last configuration differs from the office's standard or whose configuration is unknown come first, in bold.</source>
+        <translation>Detektori kojima je posjeta na redu, čija se posljednja konfiguracija razlikuje od standarda ureda ili čija konfiguracija nije poznata su prvi, podebljano.</translation>
     </message>
     <message>
         <source>Detectors and their visits</source>
@@ -1740,8 +1740,8 @@
         <translation>Datoteka standard.loopset u folderu historije, kada postoji.</translation>
     </message>
     <message>
-        <source>Bold: a visit is due, or the last configuration differs from the office's standard. Double-click a detector to list its records.</source>
-        <translation>Podebljano: posjeta je na redu ili se posljednja konfiguracija razlikuje od standarda ureda. Dvaput kliknite na detektor da vidite njegove zapise.</translation>
+        <source>Bold: a visit is due, the last configuration differs from the office's standard, or what the detector holds is unknown. Double-click a detector to list its records.</source>
+        <translation>Podebljano: posjeta je na redu, posljednja konfiguracija se razlikuje od standarda ureda ili nije poznato šta detektor sadrži. Dvaput kliknite na detektor da vidite njegove zapise.</translation>
     </message>
     <message>
         <source>&amp;Print list...</source>
