@@ -142,21 +142,31 @@ void ShowProgress(std::size_t done, std::size_t total) {
     std::fflush(stderr);
 }
 
-// Where nothing real is listed, the practice detector's records that would be: they are kept
-// apart and listed with --practice alone, which a trainee may not know.
-void SayPracticeRecordsApart(const QString& folder, HistoryFilter filter, const std::string& port,
-                             const std::string& device, const std::string& name) {
+// The practice detector's records a listing without --practice leaves out: those of the folder
+// itself (the user's own folder keeps them beside the real ones), counted before they are left
+// out, and, where nothing real is listed, those of the practice folder.
+std::size_t PracticeRecordsAmong(const std::vector<KeptConfiguration>& kept, HistoryFilter filter, const std::string& port,
+                                 const std::string& device, const std::string& name) {
+    filter.practice = true;
+    return static_cast<std::size_t>(std::count_if(kept.begin(), kept.end(), [&](const KeptConfiguration& file) {
+        return file.practice && Wanted(file, filter, port, device, name);
+    }));
+}
+
+std::size_t PracticeFolderRecords(const QString& folder, const HistoryFilter& filter, const std::string& port,
+                                  const std::string& device, const std::string& name) {
     std::vector<KeptConfiguration> practice;
     std::string error;
-    if (!AddPracticeRecords(folder.toStdString(), practice, error)) return;
-    filter.practice = true;
-    const auto wanted = std::count_if(practice.begin(), practice.end(), [&](const KeptConfiguration& file) {
-        return file.practice && Wanted(file, filter, port, device, name);
-    });
-    if (wanted == 0) return;
-    Print(stdout, "%zu %s of the practice detector %s kept apart: loopset-cli history --practice lists %s.\n",
-          static_cast<std::size_t>(wanted), wanted == 1 ? "record" : "records", wanted == 1 ? "is" : "are",
-          wanted == 1 ? "it" : "them");
+    if (!AddPracticeRecords(folder.toStdString(), practice, error)) return 0;
+    return PracticeRecordsAmong(practice, filter, port, device, name);
+}
+
+// Where nothing real is listed, where the practice detector's records are: listed with
+// --practice alone, which a trainee may not know.
+void SayPracticeRecordsApart(std::size_t count) {
+    if (count == 0) return;
+    Print(stdout, "%zu %s of the practice detector %s left out: loopset-cli history --practice lists %s.\n", count,
+          count == 1 ? "record" : "records", count == 1 ? "is" : "are", count == 1 ? "it" : "them");
 }
 
 }  // namespace
@@ -176,6 +186,7 @@ int ListHistory(const QString& folder, const HistoryFilter& filter, bool csv) {
     const std::string port = filter.port.isEmpty() ? std::string() : PortNameForText(filter.port);
     const std::string device = port.empty() ? std::string() : RecordedDeviceOfPortName(port).toStdString();
     const std::string name = Folded(filter.name);
+    const std::size_t practiceHere = filter.practice ? 0 : PracticeRecordsAmong(kept, filter, port, device, name);
     std::erase_if(kept, [&](const KeptConfiguration& file) { return !Wanted(file, filter, port, device, name); });
     if (csv) {
         KeepLineEndsOfStandardOutput();
@@ -184,7 +195,8 @@ int ListHistory(const QString& folder, const HistoryFilter& filter, bool csv) {
         QString what = filter.port.isEmpty() ? QString() : QStringLiteral(" for ") + filter.port;
         if (!filter.name.isEmpty()) what += QStringLiteral(" for \"%1\"").arg(filter.name.trimmed());
         Print(stdout, "No configuration is kept in %s%s.\n", qUtf8Printable(folder), qUtf8Printable(what));
-        if (!filter.practice) SayPracticeRecordsApart(folder, filter, port, device, name);
+        if (!filter.practice)
+            SayPracticeRecordsApart(practiceHere + PracticeFolderRecords(folder, filter, port, device, name));
     } else {
         PrintTable(kept);
     }

@@ -1066,7 +1066,11 @@ TEST_F(CommandLine, TheHistoryByDetectorNameAndThePracticeDetectorApart) {
     // Nothing real listed where a practice record would be: where it is said.
     EXPECT_EQ(Cli("history --port practice").out,
               "No configuration is kept in " + (folder / "history").string() + " for practice.\n"
-              "1 record of the practice detector is kept apart: loopset-cli history --practice lists it.\n");
+              "1 record of the practice detector is left out: loopset-cli history --practice lists it.\n");
+    // The user's own folder keeps them beside the real ones.
+    EXPECT_EQ(Cli("history --history-dir " + PracticeFolder().string()).out,
+              "No configuration is kept in " + PracticeFolder().string() + ".\n"
+              "1 record of the practice detector is left out: loopset-cli history --practice lists it.\n");
 }
 
 // Names and technicians beyond ASCII are cut at a character, and their columns stay in line.
