@@ -1047,12 +1047,16 @@ TEST_F(History, ARememberedListingChangedButWellFormedIsMadeAnew) {
         text.replace(from, to - from, value);
         return text;
     };
+    // The position the second line of the listing names: the folder's order is the system's own
+    // (newest last on Windows, which lists names in order).
+    const std::size_t second = whole.find('\n', whole.find('\n', whole.find("\nlisting\t") + 1) + 1) + 1;
+    const std::string secondsFile = whole.substr(second, whole.find('\t', second) - second);
     const struct {
         const char* what;
         std::size_t field;
         std::string value;
     } cases[] = {
-        {"the same file twice", 0, "2"},
+        {"the same file twice", 0, secondsFile},
         {"no file", 0, "3"},
         {"when it was kept", 1, "0"},
         {"whether it has a record before", 2, "0"},
