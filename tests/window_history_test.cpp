@@ -34,6 +34,27 @@ std::vector<std::string> Events(const QString& folder) {
     return events;
 }
 
+// What replaces levels edited in the window: a file of other levels than the factory's in a
+// folder of its own, and a detector holding others again.
+struct Replacements {
+    QTemporaryDir files;
+    QString site = files.filePath(QStringLiteral("site.loopset"));
+    std::string fileImage = ImageWithByte(0, 4);
+    std::string detectorImage = ImageWithByte(35, 77);
+    bool written = false;
+
+    Replacements() {
+        QFile file(site);
+        written = file.open(QIODevice::WriteOnly) && file.write(FormatConfiguration(fileImage, "").c_str()) > 0;
+    }
+
+    static std::string ImageWithByte(std::size_t at, char value) {
+        std::string image = FactoryImage();
+        image[at] = value;
+        return image;
+    }
+};
+
 }  // namespace
 
 class WindowHistoryTest : public QObject {
@@ -498,17 +519,11 @@ private slots:
     // Levels edited since they were loaded are kept in the history before Load, Open or History's
     // Open replaces them, asking nothing; then the new levels are in the window.
     void editsAreKeptBeforeAnythingReplacesThem() {
-        QTemporaryDir files;
-        const QString site = files.filePath(QStringLiteral("site.loopset"));
-        std::string fileImage = FactoryImage();
-        fileImage[0] = 4;
-        {
-            QFile file(site);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(FormatConfiguration(fileImage, "").c_str());
-        }
-        std::string detectorImage = FactoryImage();
-        detectorImage[35] = 77;
+        const Replacements replacements;
+        const QString& site = replacements.site;
+        const std::string& fileImage = replacements.fileImage;
+        const std::string& detectorImage = replacements.detectorImage;
+        QVERIFY(replacements.written);
         const struct {
             const char* name;
             std::function<void(WindowOnDetector&)> replace;
@@ -560,17 +575,11 @@ private slots:
     // history's reason. Cancel keeps them in the window and nothing is read or opened; going on
     // without them, or saving them first, lets the Load or Open go on.
     void editsTheHistoryCannotKeepAreAskedAboutBeforeTheyAreReplaced() {
-        QTemporaryDir files;
-        const QString site = files.filePath(QStringLiteral("site.loopset"));
-        std::string fileImage = FactoryImage();
-        fileImage[0] = 4;
-        {
-            QFile file(site);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(FormatConfiguration(fileImage, "").c_str());
-        }
-        std::string detectorImage = FactoryImage();
-        detectorImage[35] = 77;
+        const Replacements replacements;
+        const QString& site = replacements.site;
+        const std::string& fileImage = replacements.fileImage;
+        const std::string& detectorImage = replacements.detectorImage;
+        QVERIFY(replacements.written);
         QFile inTheWay(folder_.filePath(QStringLiteral("in-the-way")));
         QVERIFY(inTheWay.open(QIODevice::WriteOnly));
         inTheWay.close();
@@ -601,7 +610,7 @@ private slots:
             qputenv(HistoryFolderVariable, unwritable);
             const std::string commands = sim.CommandsReceived();
             const std::size_t boxes = answerer.boxes.size();
-            const QString saved = files.filePath(QString::fromLatin1(c.name) + QStringLiteral(".loopset"));
+            const QString saved = replacements.files.filePath(QString::fromLatin1(c.name) + QStringLiteral(".loopset"));
             const FileDialogAnswer saving(saved);
             answerer.answerWithButton = QString::fromLatin1(c.choice);
             if (c.load) QTest::mouseClick(w->btnUcitaj, Qt::LeftButton);
