@@ -184,6 +184,25 @@ bool SaveOpenedFile(TfrmMain& window, const QString& path) {
     return saved;
 }
 
+// A window of `edition` connected to a simulated detector that resets itself 100 ms after its
+// line opens.
+struct ConnectedWindow {
+    DetectorSim sim;
+    TfrmMain window;
+
+    ConnectedWindow(Edition edition, DetectorSimOptions options) : sim(QuickToReset(options)), window(edition) {
+        sim.Start();
+        window.show();
+        window.txtCOMPORT->setText(QString::fromStdString(sim.LinePath()));
+        window.btnConnDisconn->click();
+    }
+
+    static DetectorSimOptions QuickToReset(DetectorSimOptions options) {
+        options.resetAfterOpen = std::chrono::milliseconds(100);
+        return options;
+    }
+};
+
 bool SaveSentNotConfirmed(Edition edition, const QString& prefix);
 bool SaveProgrammedBoxes(Edition edition, const QString& prefix);
 
@@ -192,13 +211,8 @@ bool SaveProgrammedBoxes(Edition edition, const QString& prefix);
 bool SaveProgrammingBoxes(Edition edition, const QString& prefix) {
     DetectorSimOptions options;
     options.corruptedImageByte = 21;
-    options.resetAfterOpen = std::chrono::milliseconds(100);
-    DetectorSim sim(options);
-    sim.Start();
-    TfrmMain window(edition);
-    window.show();
-    window.txtCOMPORT->setText(QString::fromStdString(sim.LinePath()));
-    window.btnConnDisconn->click();
+    ConnectedWindow connected(edition, options);
+    TfrmMain& window = connected.window;
     bool ok = SaveBox(QMessageBox::Question, prefix + QStringLiteral("-program-presets.png"),
                       [&] { window.btnSnimi->click(); });
     window.btnUcitaj->click();
@@ -214,14 +228,8 @@ bool SaveProgrammingBoxes(Edition edition, const QString& prefix) {
 
 // The boxes that end a Program: verified, and sent with the read-back turned off.
 bool SaveProgrammedBoxes(Edition edition, const QString& prefix) {
-    DetectorSimOptions options;
-    options.resetAfterOpen = std::chrono::milliseconds(100);
-    DetectorSim sim(options);
-    sim.Start();
-    TfrmMain window(edition);
-    window.show();
-    window.txtCOMPORT->setText(QString::fromStdString(sim.LinePath()));
-    window.btnConnDisconn->click();
+    ConnectedWindow connected(edition, {});
+    TfrmMain& window = connected.window;
     window.btnUcitaj->click();
     bool ok = SaveBox(QMessageBox::Information, prefix + QStringLiteral("-programmed-verified.png"),
                       [&] { window.btnSnimi->click(); });
