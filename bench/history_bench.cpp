@@ -5,8 +5,10 @@
 // how far it is; the readings alone; and the readings of the history behind Ctrl+N (names used
 // before), Ctrl+P (the record before) and loopset-cli report, first with no cache (cold) and
 // again (warm). Medians of 5. With --boxes, only the first reading and the two boxes (a folder
-// of a million files is read again without its cache in many seconds).
-//   QT_QPA_PLATFORM=offscreen build/bench/history_bench [--boxes] [files ...]
+// of a million files is read again without its cache in many seconds). With --folder DIR, the
+// files are kept in DIR (written only when it holds none) and left there for the next run, since
+// writing a million of them takes minutes.
+//   QT_QPA_PLATFORM=offscreen build/bench/history_bench [--boxes] [--folder DIR] [files ...]
 #include <QApplication>
 #include <QTimer>
 #include <QTreeView>
@@ -216,19 +218,22 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     std::vector<int> sizes;
     bool boxesOnly = false;
+    std::filesystem::path keptIn;
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--boxes") boxesOnly = true;
+        else if (std::string(argv[i]) == "--folder" && i + 1 < argc) keptIn = std::filesystem::absolute(argv[++i]);
         else sizes.push_back(std::max(1, std::atoi(argv[i])));
     }
     if (sizes.empty()) sizes = {10000, 100000};
     bool met = true;
     for (const int files : sizes) {
-        const auto folder = ownHistory.Folder() / ("kept-" + std::to_string(files));
-        FillFolder(folder, files);
+        const auto folder = (keptIn.empty() ? ownHistory.Folder() : keptIn) / ("kept-" + std::to_string(files));
+        std::error_code missing;
+        if (keptIn.empty() || std::filesystem::is_empty(folder, missing) || missing) FillFolder(folder, files);
         Figures figures;
         if (!Measure(folder, files, boxesOnly, figures)) return 1;
         const std::vector<CallerFigures> callers = boxesOnly ? std::vector<CallerFigures>() : MeasureCallers(folder);
-        std::filesystem::remove_all(folder);
+        if (keptIn.empty()) std::filesystem::remove_all(folder);
         const double target = files <= 100000 ? 300 : 3000;
         met = met && figures.boxOpened < target && figures.detectorsOpened < target;
         std::printf("%d kept files; medians of 5 in milliseconds\n", files);

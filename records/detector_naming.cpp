@@ -157,21 +157,47 @@ DetectorIdentity IdentityOf(const KeptConfiguration& kept) {
 
 namespace {
 
-std::string World(const DetectorIdentity& detector) { return detector.practice ? "practice " : "real "; }
+const char* World(bool practice) { return practice ? "practice " : "real "; }
+
+// The keys, appended to `key`: nothing for a detector of no name, or of no line.
+void AppendNameKey(bool practice, const std::string& name, std::string& key) {
+    if (!name.empty()) key.append(World(practice)).append("name ").append(name);
+}
+
+void AppendLineKey(bool practice, const std::string& port, const std::string& device, std::string& key) {
+    const std::string& line = device.empty() ? port : device;
+    if (!line.empty()) key.append(World(practice)).append("line ").append(line);
+}
+
+void AssignKey(bool practice, const std::string& name, const std::string& port, const std::string& device,
+               std::string& key) {
+    key.clear();
+    if (name.empty()) AppendLineKey(practice, port, device, key);
+    else AppendNameKey(practice, name, key);
+}
 
 std::string NameKey(const DetectorIdentity& detector) {
-    return detector.name.empty() ? std::string() : World(detector) + "name " + detector.name;
+    std::string key;
+    AppendNameKey(detector.practice, detector.name, key);
+    return key;
 }
 
 std::string LineKey(const DetectorIdentity& detector) {
-    const std::string& line = detector.device.empty() ? detector.port : detector.device;
-    return line.empty() ? std::string() : World(detector) + "line " + line;
+    std::string key;
+    AppendLineKey(detector.practice, detector.port, detector.device, key);
+    return key;
 }
 
 }  // namespace
 
 std::string DetectorKey(const DetectorIdentity& detector) {
-    return detector.name.empty() ? LineKey(detector) : NameKey(detector);
+    std::string key;
+    AssignKey(detector.practice, detector.name, detector.port, detector.device, key);
+    return key;
+}
+
+void AssignDetectorKey(const KeptConfiguration& kept, std::string& key) {
+    AssignKey(kept.practice, kept.detectorName, kept.port, kept.device, key);
 }
 
 std::vector<std::string> KeysFoundBy(const DetectorIdentity& detector) {

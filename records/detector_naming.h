@@ -76,6 +76,9 @@ DetectorIdentity IdentityOf(const KeptConfiguration& kept);
 //   DetectorKey: the key the detector's record before is found by; empty for no known detector.
 //   KeysFoundBy: the keys a record is found by as the record before of a later one.
 std::string DetectorKey(const DetectorIdentity& detector);
+// DetectorKey(IdentityOf(kept)) in `key`, in the room it has: the overview asks it of a million
+// records.
+void AssignDetectorKey(const KeptConfiguration& kept, std::string& key);
 std::vector<std::string> KeysFoundBy(const DetectorIdentity& detector);
 
 // The newest readable kept configuration of that detector among `newestFirst` from `from` on;

@@ -30,19 +30,29 @@ std::string DetectorText(const KeptConfiguration& kept) {
     return kept.port + " (" + kept.device + ")";
 }
 
-// The day of a record, as its visit counts it: the local date it gives, else the UTC day.
-std::string DayOf(const KeptConfiguration& kept) {
-    if (kept.localTime.size() >= 10) return kept.localTime.substr(0, 10);
+// The day of a record, as its visit counts it (year, month and day in one number): the local
+// date it gives, else the UTC day.
+long long DayOf(const KeptConfiguration& kept) {
+    const std::string& local = kept.localTime;
+    const auto digits = [&](std::size_t from, std::size_t count) {
+        long long value = 0;
+        for (std::size_t i = from; i < from + count; ++i) {
+            if (local[i] < '0' || local[i] > '9') return -1LL;
+            value = value * 10 + (local[i] - '0');
+        }
+        return value;
+    };
+    if (local.size() >= 10 && local[4] == '-' && local[7] == '-') {
+        const long long year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+        if (year >= 0 && month >= 0 && day >= 0) return (year * 100 + month) * 100 + day;
+    }
     const Calendar day = CalendarOfMilliseconds(kept.keptAt);
-    return std::to_string(day.year) + "-" + std::to_string(day.month) + "-" + std::to_string(day.day);
+    return (day.year * 100 + day.month) * 100 + day.day;
 }
 
 // Whether a record is of an exchange with the detector, a visit: levels edited in the window and
 // words of no known event are none.
-bool IsVisit(const KeptConfiguration& kept) {
-    const RecordedEvent recorded = EventOfWords(kept.event);
-    return recorded.known && recorded.event != HistoryEvent::Edited;
-}
+bool IsVisit(const RecordedEvent& recorded) { return recorded.known && recorded.event != HistoryEvent::Edited; }
 
 // What a visit leaves the detector holding, as far as its records show.
 enum class Held {
@@ -51,8 +61,7 @@ enum class Held {
     ReadBackBefore,  // other values than those sent: the read-back is kept just before the record
 };
 
-Held HeldAfter(const KeptConfiguration& visit) {
-    const RecordedEvent recorded = EventOfWords(visit.event);
+Held HeldAfter(const RecordedEvent& recorded) {
     if (recorded.event == HistoryEvent::ProgrammingFailed) return Held::Unknown;
     if (recorded.event == HistoryEvent::Programmed && recorded.readBack == ReadBack::Differs) return Held::ReadBackBefore;
     return Held::Image;
@@ -80,26 +89,30 @@ std::vector<DetectorRow> DetectorOverview(const std::vector<KeptConfiguration>& 
     // Found by DetectorKey through a hash: an office's folder holds a hundred thousand records.
     std::unordered_map<std::string, std::size_t> rowOf;
     std::vector<DetectorRow> overview;
-    std::vector<std::vector<std::string>> days;  // of each row's records, counted once at the end
+    std::vector<std::vector<long long>> days;  // of each row's records, counted once at the end
     std::unordered_set<std::size_t> awaitingReadBack;  // rows whose last visit's read-back is the next record
     const long long now =
         std::chrono::duration_cast<std::chrono::milliseconds>(options.now.time_since_epoch()).count();
+    std::string key;
     for (const KeptConfiguration& kept : newestFirst) {
-        if (!kept.readable || kept.practice || !kept.copyOf.empty() || !IsVisit(kept)) continue;
-        std::string key = DetectorKey(IdentityOf(kept));
+        if (!kept.readable || kept.practice || !kept.copyOf.empty()) continue;
+        const RecordedEvent recorded = EventOfWords(kept.event);
+        if (!IsVisit(recorded)) continue;
+        AssignDetectorKey(kept, key);
         if (key.empty()) continue;
-        const auto [found, first] = rowOf.try_emplace(std::move(key), overview.size());
-        const std::size_t at = found->second;
-        if (!first) {  // newest first: the first one seen is the last visit
+        if (const auto found = rowOf.find(key); found != rowOf.end()) {
+            // Newest first: the first one seen is the last visit.
+            const std::size_t at = found->second;
             days[at].push_back(DayOf(kept));
-            if (awaitingReadBack.erase(at) && EventOfWords(kept.event).event == HistoryEvent::Compared)
+            if (awaitingReadBack.erase(at) && recorded.event == HistoryEvent::Compared)
                 CompareWithStandard(overview[at], kept.image, options);
             continue;
         }
+        const std::size_t at = overview.size();
         DetectorRow& row = overview.emplace_back();
+        row.key = rowOf.emplace(key, at).first->first;
         row.detector = DetectorText(kept);
         row.named = !kept.detectorName.empty();
-        row.key = found->first;
         row.port = kept.port;
         row.lastVisit = kept.localTime;
         row.lastVisitAt = kept.keptAt;
@@ -109,7 +122,7 @@ std::vector<DetectorRow> DetectorOverview(const std::vector<KeptConfiguration>& 
         row.fileName = kept.fileName;
         row.monthsSince = MonthsBetween(kept.keptAt, now);
         row.due = row.monthsSince >= options.monthsBetweenVisits;
-        switch (HeldAfter(kept)) {
+        switch (HeldAfter(recorded)) {
             case Held::Image: CompareWithStandard(row, kept.image, options); break;
             case Held::ReadBackBefore: awaitingReadBack.insert(at); [[fallthrough]];
             case Held::Unknown: row.holdsUnknown = true; break;

@@ -10,6 +10,7 @@
 #include "configuration_image.h"
 #include "history_folder.h"
 #include "on_helpers.h"
+#include "ready_pages.h"
 #include "text_fingerprint.h"
 #include "utf8_path.h"
 #include "whole_file.h"
@@ -258,9 +259,9 @@ std::string CacheText(const std::string& folder, const std::vector<KeptConfigura
 
 namespace {
 
-// The lines of the cache's text: each file's (its fields counted, not yet read), then the
-// listing's when it is remembered; false when the text is not a whole cache of this version for
-// `folder`.
+// The lines of the cache's text: each file's (not yet read: a line damaged is found when its file
+// is asked for), then the listing's when it is remembered; false when the text is not a whole
+// cache of this version for `folder`.
 bool CacheLines(std::string_view text, const std::string& folder, std::vector<std::string_view>& files,
                 std::vector<std::string_view>& listing) {
     files.clear();
@@ -290,9 +291,8 @@ bool CacheLines(std::string_view text, const std::string& folder, std::vector<st
             std::size_t count = 0;
             return text.empty() && NumberOf(line.substr(4), 10, count) && count == files.size();
         }
-        if (!listing.empty() ||
-            static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t')) != FieldsOfAFile - 1)
-            return false;
+        // A file's line after the listing's: the text is no cache of this version.
+        if (!listing.empty()) return false;
         files.push_back(line);
     }
     return false;
@@ -371,6 +371,8 @@ bool HistoryCache::RememberedListing(const std::vector<std::string_view>& names,
         return NameOfLine(fileLines_[index], name, unescaped) && name == names[index] &&
                Read(fileLines_[index], stamps[index], file) == Remembered::Holds;
     };
+    kept.reserve(listingLines_.size());
+    MakePagesReady(kept.data(), listingLines_.size() * sizeof(KeptConfiguration));
     kept.resize(listingLines_.size());
     listed.resize(listingLines_.size());
     std::atomic<bool> held{true};

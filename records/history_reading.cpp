@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -47,6 +48,7 @@ struct FolderEntry {
     const char* whyNotOpened = "is not an ordinary file";  // when not ordinary
     FileStamp stamp;  // when the listing gives it
     bool stamped = false;
+    bool folder = false;  // a folder, or a link to one: not listed
 };
 
 // Whether a name of the folder is the office's standard's: on Windows, whose file names know no
@@ -153,6 +155,28 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, st
 
 #else
 
+// Names read from the folder, handed to a helper thread together.
+constexpr std::size_t NamesInABatch = 8192;
+
+// The size and times of each file of `batch`, and its path: on a helper, while the folder's
+// listing goes on (a folder of a million files asks the system that many times).
+void StampBatch(int folder, const std::string& prefix, std::vector<FolderEntry>& batch) {
+    for (FolderEntry& listed : batch) {
+        listed.path = prefix + listed.name;
+        struct stat status {};
+        // Something that cannot be told (a link leading nowhere) is tried, and says why it fails.
+        const bool told = fstatat(folder, listed.name.c_str(), &status, 0) == 0;
+        listed.folder = told && S_ISDIR(status.st_mode);
+        listed.ordinary = !told || S_ISREG(status.st_mode);
+        if (told) {
+            listed.stamp.size = static_cast<std::uint64_t>(status.st_size);
+            listed.stamp.modified = status.st_mtim.tv_sec * 1'000'000'000LL + status.st_mtim.tv_nsec;
+            listed.stamp.changed = status.st_ctim.tv_sec * 1'000'000'000LL + status.st_ctim.tv_nsec;
+        }
+        listed.stamped = true;
+    }
+}
+
 // The listing of a folder of many thousand files, as the system gives it, each file with its size
 // and the time it was last written, by which a remembered file is known to be unchanged (a link
 // is followed to what it leads to).
@@ -164,6 +188,13 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, st
         return false;
     }
     const std::string prefix = folder.ends_with('/') ? folder : folder + '/';
+    std::deque<std::vector<FolderEntry>> batches;  // never moved while a helper works on one
+    std::vector<std::future<void>> stamping;
+    const auto handOn = [&] {
+        if (batches.empty() || batches.back().empty()) return;
+        stamping.push_back(std::async(std::launch::async | std::launch::deferred, StampBatch, dirfd(listing),
+                                      std::cref(prefix), std::ref(batches.back())));
+    };
     int code = 0;
     for (;;) {
         errno = 0;
@@ -174,36 +205,23 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, st
         }
         const std::string_view name = entry->d_name;
         if (!IsListedName(name) || entry->d_type == DT_DIR) continue;
-        FolderEntry listed;
-        listed.path = prefix + std::string(name);
-        listed.name = name;
-        entries.push_back(std::move(listed));
-    }
-    // Each file's size and time, on a few threads: a folder of many thousand files asks the system
-    // that many times.
-    std::vector<char> folders(entries.size());
-    OnHelpers(entries.size(), [&](std::size_t i) {
-        FolderEntry& listed = entries[i];
-        struct stat status {};
-        // Something that cannot be told (a link leading nowhere) is tried, and says why it fails.
-        const bool told = fstatat(dirfd(listing), listed.name.c_str(), &status, 0) == 0;
-        folders[i] = told && S_ISDIR(status.st_mode);
-        listed.ordinary = !told || S_ISREG(status.st_mode);
-        if (told) {
-            listed.stamp.size = static_cast<std::uint64_t>(status.st_size);
-            listed.stamp.modified = status.st_mtim.tv_sec * 1'000'000'000LL + status.st_mtim.tv_nsec;
-            listed.stamp.changed = status.st_ctim.tv_sec * 1'000'000'000LL + status.st_ctim.tv_nsec;
+        if (batches.empty() || batches.back().size() == NamesInABatch) {
+            handOn();
+            batches.emplace_back().reserve(NamesInABatch);
         }
-        listed.stamped = true;
-    });
-    closedir(listing);
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (folders[i]) continue;
-        if (at != i) entries[at] = std::move(entries[i]);
-        ++at;
+        batches.back().emplace_back().name = name;
     }
-    entries.resize(at);
+    handOn();
+    for (std::future<void>& stamped : stamping) stamped.get();
+    closedir(listing);
+    std::size_t listed = 0;
+    for (const std::vector<FolderEntry>& batch : batches) listed += batch.size();
+    entries.reserve(listed);
+    for (std::vector<FolderEntry>& batch : batches) {
+        for (FolderEntry& found : batch)
+            if (!found.folder) entries.push_back(std::move(found));
+        std::vector<FolderEntry>().swap(batch);
+    }
     if (!code) return true;
     error = ListingFailed(folder, code);
     return false;

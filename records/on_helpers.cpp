@@ -9,30 +9,35 @@
 namespace {
 
 constexpr std::size_t FilesForAHelper = 200;
+constexpr std::size_t LargestRun = 64;
 constexpr auto ProgressInterval = std::chrono::milliseconds(100);
 
 }  // namespace
 
 bool OnHelpers(std::size_t count, const std::function<void(std::size_t)>& work,
                const std::function<bool(std::size_t)>& told) {
+    const std::size_t helpers =
+        std::min<std::size_t>(count / FilesForAHelper, std::max(1u, std::thread::hardware_concurrency()) * 2 - 1);
+    // Work is taken a run of items at a time: a million items taken one by one would keep every
+    // thread waiting on the counters the others change.
+    const std::size_t run = std::clamp<std::size_t>(count / ((helpers + 1) * 8), 1, LargestRun);
     std::atomic<std::size_t> next{0}, done{0};
     std::atomic<bool> stopped{false};
-    const auto run = [&](bool telling) {
+    const auto workThrough = [&](bool telling) {
         auto toldAt = std::chrono::steady_clock::now();
-        for (std::size_t i = next++; i < count && !stopped; i = next++) {
-            work(i);
-            ++done;
+        for (std::size_t first = next.fetch_add(run); first < count && !stopped; first = next.fetch_add(run)) {
+            const std::size_t end = std::min(count, first + run);
+            for (std::size_t i = first; i < end; ++i) work(i);
+            done += end - first;
             if (telling && told && std::chrono::steady_clock::now() - toldAt >= ProgressInterval) {
                 if (!told(done)) stopped = true;
                 toldAt = std::chrono::steady_clock::now();
             }
         }
     };
-    const std::size_t helpers =
-        std::min<std::size_t>(count / FilesForAHelper, std::max(1u, std::thread::hardware_concurrency()) * 2 - 1);
     std::vector<std::thread> threads;
-    for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(run, false);
-    run(true);
+    for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(workThrough, false);
+    workThrough(true);
     for (std::thread& thread : threads) thread.join();
     return !stopped;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "ready_pages.h"
 #include "utf8_path.h"
 #include "whole_file.h"
 
@@ -197,11 +198,21 @@ bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& text
         return fail("is a folder, not a file");
     }
     std::string content;
-    if (S_ISREG(status.st_mode) && status.st_size > 0)
-        content.reserve(std::min(static_cast<std::size_t>(status.st_size), limit + 1));
-    char buffer[16384];
+    // A regular file is read straight into the text, in one read when it can be: a cache of a
+    // million records is hundreds of megabytes.
+    std::size_t chunk = 16384;
+    if (S_ISREG(status.st_mode) && status.st_size > 0) {
+        const std::size_t expected = std::min(static_cast<std::size_t>(status.st_size), limit + 1);
+        content.reserve(expected + chunk);
+        MakePagesReady(content.data(), expected);
+        chunk = std::max(chunk, expected);
+    }
     for (;;) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
+        const std::size_t at = content.size();
+        content.resize(at + chunk);
+        const ssize_t got = read(fd, content.data() + at, chunk);
+        content.resize(at + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+        chunk = 16384;
         if (got < 0 && errno == EINTR) continue;
         if (got < 0 && errno == EAGAIN) {
             // A pipe whose writer has not written yet (loopset-cli show <(...)).
@@ -215,7 +226,6 @@ bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& text
             return fail("cannot be read: " + SystemText(code));
         }
         if (got == 0) break;
-        content.append(buffer, static_cast<std::size_t>(got));
         if (content.size() > limit) {
             close(fd);
             return fail("too large for a configuration");

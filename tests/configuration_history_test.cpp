@@ -688,11 +688,14 @@ TEST_F(History, WhatWasReadIsRememberedAndTheFilesStayTheTruth) {
     otherFolder.replace(otherFolder.find("folder\t"), 7, "folder\t/elsewhere");
     std::string damaged = whole;
     damaged[damaged.find('\n', damaged.find('\n') + 1) + 30] = '\t';
-    for (const std::string& bad : {std::string("\x7f" "ELF garbage"), cutShort, otherVersion, before, otherFolder, damaged}) {
+    // A line damaged costs only its own file, read again.
+    const std::pair<std::string, std::size_t> cases[] = {{std::string("\x7f" "ELF garbage"), 4}, {cutShort, 4},
+                                                         {otherVersion, 4}, {before, 4}, {otherFolder, 4}, {damaged, 1}};
+    for (const auto& [bad, filesRead] : cases) {
         WriteText(cacheFile, bad);
         Opened rebuilt, after;
         EXPECT_EQ(summary(read(rebuilt)), summary(changed));
-        EXPECT_EQ(rebuilt.Files(), 4u);
+        EXPECT_EQ(rebuilt.Files(), filesRead);
         read(after);
         EXPECT_TRUE(after.told.empty()) << "the cache was built anew";
     }
