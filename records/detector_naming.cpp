@@ -200,6 +200,13 @@ void AssignDetectorKey(const KeptConfiguration& kept, std::string& key) {
     AssignKey(kept.practice, kept.detectorName, kept.port, kept.device, key);
 }
 
+void AssignKeysFoundBy(const KeptConfiguration& kept, std::string& nameKey, std::string& lineKey) {
+    nameKey.clear();
+    lineKey.clear();
+    AppendNameKey(kept.practice, kept.detectorName, nameKey);
+    AppendLineKey(kept.practice, kept.port, kept.device, lineKey);
+}
+
 std::vector<std::string> KeysFoundBy(const DetectorIdentity& detector) {
     std::vector<std::string> keys;
     for (std::string key : {NameKey(detector), LineKey(detector)})

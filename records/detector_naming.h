@@ -79,6 +79,8 @@ std::string DetectorKey(const DetectorIdentity& detector);
 // DetectorKey(IdentityOf(kept)) in `key`, in the room it has: the overview asks it of a million
 // records.
 void AssignDetectorKey(const KeptConfiguration& kept, std::string& key);
+// KeysFoundBy(IdentityOf(kept)) in the room of the two keys, each empty when the record has none.
+void AssignKeysFoundBy(const KeptConfiguration& kept, std::string& nameKey, std::string& lineKey);
 std::vector<std::string> KeysFoundBy(const DetectorIdentity& detector);
 
 // The newest readable kept configuration of that detector among `newestFirst` from `from` on;

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string_view>
 
 #include "configuration_image.h"
@@ -19,21 +21,29 @@ namespace {
 
 constexpr const char* Heading = "loopset history cache 5";
 constexpr std::size_t LargestCache = 512u * 1024 * 1024;
+// How far past where it was expected a file's line is looked for, before every name is.
+constexpr std::size_t NearbyLines = 8;
 // What was read of the file, then the checksum of the line up to it.
 constexpr std::size_t FieldsOfAFile = 21;
 // A listed file's line: its index among the files, when it was kept, whether it has a record
 // before, what it is a conflicted copy of, then the entries changed, then the checksum.
 constexpr std::size_t FieldsOfAListedFile = 5;
 
+constexpr const char* HexDigits = "0123456789abcdef";
+
 std::string Hex(std::uint64_t value) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    std::string text(16, '0');
+    for (std::size_t i = 16; i-- > 0; value >>= 4) text[i] = HexDigits[value & 0xf];
     return text;
 }
 
 // A field on its line: tabs, line ends and backslashes escaped.
 void AppendField(std::string& line, std::string_view field) {
     if (!line.empty() && line.back() != '\n') line += '\t';
+    if (field.find_first_of("\\\t\n\r") == std::string_view::npos) {
+        line += field;
+        return;
+    }
     for (const char c : field) {
         switch (c) {
             case '\\': line += "\\\\"; break;
@@ -137,22 +147,74 @@ bool FileOf(std::string_view line, KeptConfiguration& kept, FileStamp& stamp) {
 
 std::string ImageHex(const std::string& image) {
     std::string hex;
-    char pair[3];
+    hex.reserve(2 * image.size());
     for (const unsigned char byte : image) {
-        std::snprintf(pair, sizeof pair, "%02x", byte);
-        hex += pair;
+        hex += HexDigits[byte >> 4];
+        hex += HexDigits[byte & 0xf];
     }
     return hex;
 }
 
+// A number as a field gives it.
+template <typename Number>
+void AppendNumber(std::string& line, Number number) {
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, number);
+    AppendField(line, std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
+}
+
+// A line and its checksum, ended.
+void EndLine(std::string& line) {
+    AppendField(line, LineChecksum(line));
+    line += '\n';
+}
+
+std::string FileLine(const KeptConfiguration& file, const FileStamp& stamp) {
+    std::string line;
+    line.reserve(512);
+    AppendField(line, file.fileName);
+    AppendNumber(line, stamp.size);
+    AppendNumber(line, stamp.modified);
+    AppendNumber(line, stamp.changed);
+    AppendField(line, Hex(file.fingerprint));
+    AppendField(line, ImageHex(file.image));
+    for (const std::string* field :
+         {&file.event, &file.utcTime, &file.localTime, &file.port, &file.device, &file.lead, &file.program, &file.note,
+          &file.detectorName, &file.visitNote, &file.technician, &file.sourceFile, &file.computer})
+        AppendField(line, *field);
+    AppendField(line, file.practice ? "1" : "0");
+    EndLine(line);
+    return line;
+}
+
 std::string ListedLine(std::size_t index, const KeptConfiguration& file) {
     std::string line;
-    for (const std::string& field : {std::to_string(index), std::to_string(file.keptAt),
-                                     std::string(file.hasEarlier ? "1" : "0"), file.copyOf})
-        AppendField(line, field);
+    AppendNumber(line, index);
+    AppendNumber(line, file.keptAt);
+    AppendField(line, file.hasEarlier ? "1" : "0");
+    AppendField(line, file.copyOf);
     for (const std::string& key : file.changedKeys) AppendField(line, key);
-    AppendField(line, LineChecksum(line));
+    EndLine(line);
     return line;
+}
+
+// The lines made on a few threads, a run of them into each piece (a million records make
+// hundreds of megabytes of them), then put after `text` in their order.
+void AppendLines(std::string& text, std::size_t count, const std::function<std::string(std::size_t)>& lineOf) {
+    constexpr std::size_t LinesInAPiece = 128;
+    std::vector<std::string> pieces((count + LinesInAPiece - 1) / LinesInAPiece);
+    OnHelpers(pieces.size(), [&](std::size_t piece) {
+        for (std::size_t i = piece * LinesInAPiece; i < std::min(count, (piece + 1) * LinesInAPiece); ++i)
+            pieces[piece] += lineOf(i);
+    });
+    std::size_t size = text.size();
+    for (const std::string& piece : pieces) size += piece.size();
+    text.reserve(size);
+    MakePagesReady(text.data() + text.size(), size - text.size());
+    for (std::string& piece : pieces) {
+        text += piece;
+        std::string().swap(piece);
+    }
 }
 
 // A listed file's line: the index of its file (below `files`) in `index`, the marks in `kept`.
@@ -222,39 +284,26 @@ std::string CacheText(const std::string& folder, const std::vector<KeptConfigura
     AppendField(text, "folder");
     AppendField(text, FolderKey(folder));
     text += '\n';
-    std::size_t count = 0;
-    std::string line;
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        const KeptConfiguration& file = kept[i];
-        if (!file.readable) continue;
-        const FileStamp stamp = i < stamps.size() ? stamps[i] : FileStamp{};
-        line.clear();
-        for (const std::string& field :
-             {file.fileName, std::to_string(stamp.size), std::to_string(stamp.modified), std::to_string(stamp.changed),
-              Hex(file.fingerprint),
-              ImageHex(file.image), file.event, file.utcTime, file.localTime, file.port, file.device, file.lead,
-              file.program, file.note, file.detectorName, file.visitNote, file.technician, file.sourceFile,
-              file.computer, std::string(file.practice ? "1" : "0")})
-            AppendField(line, field);
-        AppendField(line, LineChecksum(line));
-        text += line;
-        text += '\n';
-        ++count;
-    }
+    std::vector<std::size_t> readable;
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        if (kept[i].readable) readable.push_back(i);
+    const std::size_t count = readable.size();
+    AppendLines(text, count, [&](std::size_t k) {
+        const std::size_t i = readable[k];
+        return FileLine(kept[i], i < stamps.size() ? stamps[i] : FileStamp{});
+    });
     // The listing's indices are the files' own: only a listing of readable files is remembered.
     if (!listed.empty() && count == kept.size()) {
         AppendField(text, "listing");
-        AppendField(text, std::to_string(listed.size()));
+        AppendNumber(text, listed.size());
         text += '\n';
-        for (const std::size_t index : listed) {
-            text += ListedLine(index, kept[index]);
-            text += '\n';
-        }
+        AppendLines(text, listed.size(), [&](std::size_t k) { return ListedLine(listed[k], kept[listed[k]]); });
     }
     // A cache cut short (a full disk) lacks this line and is built anew.
     AppendField(text, "end");
-    AppendField(text, std::to_string(count));
-    return text + '\n';
+    AppendNumber(text, count);
+    text += '\n';
+    return text;
 }
 
 namespace {
@@ -357,6 +406,36 @@ std::string_view HistoryCache::LineOf(const std::string& fileName) {
     }
     const auto found = lines_.find(fileName);
     return found == lines_.end() ? std::string_view() : found->second;
+}
+
+std::optional<std::size_t> HistoryCache::LineNamedNear(std::string_view fileName, std::size_t from) const {
+    for (std::size_t at = from; at < fileLines_.size() && at < from + NearbyLines; ++at) {
+        std::string_view name;
+        std::string unescaped;
+        if (NameOfLine(fileLines_[at], name, unescaped) && name == fileName) return at;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string_view> HistoryCache::LinesOf(const std::vector<std::string_view>& fileNames) {
+    std::vector<std::string_view> lines(fileNames.size());
+    std::size_t cursor = 0;
+    for (std::size_t i = 0; i < fileNames.size(); ++i) {
+        if (fileNames[i].empty()) continue;
+        // The cache follows the folder's order: a file is found just after the one before it, a
+        // few lines on when files were removed.
+        if (const auto at = LineNamedNear(fileNames[i], cursor)) {
+            lines[i] = fileLines_[*at];
+            cursor = *at + 1;
+            continue;
+        }
+        // A file new to the cache, the next one standing where this one would: read from its
+        // file, without looking through every name the cache remembers.
+        if (i + 1 < fileNames.size() && !fileNames[i + 1].empty() && LineNamedNear(fileNames[i + 1], cursor) == cursor)
+            continue;
+        lines[i] = LineOf(std::string(fileNames[i]));
+    }
+    return lines;
 }
 
 bool HistoryCache::RememberedListing(const std::vector<std::string_view>& names, const std::vector<FileStamp>& stamps,

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -48,6 +49,9 @@ public:
 
     // What is remembered of a file, its line as the cache keeps it; empty when nothing is.
     std::string_view LineOf(const std::string& fileName);
+    // The same for each of the folder's files, in the folder's order (an empty name is not asked
+    // for): a folder of a million files is mostly found in the order remembered.
+    std::vector<std::string_view> LinesOf(const std::vector<std::string_view>& fileNames);
     enum class Remembered { Holds, Changed, Damaged };
     // Fills `kept` from a file's line when it holds for the file as it stands now (the same size
     // and time); safe on several threads at once.
@@ -70,6 +74,9 @@ public:
                 const std::vector<std::size_t>& listed = {});
 
 private:
+    // The index of the line of `fileName` among the few from `from` on.
+    std::optional<std::size_t> LineNamedNear(std::string_view fileName, std::size_t from) const;
+
     std::string file_;
     std::string folder_;
     std::string text_;                                              // the cache file as read

@@ -34,6 +34,7 @@
 #include "detector_overview.h"
 #include "history_cache.h"
 #include "on_helpers.h"
+#include "ready_pages.h"
 #include "utf8_path.h"
 #include "whole_file.h"
 
@@ -377,7 +378,7 @@ void MarkConflictedCopies(std::vector<KeptConfiguration>& kept, const std::vecto
     };
     const auto at = [&](std::size_t k) -> KeptConfiguration& { return kept[listed[k]]; };
     // By the name alone, a copy that cannot be read too.
-    for (const std::size_t i : listed) kept[i].copyOf = ConflictedCopyOf(kept[i].fileName);
+    OnHelpers(listed.size(), [&](std::size_t k) { kept[listed[k]].copyOf = ConflictedCopyOf(kept[listed[k]].fileName); });
     for (std::size_t first = 0, next = 1; first < listed.size(); first = next++) {
         while (next < listed.size() && at(next).keptAt == at(first).keptAt) ++next;
         if (next - first < 2) continue;
@@ -402,17 +403,35 @@ void MarkConflictedCopies(std::vector<KeptConfiguration>& kept, const std::vecto
 // same detector (`listed` is newest first); a file of no known detector is compared with none,
 // and a conflicted copy stands apart: its original is the record.
 void MarkChanges(std::vector<KeptConfiguration>& kept, const std::vector<std::size_t>& listed) {
-    std::unordered_map<std::string, const KeptConfiguration*> lastOf;
+    // The keys each record is found by, and then its changes, are made on a few threads: only
+    // finding the record before each is done in time order.
+    struct Keys {
+        std::string own, name, line;  // DetectorKey, KeysFoundBy
+    };
+    std::vector<Keys> keys(kept.size());
+    const auto compared = [&](std::size_t i) { return kept[i].readable && kept[i].copyOf.empty(); };
+    OnHelpers(listed.size(), [&](std::size_t k) {
+        const std::size_t i = listed[k];
+        if (!compared(i)) return;
+        AssignDetectorKey(kept[i], keys[i].own);
+        AssignKeysFoundBy(kept[i], keys[i].name, keys[i].line);
+    });
+    constexpr std::size_t None = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> earlier(kept.size(), None);
+    std::unordered_map<std::string_view, std::size_t> lastOf;
     for (auto newer = listed.rbegin(); newer != listed.rend(); ++newer) {
-        KeptConfiguration& file = kept[*newer];
-        if (!file.readable || !file.copyOf.empty()) continue;
-        const DetectorIdentity detector = IdentityOf(file);
-        if (const auto earlier = lastOf.find(DetectorKey(detector)); earlier != lastOf.end()) {
-            file.hasEarlier = true;
-            file.changedKeys = ChangedEntries(earlier->second->image, file.image);
-        }
-        for (const std::string& key : KeysFoundBy(detector)) lastOf[key] = &file;
+        if (!compared(*newer)) continue;
+        const Keys& found = keys[*newer];
+        if (const auto before = lastOf.find(found.own); before != lastOf.end()) earlier[*newer] = before->second;
+        for (const std::string* key : {&found.name, &found.line})
+            if (!key->empty()) lastOf.insert_or_assign(std::string_view(*key), *newer);
     }
+    OnHelpers(listed.size(), [&](std::size_t k) {
+        const std::size_t i = listed[k];
+        if (earlier[i] == None) return;
+        kept[i].hasEarlier = true;
+        kept[i].changedKeys = ChangedEntries(kept[earlier[i]].image, kept[i].image);
+    });
 }
 
 // Leaves in `kept` the files at `listed`, in that order.
@@ -537,10 +556,13 @@ bool ReadHistory(const std::string& folder, std::vector<KeptConfiguration>& kept
     std::vector<FileStamp> stamps(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) stamps[i] = StampOf(entries[i]);
     if (ListedAsBefore(entries, stamps, *cache, reading, kept)) return true;
+    kept.reserve(entries.size());
+    MakePagesReady(kept.data(), entries.size() * sizeof(KeptConfiguration));
     kept.resize(entries.size());
     std::vector<std::string_view> lines(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].ordinary && !reading.readAgain.count(entries[i].name)) lines[i] = cache->LineOf(entries[i].name);
+        if (entries[i].ordinary && !reading.readAgain.count(entries[i].name)) lines[i] = entries[i].name;
+    lines = cache->LinesOf(lines);
     // What the cache remembers of files that stand as they were, read on a few threads.
     std::vector<char> taken(entries.size());
     std::atomic<bool> damaged{false};
@@ -567,7 +589,7 @@ bool ReadHistory(const std::string& folder, std::vector<KeptConfiguration>& kept
         return false;
     }
     DropFilesGone(entries, toOpen, kept, stamps);
-    for (std::size_t i = 0; i < kept.size(); ++i) kept[i].keptAt = KeptAt(kept[i], stamps[i]);
+    OnHelpers(kept.size(), [&](std::size_t i) { kept[i].keptAt = KeptAt(kept[i], stamps[i]); });
     std::vector<std::size_t> listed = NewestFirst(kept);
     ListCopiesOnce(kept, listed);
     MarkConflictedCopies(kept, listed);
