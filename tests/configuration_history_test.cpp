@@ -1125,6 +1125,61 @@ TEST_F(History, TheRememberedListingHoldsOnlyForItsFiles) {
     }
 }
 
+// A file of the folder is never given another file's line, however the folder changed since:
+// files new, gone, moved or all in another order. Every remembered file is found, but for one that
+// moved a little, which may be read from its file again. One size and time for all: only the
+// names tell them apart.
+TEST_F(History, EachFileIsGivenItsOwnLineWhateverTheFolderBecame) {
+    std::vector<KeptConfiguration> files(20);
+    std::vector<FileStamp> stamps(files.size(), {100, 5});
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        files[i].fileName = "kept-" + std::to_string(i) + (i == 3 ? "\twith a tab.loopset" : ".loopset");
+        files[i].readable = true;
+        files[i].image = ImageWith(34, static_cast<int>(i));
+    }
+    const std::string cacheFile = (folder / "history.cache").string();
+    WriteText(cacheFile, CacheText("/kept", files, stamps));
+    const auto named = [&](std::initializer_list<int> which) {
+        std::vector<std::string> names;
+        for (const int i : which) names.push_back(i < 0 ? "new-" + std::to_string(-i) + ".loopset" : files[i].fileName);
+        return names;
+    };
+    const struct {
+        const char* what;
+        std::vector<std::string> names;
+        bool everyOneFound;
+    } cases[] = {
+        {"the same files", named({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}), true},
+        {"files new among them",
+         named({-1, 0, 1, -2, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, -3}), true},
+        {"files gone, a run of them longer than is looked ahead", named({0, 2, 3, 15, 16, 17, 19}), true},
+        {"a file moved", named({0, 1, 2, 17, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19}), false},
+        {"a new file, then one moved", named({0, 1, -1, 18, 2, 3}), false},
+        {"every file in another order",
+         named({19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}), true},
+    };
+    for (const auto& c : cases) {
+        HistoryCache cache(cacheFile, "/kept");
+        std::vector<std::string_view> asked(c.names.begin(), c.names.end());
+        asked.insert(asked.begin() + 1, std::string_view());  // a file not asked for
+        const std::vector<std::string_view> lines = cache.LinesOf(asked);
+        ASSERT_EQ(lines.size(), asked.size()) << c.what;
+        EXPECT_TRUE(lines[1].empty()) << c.what;
+        for (std::size_t i = 0; i < asked.size(); ++i) {
+            if (asked[i].empty()) continue;
+            KeptConfiguration kept;
+            const bool isNew = asked[i].starts_with("new-");
+            if (isNew || !c.everyOneFound) {
+                EXPECT_TRUE(!isNew || lines[i].empty()) << c.what << ": " << asked[i];
+                if (lines[i].empty()) continue;
+            }
+            ASSERT_FALSE(lines[i].empty()) << c.what << ": " << asked[i];
+            ASSERT_EQ(HistoryCache::Read(lines[i], {100, 5}, kept), HistoryCache::Remembered::Holds) << c.what;
+            EXPECT_EQ(kept.fileName, asked[i]) << c.what;
+        }
+    }
+}
+
 TEST(HistoryCacheText, TheListingsMarksComeBackWhateverTheyHold) {
     std::vector<KeptConfiguration> files(3);
     std::vector<FileStamp> stamps;
