@@ -2,9 +2,9 @@
 // file, read on a few threads) and an SQLite database in the same cache folder, one row a file.
 // Both hold the same: each file's size and times, what was read of it and what the listing made
 // of it; both are asked the one question the History and Detectors boxes ask, every record with
-// every field, newest first. Printed: the time to write each, its size, and the time to read it
-// back whole (the database on one connection, and on as many connections as the text is read on
-// threads, each reading its share of the rows). Medians of 5.
+// every field, newest first. Printed: the time to write each (once), its size, and the time to
+// read it back whole, a median of 5 (the database on one connection, and on a connection for each
+// processor, each reading its share of the rows).
 //   build/bench/cache_store_bench [records ...]
 #include <sqlite3.h>
 
@@ -191,7 +191,9 @@ bool ReadRows(const std::string& file, const Remembered& made, std::size_t first
         sqlite3_bind_int64(select, 1, static_cast<sqlite3_int64>(first));
         sqlite3_bind_int64(select, 2, static_cast<sqlite3_int64>(end));
     }
-    for (std::size_t k = first; ok && sqlite3_step(select) == SQLITE_ROW; ++k) {
+    std::size_t k = first;
+    int stepped = SQLITE_DONE;
+    for (; ok && (stepped = sqlite3_step(select)) == SQLITE_ROW; ++k) {
         KeptConfiguration& f = kept[k];
         f.fileName = TextOf(select, 1);
         const FileStamp stamp{static_cast<std::uint64_t>(sqlite3_column_int64(select, 2)), sqlite3_column_int64(select, 3),
@@ -216,6 +218,8 @@ bool ReadRows(const std::string& file, const Remembered& made, std::size_t first
         }
         f.readable = true;
     }
+    // Every row of the share, and no error in between.
+    ok = ok && stepped == SQLITE_DONE && k == end;
     sqlite3_finalize(select);
     sqlite3_close(db);
     return ok;
@@ -283,9 +287,10 @@ int main(int argc, char** argv) {
             !TimeDatabase(made, (own.Folder() / "records.sqlite").string(), database))
             return 1;
         std::printf("%zu records; medians of 5 in milliseconds\n", count);
-        std::printf("  %-44s %9.1f written, %6.1f MB\n", "text file", text.written, text.bytes / 1e6);
+        std::printf("  %-44s %9.1f written once, %6.1f MB\n", "text file", text.written, text.bytes / 1e6);
         std::printf("  %-44s %9.1f\n", "  read back, on a few threads", text.read);
-        std::printf("  %-44s %9.1f written, %6.1f MB\n", "SQLite database", database.written, database.bytes / 1e6);
+        std::printf("  %-44s %9.1f written once, %6.1f MB\n", "SQLite database", database.written,
+                    database.bytes / 1e6);
         std::printf("  %-44s %9.1f\n", "  read back, one connection", database.readOnOne);
         std::printf("  %-44s %9.1f   (%u connections)\n", "  read back, a connection a thread", database.readOnMany,
                     database.connections);

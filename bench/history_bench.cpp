@@ -59,23 +59,27 @@ double Median(std::vector<double> values) {
 }
 
 // Files as the programs keep them, on four ports, one a minute, of 2,000 named detectors; written
-// plainly (no fsync), since only reading them is timed.
+// plainly (no fsync), since only reading them is timed. The i-th of them:
+std::filesystem::path KeepRecord(const std::filesystem::path& folder, int i) {
+    const auto start = std::chrono::system_clock::time_point(std::chrono::seconds(1765000000));
+    HistoryRecord record;
+    record.event = static_cast<HistoryEvent>(i % 4);
+    record.readBack = ReadBack::Verified;
+    record.image = EncodeImage(PresetLevels());
+    record.image[1 + static_cast<std::size_t>(i % 35)] = static_cast<char>(i % 251);
+    record.port = "COM" + std::to_string(33 + i % 4);
+    record.device = "/dev/ttyUSB" + std::to_string(i % 4);
+    record.lead = "CFG: ";
+    record.detectorName = "Junction " + std::to_string(i / 4 % 500) + " / loop " + std::to_string(i % 4 + 1);
+    record.time = start + std::chrono::minutes(i);
+    const std::filesystem::path file = folder / HistoryFileName(record, 1);
+    std::ofstream(file) << HistoryFileText(record, "history_bench");
+    return file;
+}
+
 void FillFolder(const std::filesystem::path& folder, int count) {
     std::filesystem::create_directories(folder);
-    const auto start = std::chrono::system_clock::time_point(std::chrono::seconds(1765000000));
-    for (int i = 0; i < count; ++i) {
-        HistoryRecord record;
-        record.event = static_cast<HistoryEvent>(i % 4);
-        record.readBack = ReadBack::Verified;
-        record.image = EncodeImage(PresetLevels());
-        record.image[1 + static_cast<std::size_t>(i % 35)] = static_cast<char>(i % 251);
-        record.port = "COM" + std::to_string(33 + i % 4);
-        record.device = "/dev/ttyUSB" + std::to_string(i % 4);
-        record.lead = "CFG: ";
-        record.detectorName = "Junction " + std::to_string(i / 4 % 500) + " / loop " + std::to_string(i % 4 + 1);
-        record.time = start + std::chrono::minutes(i);
-        std::ofstream(folder / HistoryFileName(record, 1)) << HistoryFileText(record, "history_bench");
-    }
+    for (int i = 0; i < count; ++i) KeepRecord(folder, i);
 }
 
 struct Figures {
@@ -87,6 +91,7 @@ struct Figures {
     double boxProcessor = 0;
     double detectorsOpened = 0;
     double detectorsProcessor = 0;
+    double afterANewRecord = 0;
     int detectors = 0;
 };
 
@@ -149,6 +154,16 @@ void TimeOpening(const std::function<void(Box&)>& shown, std::vector<double>& op
     shown(*box);
 }
 
+// The History box's hooks: a window that holds the preset levels, on `folder`.
+HistoryDialogHooks BoxHooks(const std::filesystem::path& folder) {
+    HistoryDialogHooks hooks;
+    hooks.windowImage = [] { return EncodeImage(PresetLevels()); };
+    hooks.openImage = [](const std::string&, const std::string&, bool) { return true; };
+    hooks.folder = [folder] { return QString::fromStdString(folder.string()); };
+    hooks.chooseFolder = [](const QString&) {};
+    return hooks;
+}
+
 bool Measure(const std::filesystem::path& folder, int files, bool boxesOnly, Figures& figures) {
     const std::string cacheFile = HistoryCacheFile(folder.string());
     std::filesystem::remove(cacheFile);
@@ -176,11 +191,7 @@ bool Measure(const std::filesystem::path& folder, int files, bool boxesOnly, Fig
             uncached.push_back(Milliseconds(Clock::now() - start).count());
         }
 
-        HistoryDialogHooks hooks;
-        hooks.windowImage = [] { return EncodeImage(PresetLevels()); };
-        hooks.openImage = [](const std::string&, const std::string&, bool) { return true; };
-        hooks.folder = [&] { return QString::fromStdString(folder.string()); };
-        hooks.chooseFolder = [](const QString&) {};
+        const HistoryDialogHooks hooks = BoxHooks(folder);
         TimeOpening<HistoryDialog>(
             [&](HistoryDialog& box) {
                 const int rows = box.List()->model()->rowCount();
@@ -200,6 +211,22 @@ bool Measure(const std::filesystem::path& folder, int files, bool boxesOnly, Fig
             [&] { return std::make_unique<DetectorsDialog>(detectorHooks, nullptr); });
     }
     if (!listed) return false;
+    // A record comes (a sync brings it, another laptop keeps it) before each opening: the folder no
+    // longer holds what the listing was made of, and is listed anew.
+    std::vector<double> afterNew, processorIgnored;
+    std::vector<std::filesystem::path> added;
+    for (int run = 0; run < 3 && listed; ++run) {
+        added.push_back(KeepRecord(folder, files + run));
+        TimeOpening<HistoryDialog>(
+            [&](HistoryDialog& box) { listed = box.List()->model()->rowCount() == files + run + 1; }, afterNew,
+            processorIgnored, [&] { return std::make_unique<HistoryDialog>(BoxHooks(folder), nullptr); });
+    }
+    for (const std::filesystem::path& file : added) std::filesystem::remove(file);
+    if (!listed) {
+        std::fprintf(stderr, "the History box did not list the new records\n");
+        return false;
+    }
+    figures.afterANewRecord = Median(afterNew);
     if (!boxesOnly) {
         figures.cachedReading = Median(cached);
         figures.uncachedReading = Median(uncached);
@@ -245,6 +272,7 @@ int main(int argc, char** argv) {
         }
         std::printf("  %-40s %8.1f   target < %.0f ms\n", "History box open and filled", figures.boxOpened, target);
         std::printf("  %-40s %8.1f\n", "  of which processor time", figures.boxProcessor);
+        std::printf("  %-40s %8.1f   (median of 3)\n", "History box, after a record came", figures.afterANewRecord);
         std::printf("  %-40s %8.1f   target < %.0f ms (%d detectors)\n", "Detectors box open and filled",
                     figures.detectorsOpened, target, figures.detectors);
         std::printf("  %-40s %8.1f\n", "  of which processor time", figures.detectorsProcessor);

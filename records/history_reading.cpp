@@ -156,8 +156,8 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, st
 
 #else
 
-// Names read from the folder, handed to a helper thread together.
-constexpr std::size_t NamesInABatch = 8192;
+// Names read from the folder, handed to a helper together.
+constexpr std::size_t NamesInABatch = 256;
 
 // The size and times of each file of `batch`, and its path: on a helper, while the folder's
 // listing goes on (a folder of a million files asks the system that many times).
@@ -182,7 +182,7 @@ void StampBatch(int folder, const std::string& prefix, std::vector<FolderEntry>&
 // and the time it was last written, by which a remembered file is known to be unchanged (a link
 // is followed to what it leads to).
 bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, std::string& error) {
-    DIR* listing = opendir(folder.c_str());
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.c_str()), closedir);
     if (!listing) {
         if (errno == ENOENT) return true;  // not made yet: an empty history
         error = ListingFailed(folder, errno);
@@ -190,16 +190,15 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, st
     }
     const std::string prefix = folder.ends_with('/') ? folder : folder + '/';
     std::deque<std::vector<FolderEntry>> batches;  // never moved while a helper works on one
-    std::vector<std::future<void>> stamping;
+    HelpersAsWorkComes stamping;  // done before the batches are gone
     const auto handOn = [&] {
         if (batches.empty() || batches.back().empty()) return;
-        stamping.push_back(std::async(std::launch::async | std::launch::deferred, StampBatch, dirfd(listing),
-                                      std::cref(prefix), std::ref(batches.back())));
+        stamping.HandOn([&, batch = &batches.back()] { StampBatch(dirfd(listing.get()), prefix, *batch); });
     };
     int code = 0;
     for (;;) {
         errno = 0;
-        const dirent* entry = readdir(listing);
+        const dirent* entry = readdir(listing.get());
         if (!entry) {
             code = errno;
             break;
@@ -213,8 +212,7 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, st
         batches.back().emplace_back().name = name;
     }
     handOn();
-    for (std::future<void>& stamped : stamping) stamped.get();
-    closedir(listing);
+    stamping.Finish();
     std::size_t listed = 0;
     for (const std::vector<FolderEntry>& batch : batches) listed += batch.size();
     entries.reserve(listed);

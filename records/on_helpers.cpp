@@ -3,21 +3,23 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 namespace {
 
 constexpr std::size_t FilesForAHelper = 200;
-constexpr std::size_t LargestRun = 64;
+constexpr std::size_t LargestRun = 16;
 constexpr auto ProgressInterval = std::chrono::milliseconds(100);
 
 }  // namespace
 
+std::size_t MostHelpers() { return std::max(1u, std::thread::hardware_concurrency()) * 2 - 1; }
+
 bool OnHelpers(std::size_t count, const std::function<void(std::size_t)>& work,
                const std::function<bool(std::size_t)>& told) {
-    const std::size_t helpers =
-        std::min<std::size_t>(count / FilesForAHelper, std::max(1u, std::thread::hardware_concurrency()) * 2 - 1);
+    const std::size_t helpers = std::min<std::size_t>(count / FilesForAHelper, MostHelpers());
     // Work is taken a run of items at a time: a million items taken one by one would keep every
     // thread waiting on the counters the others change.
     const std::size_t run = std::clamp<std::size_t>(count / ((helpers + 1) * 8), 1, LargestRun);
@@ -40,4 +42,43 @@ bool OnHelpers(std::size_t count, const std::function<void(std::size_t)>& work,
     workThrough(true);
     for (std::thread& thread : threads) thread.join();
     return !stopped;
+}
+
+void HelpersAsWorkComes::HandOn(std::function<void()> task) {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        tasks_.push_back(std::move(task));
+    }
+    ready_.notify_one();
+    if (helpers_.size() >= MostHelpers()) return;
+    try {
+        helpers_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the tasks are done by those there are, this one's at the end.
+    }
+}
+
+void HelpersAsWorkComes::Finish() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        finished_ = true;
+    }
+    ready_.notify_all();
+    Work();
+    for (std::thread& helper : helpers_) helper.join();
+    helpers_.clear();
+}
+
+void HelpersAsWorkComes::Work() {
+    for (;;) {
+        std::function<void()> task;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            ready_.wait(lock, [this] { return !tasks_.empty() || finished_; });
+            if (tasks_.empty()) return;
+            task = std::move(tasks_.front());
+            tasks_.pop_front();
+        }
+        task();
+    }
 }

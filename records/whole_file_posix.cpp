@@ -198,7 +198,7 @@ bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& text
         return fail("is a folder, not a file");
     }
     std::string content;
-    // A regular file is read straight into the text, in one read when it can be: a cache of a
+    // A regular file is read into the text itself, in one read when it can be: a cache of a
     // million records is hundreds of megabytes.
     std::size_t chunk = 16384;
     if (S_ISREG(status.st_mode) && status.st_size > 0) {
@@ -211,17 +211,17 @@ bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& text
         const std::size_t at = content.size();
         content.resize(at + chunk);
         const ssize_t got = read(fd, content.data() + at, chunk);
+        const int code = got < 0 ? errno : 0;
         content.resize(at + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
         chunk = 16384;
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0 && errno == EAGAIN) {
+        if (code == EINTR) continue;
+        if (code == EAGAIN) {
             // A pipe whose writer has not written yet (loopset-cli show <(...)).
             pollfd ready{fd, POLLIN, 0};
             poll(&ready, 1, -1);
             continue;
         }
         if (got < 0) {
-            const int code = errno;
             close(fd);
             return fail("cannot be read: " + SystemText(code));
         }

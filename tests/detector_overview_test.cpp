@@ -193,6 +193,39 @@ TEST(DetectorOverview, AVisitIsAnExchangeWithTheDetector) {
         << "levels edited in the window are no visit";
 }
 
+// Visits are the days with exchanges: the local date a record gives, else (no local time, or one
+// not written as a date) its UTC day.
+TEST(DetectorOverview, VisitsAreCountedByTheDay) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<long long, std::string>> records;  // when, the local time it gives
+        int visits;
+    } cases[] = {
+        {"two records of one local day", {{At(2026, 1, 5, 14), "2026-01-05 15:00:00 +01:00"},
+                                          {At(2026, 1, 5, 9), "2026-01-05 10:00:00 +01:00"}}, 1},
+        {"one UTC day, two local days", {{At(2026, 1, 5, 23), "2026-01-06 00:30:00 +01:30"},
+                                         {At(2026, 1, 5, 9), "2026-01-05 10:00:00 +01:00"}}, 2},
+        {"a record without its local time on the same day",
+         {{At(2026, 1, 5, 14), ""}, {At(2026, 1, 5, 9), "2026-01-05 10:00:00 +01:00"}}, 1},
+        {"a local time not written as a date, on another day",
+         {{At(2026, 1, 6, 14), "06.01.2026 15:00"}, {At(2026, 1, 5, 9), "2026-01-05 10:00:00 +01:00"}}, 2},
+        {"a local time not written as a date, on the same day",
+         {{At(2026, 1, 5, 14), "05.01.2026 15:00"}, {At(2026, 1, 5, 9), "2026-01-05 10:00:00 +01:00"}}, 1},
+    };
+    OverviewOptions options;
+    options.now = Clock::time_point(std::chrono::milliseconds(At(2026, 12, 14)));
+    for (const auto& c : cases) {
+        std::vector<KeptConfiguration> newestFirst;
+        for (const auto& [at, local] : c.records) {
+            newestFirst.push_back(Kept("Junction 12", "COM5", at, FactoryImage()));
+            newestFirst.back().localTime = local;
+        }
+        const auto rows = DetectorOverview(newestFirst, options);
+        ASSERT_EQ(rows.size(), 1u) << c.what;
+        EXPECT_EQ(rows[0].visits, c.visits) << c.what;
+    }
+}
+
 using OfficeStandard = TemporaryFolderTest;
 
 TEST_F(OfficeStandard, IsReadFromTheFolderOrAsGivenAndIsNoRecord) {
