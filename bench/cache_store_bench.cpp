@@ -19,6 +19,7 @@
 
 #include <unistd.h>
 
+#include "bench_figures.h"
 #include "configuration_history.h"
 #include "configuration_image.h"
 #include "history_cache.h"
@@ -26,15 +27,6 @@
 #include "whole_file.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-using Milliseconds = std::chrono::duration<double, std::milli>;
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 double MillisecondsOf(const auto& work) {
     const auto start = Clock::now();
@@ -98,7 +90,7 @@ bool TimeText(const Remembered& made, const std::string& folder, const std::stri
         std::vector<std::size_t> listed;
         bool held = false;
         reads.push_back(MillisecondsOf([&] {
-            const HistoryCache cache(file, folder);
+            HistoryCache cache(file, folder);
             held = cache.RememberedListing(names, made.stamps, kept, listed);
         }));
         if (!held || kept.size() != made.kept.size() || kept.front().fileName != made.kept[made.listed[0]].fileName) {

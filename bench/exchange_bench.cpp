@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench_figures.h"
 #include "careful_programming.h"
 #include "configuration_file.h"
 #include "configuration_history.h"
@@ -30,9 +31,6 @@
 #include "own_history.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-using Milliseconds = std::chrono::duration<double, std::milli>;
 
 constexpr double ByteMilliseconds = 10.0 * 1000.0 / 57600.0;  // ten bit times a byte
 
@@ -62,12 +60,6 @@ double ThreadCpuMilliseconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 template <typename Action>

@@ -27,6 +27,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "bench_figures.h"
 #include "configuration_history.h"
 #include "configuration_image.h"
 #include "configuration_report.h"
@@ -40,9 +41,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using Milliseconds = std::chrono::duration<double, std::milli>;
-
 // The processor time this process has used (all its threads), in milliseconds: unlike the time
 // on the clock, it does not grow when other programs keep the machine busy.
 double ProcessorMilliseconds() {
@@ -50,12 +48,6 @@ double ProcessorMilliseconds() {
     getrusage(RUSAGE_SELF, &usage);
     const auto ms = [](const timeval& time) { return time.tv_sec * 1000.0 + time.tv_usec / 1000.0; };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // Files as the programs keep them, on four ports, one a minute, of 2,000 named detectors; written

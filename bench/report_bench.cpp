@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "bench_figures.h"
 #include "configuration_history.h"
 #include "configuration_image.h"
 #include "configuration_report.h"
@@ -21,15 +22,6 @@
 #include "whole_file.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-using Milliseconds = std::chrono::duration<double, std::milli>;
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 // A morning at one named detector: 20 records, each with one value changed; the newest path
 // (empty when they could not be kept).

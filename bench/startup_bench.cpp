@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_figures.h"
 #include "configurator_application.h"
 #include "detector_sim.h"
 #include "look.h"
@@ -31,8 +32,6 @@
 #include "own_history.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 double NowMilliseconds() {
     return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
@@ -42,12 +41,6 @@ long PeakKilobytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // Reports, on standard output, the time since `spawnedAt` and the peak memory once the window

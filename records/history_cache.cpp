@@ -384,6 +384,8 @@ HistoryCache::HistoryCache(std::string file, std::string folder) : file_(std::mo
         fileLines_.clear();
         listingLines_.clear();
     }
+    // Read ahead while the folder is still being listed: it is most often the folder remembered.
+    if (!listingLines_.empty()) PrepareListing();
 }
 
 std::string_view HistoryCache::LineOf(const std::string& fileName) {
@@ -438,42 +440,68 @@ std::vector<std::string_view> HistoryCache::LinesOf(const std::vector<std::strin
     return lines;
 }
 
-bool HistoryCache::RememberedListing(const std::vector<std::string_view>& names, const std::vector<FileStamp>& stamps,
-                                     std::vector<KeptConfiguration>& kept, std::vector<std::size_t>& listed) const {
-    kept.clear();
-    listed.clear();
-    if (names.size() != fileLines_.size() || listingLines_.empty() != names.empty()) return false;
-    // Whether the file at `index` is the one of that line, as it stands now; read into `file`.
-    const auto holds = [&](std::size_t index, KeptConfiguration& file) {
-        std::string_view name;
-        std::string unescaped;
-        return NameOfLine(fileLines_[index], name, unescaped) && name == names[index] &&
-               Read(fileLines_[index], stamps[index], file) == Remembered::Holds;
-    };
-    kept.reserve(listingLines_.size());
-    MakePagesReady(kept.data(), listingLines_.size() * sizeof(KeptConfiguration));
-    kept.resize(listingLines_.size());
-    listed.resize(listingLines_.size());
-    std::atomic<bool> held{true};
-    OnHelpers(listingLines_.size(), [&](std::size_t k) {
-        if (!held) return;
-        if (!ListedOf(listingLines_[k], fileLines_.size(), listed[k], kept[k]) || !holds(listed[k], kept[k]))
-            held = false;
+void HistoryCache::PrepareListing() {
+    // Every line of the listing and of its files read into what the listing gave, each file's
+    // stamp kept to be compared with the file as it stands when the folder is listed.
+    const std::size_t count = listingLines_.size();
+    preparedKept_.reserve(count);
+    MakePagesReady(preparedKept_.data(), count * sizeof(KeptConfiguration));
+    preparedKept_.resize(count);
+    preparedListed_.resize(count);
+    lineStamps_.resize(fileLines_.size());
+    std::atomic<bool> whole{true};
+    OnHelpers(count, [&](std::size_t k) {
+        if (!whole) return;
+        if (!ListedOf(listingLines_[k], fileLines_.size(), preparedListed_[k], preparedKept_[k]) ||
+            !FileOf(fileLines_[preparedListed_[k]], preparedKept_[k], lineStamps_[preparedListed_[k]]))
+            whole = false;
     });
-    // The files listed as copies of others stand as they were too.
+    // A file listed twice is no listing; the files listed as copies of others are compared too.
     std::vector<char> seen(fileLines_.size());
-    for (const std::size_t index : listed) {
-        if (!held || seen[index]) held = false;
+    for (const std::size_t index : preparedListed_) {
+        if (!whole || seen[index]) whole = false;
         else seen[index] = 1;
     }
-    for (std::size_t index = 0; held && index < seen.size(); ++index) {
+    for (std::size_t index = 0; whole && index < seen.size(); ++index) {
         KeptConfiguration copy;
-        if (!seen[index] && !holds(index, copy)) held = false;
+        if (!seen[index] && !FileOf(fileLines_[index], copy, lineStamps_[index])) whole = false;
     }
-    if (held) return true;
+    prepared_ = whole;
+    if (!prepared_) ForgetListingReadAhead();
+}
+
+void HistoryCache::ForgetListingReadAhead() {
+    prepared_ = false;
+    std::vector<KeptConfiguration>().swap(preparedKept_);
+    std::vector<std::size_t>().swap(preparedListed_);
+    std::vector<FileStamp>().swap(lineStamps_);
+}
+
+bool HistoryCache::RememberedListing(const std::vector<std::string_view>& names, const std::vector<FileStamp>& stamps,
+                                     std::vector<KeptConfiguration>& kept, std::vector<std::size_t>& listed) {
     kept.clear();
     listed.clear();
-    return false;
+    // An empty folder, remembered empty.
+    if (names.empty() && fileLines_.empty()) return true;
+    if (!prepared_ || names.size() != fileLines_.size() || stamps.size() != names.size()) {
+        ForgetListingReadAhead();
+        return false;
+    }
+    // Each file the one of its line, as it stands now.
+    std::atomic<bool> held{true};
+    OnHelpers(names.size(), [&](std::size_t index) {
+        std::string_view name;
+        std::string unescaped;
+        if (held && (!NameOfLine(fileLines_[index], name, unescaped) || name != names[index] ||
+                     lineStamps_[index] != stamps[index]))
+            held = false;
+    });
+    if (held) {
+        kept = std::move(preparedKept_);
+        listed = std::move(preparedListed_);
+    }
+    ForgetListingReadAhead();
+    return held;
 }
 
 HistoryCache::Remembered HistoryCache::Read(std::string_view line, const FileStamp& stamp, KeptConfiguration& kept) {

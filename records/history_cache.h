@@ -62,9 +62,12 @@ public:
     // The listing as it was made before (`kept` newest first, without paths; listed[k] the index
     // among `names` of kept[k]'s file), when the folder's files, `names` in the folder's order,
     // are exactly the remembered ones in the order remembered, each at the size and time in
-    // `stamps`; false otherwise, when the files are to be read and listed anew.
+    // `stamps`; false otherwise, when the files are to be read and listed anew. Asked once: the
+    // listing read ahead is handed over, or forgotten.
     bool RememberedListing(const std::vector<std::string_view>& names, const std::vector<FileStamp>& stamps,
-                           std::vector<KeptConfiguration>& kept, std::vector<std::size_t>& listed) const;
+                           std::vector<KeptConfiguration>& kept, std::vector<std::size_t>& listed);
+    // Forgets the listing read ahead, when it is not asked for: a million records are a gigabyte.
+    void ForgetListingReadAhead();
 
     // Remembers the readable ones of `kept` (with their stamps) unless they are exactly the files
     // taken from the cache and no listing is to be remembered; with `listed` (the indices of
@@ -74,6 +77,8 @@ public:
                 const std::vector<std::size_t>& listed = {});
 
 private:
+    // Reads the remembered listing ahead (see RememberedListing).
+    void PrepareListing();
     // The index of the line of `fileName` among the few from `from` on.
     std::optional<std::size_t> LineNamedNear(std::string_view fileName, std::size_t from) const;
 
@@ -85,6 +90,10 @@ private:
     std::deque<std::string> unescapedNames_;                        // names that needed it
     std::unordered_map<std::string_view, std::string_view> lines_;  // a file's name: its line
     bool named_ = false;                                            // whether lines_ is filled
+    bool prepared_ = false;                      // whether the listing was read ahead, whole
+    std::vector<KeptConfiguration> preparedKept_;  // the listing read ahead, newest first
+    std::vector<std::size_t> preparedListed_;      // the index of each one's file line
+    std::vector<FileStamp> lineStamps_;            // the stamp of each file line
     std::size_t taken_ = 0;
     bool damaged_ = false;
 };

@@ -451,7 +451,7 @@ void KeepListed(std::vector<KeptConfiguration>& kept, std::vector<std::size_t> l
 
 // The listing the cache remembers, when the folder holds exactly the files it was made of, each
 // at the size and time it had: nothing to read or list anew.
-bool ListedAsBefore(std::vector<FolderEntry>& entries, const std::vector<FileStamp>& stamps, const HistoryCache& cache,
+bool ListedAsBefore(std::vector<FolderEntry>& entries, const std::vector<FileStamp>& stamps, HistoryCache& cache,
                     const HistoryReading& reading, std::vector<KeptConfiguration>& kept) {
     if (!reading.readAgain.empty()) return false;
     std::vector<std::string_view> names(entries.size());
@@ -554,6 +554,7 @@ bool ReadHistory(const std::string& folder, std::vector<KeptConfiguration>& kept
     std::vector<FileStamp> stamps(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) stamps[i] = StampOf(entries[i]);
     if (ListedAsBefore(entries, stamps, *cache, reading, kept)) return true;
+    cache->ForgetListingReadAhead();
     kept.reserve(entries.size());
     MakePagesReady(kept.data(), entries.size() * sizeof(KeptConfiguration));
     kept.resize(entries.size());

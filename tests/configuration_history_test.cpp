@@ -1108,8 +1108,8 @@ TEST_F(History, TheRememberedListingHoldsOnlyForItsFiles) {
         {"another time", names, {{100, 6}, stamps[1], stamps[2]}, false},
         {"another time for the copy", names, {stamps[0], {100, 6}, stamps[2]}, false},
     };
-    HistoryCache cache(cacheFile, "/kept");
     for (const auto& c : cases) {
+        HistoryCache cache(cacheFile, "/kept");
         std::vector<KeptConfiguration> kept;
         std::vector<std::size_t> listed;
         EXPECT_EQ(cache.RememberedListing(c.names, c.stamps, kept, listed), c.holds) << c.what;
