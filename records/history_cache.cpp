@@ -419,6 +419,8 @@ std::optional<std::size_t> HistoryCache::LineNamedNear(std::string_view fileName
     return std::nullopt;
 }
 
+// A name the cache holds twice (a damaged cache) is given the first of its lines, which still
+// holds only for the file at the size and times it remembers.
 std::vector<std::string_view> HistoryCache::LinesOf(const std::vector<std::string_view>& fileNames) {
     std::vector<std::string_view> lines(fileNames.size());
     std::size_t cursor = 0;
@@ -448,19 +450,22 @@ void HistoryCache::PrepareListing() {
     MakePagesReady(preparedKept_.data(), count * sizeof(KeptConfiguration));
     preparedKept_.resize(count);
     preparedListed_.resize(count);
-    lineStamps_.resize(fileLines_.size());
+    std::vector<FileStamp> listedStamps(count);
     std::atomic<bool> whole{true};
     OnHelpers(count, [&](std::size_t k) {
         if (!whole) return;
         if (!ListedOf(listingLines_[k], fileLines_.size(), preparedListed_[k], preparedKept_[k]) ||
-            !FileOf(fileLines_[preparedListed_[k]], preparedKept_[k], lineStamps_[preparedListed_[k]]))
+            !FileOf(fileLines_[preparedListed_[k]], preparedKept_[k], listedStamps[k]))
             whole = false;
     });
     // A file listed twice is no listing; the files listed as copies of others are compared too.
+    lineStamps_.resize(fileLines_.size());
     std::vector<char> seen(fileLines_.size());
-    for (const std::size_t index : preparedListed_) {
-        if (!whole || seen[index]) whole = false;
-        else seen[index] = 1;
+    for (std::size_t k = 0; whole && k < count; ++k) {
+        const std::size_t index = preparedListed_[k];
+        if (seen[index]) whole = false;
+        seen[index] = 1;
+        lineStamps_[index] = listedStamps[k];
     }
     for (std::size_t index = 0; whole && index < seen.size(); ++index) {
         KeptConfiguration copy;

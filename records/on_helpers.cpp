@@ -5,6 +5,7 @@
 #include <chrono>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -58,6 +59,14 @@ void HelpersAsWorkComes::HandOn(std::function<void()> task) {
     }
 }
 
+HelpersAsWorkComes::~HelpersAsWorkComes() {
+    try {
+        Finish();
+    } catch (...) {
+        // Only while the caller unwinds for another failure, which goes on.
+    }
+}
+
 void HelpersAsWorkComes::Finish() {
     {
         const std::lock_guard<std::mutex> lock(mutex_);
@@ -67,6 +76,7 @@ void HelpersAsWorkComes::Finish() {
     Work();
     for (std::thread& helper : helpers_) helper.join();
     helpers_.clear();
+    if (failed_) std::rethrow_exception(std::exchange(failed_, nullptr));
 }
 
 void HelpersAsWorkComes::Work() {
@@ -79,6 +89,11 @@ void HelpersAsWorkComes::Work() {
             task = std::move(tasks_.front());
             tasks_.pop_front();
         }
-        task();
+        try {
+            task();
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (!failed_) failed_ = std::current_exception();
+        }
     }
 }

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -20,11 +21,12 @@ bool OnHelpers(std::size_t count, const std::function<void(std::size_t)>& work,
 
 // Work handed on while more of it is still being found (a folder's names, batch by batch, while
 // it is listed): each task is done on one of a few helpers, started as tasks come. Finish() does
-// what is left on this thread too, and returns when every task is done.
+// what is left on this thread too, and returns when every task is done, throwing what the first
+// task that failed threw.
 class HelpersAsWorkComes {
 public:
     HelpersAsWorkComes() = default;
-    ~HelpersAsWorkComes() { Finish(); }
+    ~HelpersAsWorkComes();
     HelpersAsWorkComes(const HelpersAsWorkComes&) = delete;
     HelpersAsWorkComes& operator=(const HelpersAsWorkComes&) = delete;
 
@@ -38,5 +40,6 @@ private:
     std::condition_variable ready_;
     std::deque<std::function<void()>> tasks_;
     bool finished_ = false;
+    std::exception_ptr failed_;
     std::vector<std::thread> helpers_;
 };

@@ -1157,8 +1157,17 @@ TEST_F(History, EachFileIsGivenItsOwnLineWhateverTheFolderBecame) {
         {"a new file, then one moved", named({0, 1, -1, 18, 2, 3}), false},
         {"every file in another order",
          named({19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}), true},
+        {"a name the cache holds twice", named({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}),
+         true},
     };
     for (const auto& c : cases) {
+        if (std::string_view(c.what) == "a name the cache holds twice") {
+            std::vector<KeptConfiguration> twice = files;
+            std::vector<FileStamp> twiceStamps = stamps;
+            twice.insert(twice.begin() + 6, files[5]);
+            twiceStamps.insert(twiceStamps.begin() + 6, stamps[5]);
+            WriteText(cacheFile, CacheText("/kept", twice, twiceStamps));
+        }
         HistoryCache cache(cacheFile, "/kept");
         std::vector<std::string_view> asked(c.names.begin(), c.names.end());
         asked.insert(asked.begin() + 1, std::string_view());  // a file not asked for
