@@ -55,6 +55,18 @@ std::string ImageWith(std::size_t offset, int value) {
     return image;
 }
 
+// Files as the cache remembers them: kept-0.loopset, kept-1.loopset..., readable, each image
+// with its own value.
+std::vector<KeptConfiguration> ReadableFiles(std::size_t count) {
+    std::vector<KeptConfiguration> files(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        files[i].fileName = "kept-" + std::to_string(i) + ".loopset";
+        files[i].readable = true;
+        files[i].image = ImageWith(34, static_cast<int>(i));
+    }
+    return files;
+}
+
 HistoryRecord Record(HistoryEvent event, const std::string& image, const std::string& port, Clock::time_point time) {
     HistoryRecord record;
     record.event = event;
@@ -1079,12 +1091,9 @@ TEST_F(History, ARememberedListingChangedButWellFormedIsMadeAnew) {
 // The remembered listing holds only for the files it was made of, in the folder's order, each at
 // its size and time, whatever the order of the listing itself.
 TEST_F(History, TheRememberedListingHoldsOnlyForItsFiles) {
-    std::vector<KeptConfiguration> files(3);
+    std::vector<KeptConfiguration> files = ReadableFiles(3);
     std::vector<FileStamp> stamps;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        files[i].fileName = "kept-" + std::to_string(i) + ".loopset";
-        files[i].readable = true;
-        files[i].image = ImageWith(34, static_cast<int>(i));
         files[i].keptAt = static_cast<long long>(i);
         stamps.push_back({100, 5});  // one size and time for all: only the names tell them apart
     }
@@ -1130,13 +1139,9 @@ TEST_F(History, TheRememberedListingHoldsOnlyForItsFiles) {
 // moved a little, which may be read from its file again. One size and time for all: only the
 // names tell them apart.
 TEST_F(History, EachFileIsGivenItsOwnLineWhateverTheFolderBecame) {
-    std::vector<KeptConfiguration> files(20);
+    std::vector<KeptConfiguration> files = ReadableFiles(20);
     std::vector<FileStamp> stamps(files.size(), {100, 5});
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        files[i].fileName = "kept-" + std::to_string(i) + (i == 3 ? "\twith a tab.loopset" : ".loopset");
-        files[i].readable = true;
-        files[i].image = ImageWith(34, static_cast<int>(i));
-    }
+    files[3].fileName = "kept-3\twith a tab.loopset";
     const std::string cacheFile = (folder / "history.cache").string();
     WriteText(cacheFile, CacheText("/kept", files, stamps));
     const auto named = [&](std::initializer_list<int> which) {
@@ -1190,12 +1195,9 @@ TEST_F(History, EachFileIsGivenItsOwnLineWhateverTheFolderBecame) {
 }
 
 TEST(HistoryCacheText, TheListingsMarksComeBackWhateverTheyHold) {
-    std::vector<KeptConfiguration> files(3);
+    std::vector<KeptConfiguration> files = ReadableFiles(3);
     std::vector<FileStamp> stamps;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        files[i].fileName = "kept-" + std::to_string(i) + ".loopset";
-        files[i].readable = true;
-        files[i].image = ImageWith(34, static_cast<int>(i));
         files[i].fingerprint = i;
         stamps.push_back({100 + i, static_cast<long long>(i)});
     }
